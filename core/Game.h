@@ -1,0 +1,53 @@
+// The game object and the engine's module-level state.
+//
+// A game derives one class from OrvexGame and defines exactly one static instance of it;
+// the engine's main (orvex_main) runs it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace orvex {
+
+class OrvexGame {
+public:
+    OrvexGame();
+    ~OrvexGame();   // not virtual: the one instance is destroyed as its own class
+    OrvexGame(const OrvexGame&) = delete;
+    OrvexGame& operator=(const OrvexGame&) = delete;
+
+    // Sets up the display and the keyboard. A game's init may call setScreenMode first,
+    // must call this before drawing, then creates its pictures, worlds and sprites.
+    virtual void init();
+    // The game's logic for one frame.
+    virtual void frame() = 0;
+    // Ends the game after the current frame. Overrides call the base version.
+    virtual void requestExit();
+};
+
+// Stores the display mode that the base init sets.
+void setScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
+
+// Runs the game: init, the fixed-period main loop, automatic destruction, the frame-rate
+// report. Returns the process exit code. The engine's main() is just this.
+int runMain();
+
+// The window procedure installed on the main window once init has succeeded.
+std::intptr_t windowProcedure(platform::Window* window, std::uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam);
+
+// ---- Module-level state (constant-initialised; set by the OrvexGame constructor) ----
+extern OrvexGame* currentGame;
+extern bool exitRequested;
+extern platform::Window* mainWindow;
+extern std::uint32_t framePeriod;          // milliseconds
+extern std::int32_t screenWidth;
+extern std::int32_t screenHeight;
+extern std::int32_t screenBitsPerPixel;
+extern std::uint32_t frameCount;
+extern void* collisionTestArea1;
+extern void* collisionTestArea2;
+extern std::int32_t collisionTestAreaSize;  // bytes, each area
+
+}  // namespace orvex

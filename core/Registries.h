@@ -1,0 +1,24 @@
+// The five registries of live engine objects and the automatic destruction at shutdown.
+#pragma once
+
+#include "core/Bag.h"
+
+namespace orvex {
+
+class Sprite;
+class Image;
+class Picture;
+class Animation;
+class DirectionalImage;
+
+extern TBag<Sprite> spriteRegistry;
+extern TBag<Image> imageRegistry;
+extern TBag<Picture> pictureRegistry;
+extern TBag<Animation> animationRegistry;
+extern TBag<DirectionalImage> directionalImageRegistry;
+
+// Deletes every remaining sprite, directional image, animation, image, the active world
+// and every picture, in that order, then frees the collision scratch areas.
+void destroyRemainingObjects();
+
+}  // namespace orvex

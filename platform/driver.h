@@ -1,0 +1,47 @@
+// Internal to platform/: the backend function table. Each backend (sdl/, headless/) fills
+// one of these; the rest of the layer calls through it and never names a backend.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace orvex::platform {
+
+struct Driver {
+    const char* name;
+
+    // Opens the backend (called once, from createDisplay). false: no display; the reason
+    // goes to setErrorDetail.
+    bool (*open)();
+    void (*close)();
+
+    // Display mode: the backend prepares to show pictures of this size and format.
+    bool (*setMode)(std::int32_t width, std::int32_t height, PixelFormat format);
+    // Shows a finished picture (called by flip with the new front buffer).
+    void (*present)(const Surface::Impl& front, const Palette* palette);
+
+    // Moves whatever the system has to say (window closed, keys) into the message queue
+    // and the keyboard state. Called by peekMessage.
+    void (*pumpEvents)();
+    // Called by peekMessage when the queue is empty: the backend may wait here, at most
+    // until the next millisecond tick (sdl), or advance its virtual clock (headless).
+    void (*idle)();
+    // Fills 256 bytes of key state. false: the read failed.
+    bool (*readKeyboard)(std::uint8_t state[256]);
+
+    std::uint32_t (*timeMs)();
+    void (*sleepMs)(std::uint32_t ms);
+};
+
+const Driver& sdlDriver();
+const Driver& headlessDriver();
+// The driver in force (chosen by ORVEX_DRIVER on first use; "sdl" by default).
+const Driver& activeDriver();
+
+// Queues a message from a backend (close of the display window, for instance).
+void queueMessage(const Message& message);
+// The window that became the display's window (the first one created), or nullptr.
+Window* displayWindow();
+
+}  // namespace orvex::platform

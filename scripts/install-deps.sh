@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Orvex needs to build, test and run.
+# Quick when everything is already present: dpkg is asked first, apt only for what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config
+  libsdl2-dev libsdl2-ttf-dev          # window, keyboard, audio, text rendering
+  libpng-dev                           # PNG screenshots and frame capture
+  libopenmpt-dev                       # tracker module decoding for the npmod32 plug-in
+  fontconfig libfontconfig-dev fonts-dejavu-core   # finding the text font
+  libgtest-dev libbenchmark-dev        # tests and benchmarks
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
