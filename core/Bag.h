@@ -48,6 +48,10 @@ public:
         for (Node* current = root; current->next != root; current = current->next) {
             Node* candidate = current->next;
             if (candidate->item == item) {
+                if (candidate == watched) {
+                    watched = candidate->next;
+                    watchedRemoved = true;
+                }
                 current->next = candidate->next;
                 delete candidate;
                 --count;
@@ -66,17 +70,25 @@ public:
         }
         root->next = root;
         count = 0;
+        if (watched != nullptr) {
+            watched = root;
+            watchedRemoved = true;
+        }
     }
 
     // Deletes every item, front to back. Items may remove themselves from this bag in
-    // their destructors: the walk takes each node's successor before the deletion.
+    // their destructors, and may delete other items of it too: the walk always goes on
+    // from the current first node, never from a node it took before the deletion.
     void deleteAll() {
-        Node* node = root->next;
-        while (node != root) {
-            Node* following = node->next;
+        while (root->next != root) {
+            Node* node = root->next;
             T* item = node->item;
             if (item != nullptr) delete item;
-            node = following;
+            if (root->next == node) {   // the item did not take its node out: drop it
+                root->next = node->next;
+                delete node;
+                --count;
+            }
         }
         clear();
     }
@@ -95,9 +107,27 @@ public:
     Node* first() const { return root->next; }
     Node* getRoot() const { return root; }
 
+    // A walk that calls out to code which may remove items watches its current node:
+    // when that node is removed, the bag moves the watch on to the node that followed it
+    // (the root after clear()), so the walk resumes there instead of at a freed node.
+    void watch(Node* node) {
+        watched = node;
+        watchedRemoved = false;
+    }
+    void unwatch() {
+        watched = nullptr;
+        watchedRemoved = false;
+    }
+    bool watchedWasRemoved() const { return watchedRemoved; }
+    Node* watchedNode() const { return watched; }
+
 protected:
     std::int32_t count;
     Node* root;
+
+private:
+    Node* watched = nullptr;
+    bool watchedRemoved = false;
 };
 
 template <class T>

@@ -13,7 +13,9 @@ namespace orvex {
 class OrvexGame {
 public:
     OrvexGame();
-    ~OrvexGame();   // not virtual: the one instance is destroyed as its own class
+    // The one instance is a static object destroyed as its own class; virtual all the
+    // same, so that deleting a game through this base (tests do) is sound.
+    virtual ~OrvexGame();
     OrvexGame(const OrvexGame&) = delete;
     OrvexGame& operator=(const OrvexGame&) = delete;
 
@@ -46,6 +48,8 @@ extern std::int32_t screenWidth;
 extern std::int32_t screenHeight;
 extern std::int32_t screenBitsPerPixel;
 extern std::uint32_t frameCount;
+// Raw blocks from std::malloc; released with std::free (a larger need frees both and
+// allocates anew).
 extern void* collisionTestArea1;
 extern void* collisionTestArea2;
 extern std::int32_t collisionTestAreaSize;  // bytes, each area

@@ -32,16 +32,26 @@ struct Driver {
 
     std::uint32_t (*timeMs)();
     void (*sleepMs)(std::uint32_t ms);
+
+    // Hides the mouse pointer over the display window (nothing to hide headless).
+    void (*hideCursor)();
 };
 
 const Driver& sdlDriver();
 const Driver& headlessDriver();
 // The driver in force (chosen by ORVEX_DRIVER on first use; "sdl" by default).
 const Driver& activeDriver();
+// Reads ORVEX_DRIVER again and makes that driver the active one (createDisplay calls it
+// while no display is open). An unknown name gives a driver whose open fails.
+const Driver& selectDriver();
 
 // Queues a message from a backend (close of the display window, for instance).
 void queueMessage(const Message& message);
 // The window that became the display's window (the first one created), or nullptr.
 Window* displayWindow();
+// True while the window exists (created and not yet destroyed).
+bool isWindow(const Window* window);
+// Forgets every window and queued message without delivering anything (headless reset).
+void clearWindowsAndQueue();
 
 }  // namespace orvex::platform

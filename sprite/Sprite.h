@@ -19,7 +19,8 @@ public:
     Sprite(IOptical* optical, float x, float y, std::uint32_t order);
     // Shows a new instance made by source->createInstance(), owned.
     Sprite(TInstantiable<IOptical>* source, float x, float y, std::uint32_t order);
-    virtual ~Sprite();
+    // Leaving the registry throws when the sprite is not in it, hence noexcept(false).
+    virtual ~Sprite() noexcept(false);
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 

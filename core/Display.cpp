@@ -1,0 +1,140 @@
+// The display and the keyboard: the base init, the steps around the game's frame(), the
+// key query and the accessors.
+#include "core/Display.h"
+
+#include <iostream>
+
+#include "core/Exception.h"
+#include "core/Game.h"
+#include "core/Registries.h"
+#include "sprite/Sprite.h"
+#include "world/AbstractWorld.h"
+
+namespace orvex {
+
+platform::Display* directDraw = nullptr;
+platform::Input* directInput = nullptr;
+platform::Caps driverCapabilities;
+platform::Surface* primarySurface = nullptr;
+platform::Surface* backBuffer = nullptr;
+platform::KeyboardDevice* keyboardDevice = nullptr;
+std::uint8_t keyboardState[256] = {};
+
+void OrvexGame::init() {
+    std::cout << "Orvex 2D game engine" << std::endl;
+    std::cout << "Full-screen page-flipped display, fixed-step frames, sprites and worlds"
+              << std::endl;
+
+    platform::Caps emulationCapabilities;
+    driverCapabilities = platform::Caps();
+    driverCapabilities.sizeBytes = platform::kCapsRecordSize;
+    emulationCapabilities.sizeBytes = platform::kCapsRecordSize;
+    if (directDraw == nullptr ||
+        directDraw->getCaps(&driverCapabilities, &emulationCapabilities) != platform::kOk) {
+        throw Exception("Unable to retrieve driver capabilities.");
+    }
+
+    platform::sleepMs(2000);
+
+    if (directDraw->setCooperativeLevel(mainWindow, platform::kCoopFullscreen |
+                                                        platform::kCoopExclusive) != platform::kOk) {
+        throw Exception("Error setting exclusive mode.");
+    }
+    if (directDraw->setDisplayMode(screenWidth, screenHeight, screenBitsPerPixel, 0, 0) !=
+        platform::kOk) {
+        throw Exception("Error setting screen mode. Maybe it isn't supported on this system?");
+    }
+
+    platform::SurfaceDesc primaryDesc;
+    primaryDesc.flags = platform::kSdCaps | platform::kSdBackBufferCount;
+    primaryDesc.caps = platform::kCapsPrimarySurface | platform::kCapsFlip | platform::kCapsComplex;
+    primaryDesc.backBufferCount = 1;
+    if (directDraw->createSurface(primaryDesc, &primarySurface) != platform::kOk) {
+        primarySurface = nullptr;
+        throw Exception("Unable to create the primary surface");
+    }
+    if (primarySurface->getAttachedSurface(platform::kCapsBackBuffer, &backBuffer) !=
+        platform::kOk) {
+        backBuffer = nullptr;
+        throw Exception("Unable to create a pointer to the back buffer");
+    }
+
+    if (directInput == nullptr ||
+        directInput->createKeyboardDevice(&keyboardDevice) != platform::kOk) {
+        keyboardDevice = nullptr;
+        throw Exception("Unable to create DirectInput device for keyboard");
+    }
+    keyboardDevice->setDataFormatKeyboard();   // results ignored: a failure shows at the
+    keyboardDevice->acquire();                 // first snapshot
+}
+
+namespace {
+
+// A surface that is missing cannot tell its state: that is "not okay" too.
+platform::Result lostState(const platform::Surface* surface) {
+    return surface != nullptr ? surface->isLost() : platform::kErrInvalidObject;
+}
+
+// Keeps the registry's walk cursor for the time of one sprite's frame.
+class SpriteWalkCursor {
+public:
+    explicit SpriteWalkCursor(TBagNode<Sprite>* node) { spriteRegistry.watch(node); }
+    ~SpriteWalkCursor() { spriteRegistry.unwatch(); }
+    SpriteWalkCursor(const SpriteWalkCursor&) = delete;
+    SpriteWalkCursor& operator=(const SpriteWalkCursor&) = delete;
+};
+
+}  // namespace
+
+void beginFrame() {
+    if (activeWorld != nullptr) activeWorld->frame();
+
+    if (lostState(primarySurface) != platform::kOk) {
+        std::cerr << "Warning: IsLost status not okay." << std::endl;
+    }
+    if (lostState(backBuffer) != platform::kOk) {
+        std::cerr << "Warning: IsLost status not okay." << std::endl;
+    }
+    if (lostState(primarySurface) == platform::kErrSurfaceLost) {
+        std::cerr << "Warning: Primary surface lost." << std::endl;
+    }
+    if (lostState(backBuffer) == platform::kErrSurfaceLost) {
+        std::cerr << "Warning: Back buffer surface lost." << std::endl;
+    }
+}
+
+void endFrame() {
+    // Registry order is drawing order. A sprite's frame() may delete any sprite, itself
+    // included: the registry moves the watched node on when that node goes, so the walk
+    // never steps through a freed node. Sprites added at the front during the walk lie
+    // behind it and wait for the next frame; those added at the back are reached.
+    TBagNode<Sprite>* const root = spriteRegistry.getRoot();
+    TBagNode<Sprite>* node = spriteRegistry.first();
+    while (node != root) {
+        Sprite* sprite = node->item;
+        TBagNode<Sprite>* following;
+        {
+            SpriteWalkCursor cursor(node);
+            if (sprite != nullptr && sprite->active) sprite->frame();
+            following = spriteRegistry.watchedWasRemoved() ? spriteRegistry.watchedNode()
+                                                           : node->next;
+        }
+        node = following;
+    }
+
+    if (primarySurface == nullptr ||
+        primarySurface->flip(nullptr, platform::kFlipWait) != platform::kOk) {
+        throw Exception("Unable to flip primary and back buffers");
+    }
+}
+
+bool keyDown(std::uint32_t keyCode) {
+    return keyCode < sizeof keyboardState && (keyboardState[keyCode] & 0x80u) != 0;
+}
+
+platform::Display* getDirectDraw() { return directDraw; }
+platform::Surface* getBackBuffer() { return backBuffer; }
+std::int32_t getScreenWidth() { return screenWidth; }
+std::int32_t getScreenHeight() { return screenHeight; }
+
+}  // namespace orvex

@@ -1,0 +1,122 @@
+// The game object and the engine's module-level state.
+#include "core/Game.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "core/Display.h"
+#include "core/Exception.h"
+
+namespace orvex {
+
+// Constant-initialised: the game object's constructor runs during static initialisation
+// and must find these ready whatever the order of the translation units.
+OrvexGame* currentGame = nullptr;
+bool exitRequested = false;
+platform::Window* mainWindow = nullptr;
+std::uint32_t framePeriod = 20;
+std::int32_t screenWidth = 640;
+std::int32_t screenHeight = 480;
+std::int32_t screenBitsPerPixel = 8;
+std::uint32_t frameCount = 0;
+void* collisionTestArea1 = nullptr;
+void* collisionTestArea2 = nullptr;
+std::int32_t collisionTestAreaSize = 0;
+
+namespace {
+
+constexpr std::int32_t kCollisionTestAreaBytes = 32000;
+
+// The constructor runs before main, where no handler can catch: say what failed and end
+// at once, without running the destructors of half-made static objects.
+[[noreturn]] void failStartup(const Exception& e) {
+    std::cerr << "Unable to start the engine: " << e.getMessage();
+    const std::string& detail = platform::lastErrorDetail();
+    if (!detail.empty()) std::cerr << " (" << detail << ")";
+    std::cerr << std::endl;
+    std::_Exit(1);
+}
+
+}  // namespace
+
+OrvexGame::OrvexGame() {
+    try {
+        collisionTestArea1 = std::malloc(kCollisionTestAreaBytes);
+        collisionTestArea2 = std::malloc(kCollisionTestAreaBytes);
+        collisionTestAreaSize = kCollisionTestAreaBytes;
+
+        framePeriod = 20;
+        currentGame = this;
+        exitRequested = false;
+        mainWindow = nullptr;
+        setScreenMode(640, 480, 8);
+        backBuffer = nullptr;
+        primarySurface = nullptr;
+        directDraw = nullptr;
+        directInput = nullptr;
+        keyboardDevice = nullptr;
+
+        if (platform::createDisplay(&directDraw) != platform::kOk) {
+            directDraw = nullptr;
+            throw Exception("Error creating DirectDraw7 object");
+        }
+
+        mainWindow = platform::createWindow("STATIC", "ORVEX Startup",
+                                            platform::kWsPopup | platform::kWsVisible,
+                                            platform::kCwUseDefault, platform::kCwUseDefault,
+                                            platform::kCwUseDefault, platform::kCwUseDefault);
+        platform::showWindow(mainWindow);
+        platform::updateWindow(mainWindow);
+
+        if (platform::createInput(&directInput) != platform::kOk) {
+            directInput = nullptr;
+            throw Exception("Error creating DirectInput7 object");
+        }
+    } catch (const Exception& e) {
+        failStartup(e);
+    }
+}
+
+OrvexGame::~OrvexGame() {
+    std::cerr << "OrvexGame base destructor called" << std::endl;
+    if (keyboardDevice != nullptr) {
+        keyboardDevice->unacquire();
+        keyboardDevice->release();
+        keyboardDevice = nullptr;
+    }
+    if (directInput != nullptr) {
+        directInput->release();
+        directInput = nullptr;
+    }
+    if (backBuffer != nullptr) {
+        backBuffer->release();
+        backBuffer = nullptr;
+    }
+    if (primarySurface != nullptr) {
+        primarySurface->release();
+        primarySurface = nullptr;
+    }
+    if (directDraw != nullptr) {
+        directDraw->release();
+        directDraw = nullptr;
+    }
+    if (mainWindow != nullptr) {
+        platform::Window* window = mainWindow;
+        mainWindow = nullptr;   // the destroy message must not find it again
+        platform::destroyWindow(window);
+    }
+    if (currentGame == this) currentGame = nullptr;
+    std::cerr << "OrvexGame base destructor finished" << std::endl;
+}
+
+void OrvexGame::requestExit() {
+    exitRequested = true;
+}
+
+void setScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+    screenWidth = width;
+    screenHeight = height;
+    screenBitsPerPixel = bitsPerPixel;
+}
+
+}  // namespace orvex

@@ -1,0 +1,127 @@
+// The engine's main function: init, the fixed-period main loop, shutdown and the
+// frame-rate report; and the window procedure of the main window.
+#include <cstdint>
+#include <iostream>
+
+#include "core/Display.h"
+#include "core/Exception.h"
+#include "core/Game.h"
+#include "core/Registries.h"
+
+namespace orvex {
+
+namespace {
+
+// One frame: keyboard snapshot, world, game, sprites and flip.
+void runFrame() {
+    if (keyboardDevice == nullptr ||
+        keyboardDevice->getDeviceState(sizeof keyboardState, keyboardState) != platform::kOk) {
+        throw Exception("DirectInput Failure: Unable to get state of keyboard device");
+    }
+    beginFrame();
+    currentGame->frame();
+    endFrame();
+    ++frameCount;
+    if (exitRequested) {
+        std::cerr << "Game exit detected - posting quit message" << std::endl;
+        platform::postQuitMessage(0);
+    }
+}
+
+// Frames per second from the average whole-millisecond frame time; 0 when no frame ran.
+// Frames shorter than the clock's millisecond (a period of 0) count as 1 ms each.
+float averageFrameRate(std::uint32_t elapsedMs, std::uint32_t frames) {
+    if (frames == 0) return 0.0f;
+    std::uint32_t averageMs = elapsedMs / frames;
+    if (averageMs == 0) averageMs = 1;
+    return static_cast<float>(1000.0 / averageMs);
+}
+
+}  // namespace
+
+int runMain() {
+    setScreenMode(640, 480, 8);
+    frameCount = 0;
+
+    if (currentGame == nullptr) {
+        std::cerr << "No game object: a game defines one static instance of its game class"
+                  << std::endl;
+        return -1;
+    }
+
+    try {
+        currentGame->init();
+    } catch (const Exception& e) {
+        std::cerr << "Unhandled fatal exception during startup: " << e.getMessage() << std::endl;
+        return -1;
+    }
+
+    platform::setWindowProcedure(mainWindow, windowProcedure);
+    platform::beginTimerPeriod(1);
+
+    const std::uint32_t startTime = platform::timeMs();
+    std::uint32_t lastFrameTime = startTime;
+    int exitCode = 0;
+
+    try {
+        for (;;) {
+            const std::uint32_t now = platform::timeMs();
+            platform::Message message;
+            if (platform::peekMessage(&message)) {
+                if (message.id == platform::kMsgQuit) {
+                    exitCode = static_cast<int>(message.wParam);
+                    break;
+                }
+                platform::translateMessage(message);
+                platform::dispatchMessage(message);
+                continue;
+            }
+            // Elapsed time as an unsigned difference, so the rule holds across the
+            // 32-bit wrap of the clock. A frame is due strictly after its time.
+            if (now - lastFrameTime > framePeriod) {
+                runFrame();
+                lastFrameTime += framePeriod;   // one period per frame: late frames catch up
+            }
+        }
+    } catch (const Exception& e) {
+        std::cerr << "Unhandled fatal exception: " << e.getMessage() << std::endl;
+        exitCode = -1;
+    }
+
+    const std::uint32_t endTime = platform::timeMs();
+
+    try {
+        destroyRemainingObjects();
+    } catch (const Exception& e) {
+        std::cerr << "Unhandled fatal exception during cleanup: " << e.getMessage() << std::endl;
+        return -1;
+    }
+
+    const float fps = averageFrameRate(endTime - startTime, frameCount);
+    platform::endTimerPeriod(1);
+    std::cerr << "Calculated average framerate as: " << fps << "fps" << std::endl;
+    std::cerr << "Main function returning" << std::endl;
+    return exitCode;
+}
+
+std::intptr_t windowProcedure(platform::Window* window, std::uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam) {
+    switch (message) {
+    case platform::kMsgDestroy:
+        if (window == mainWindow) mainWindow = nullptr;   // gone: never destroyed twice
+        platform::postQuitMessage(0);
+        return 0;
+    case platform::kMsgActivate:
+        return 0;
+    case platform::kMsgClose:
+        if (currentGame != nullptr) currentGame->requestExit();
+        return platform::defaultWindowProcedure(window, message, wParam, lParam);
+    case platform::kMsgSetCursor:
+        platform::hideCursor();
+        return 1;
+    default:
+        return platform::defaultWindowProcedure(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace orvex

@@ -1,0 +1,56 @@
+// The five registries of live engine objects and the automatic destruction at shutdown.
+#include "core/Registries.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "core/Game.h"
+#include "graphics/Image.h"
+#include "graphics/Picture.h"
+#include "optical/Animation.h"
+#include "optical/DirectionalImage.h"
+#include "sprite/Sprite.h"
+#include "world/AbstractWorld.h"
+
+namespace orvex {
+
+TBag<Sprite> spriteRegistry;
+TBag<Image> imageRegistry;
+TBag<Picture> pictureRegistry;
+TBag<Animation> animationRegistry;
+TBag<DirectionalImage> directionalImageRegistry;
+
+void destroyRemainingObjects() {
+    std::cout << "Destructing objects that still exist" << std::endl;
+
+    // Sprites first: they show images, animation and directional-image instances.
+    std::cout << "Removing remaining sprites" << std::endl;
+    spriteRegistry.deleteAll();
+    std::cout << "Removing remaining directional images" << std::endl;
+    directionalImageRegistry.deleteAll();
+    std::cout << "Removing remaining animations" << std::endl;
+    animationRegistry.deleteAll();
+    std::cout << "Removing remaining images" << std::endl;
+    imageRegistry.deleteAll();
+
+    // The world may still draw from pictures, so it goes before them.
+    if (activeWorld != nullptr) {
+        std::cout << "Removing the active world manager." << std::endl;
+        AbstractWorld* world = activeWorld;
+        activeWorld = nullptr;   // never left pointing at a deleted world
+        delete world;
+    }
+
+    std::cout << "Removing remaining pictures" << std::endl;
+    pictureRegistry.deleteAll();
+    std::cout << "Automatic object destruction complete." << std::endl;
+
+    std::free(collisionTestArea1);
+    std::free(collisionTestArea2);
+    collisionTestArea1 = nullptr;
+    collisionTestArea2 = nullptr;
+    collisionTestAreaSize = 0;
+    std::cerr << "Sprite collision fields removed." << std::endl;
+}
+
+}  // namespace orvex

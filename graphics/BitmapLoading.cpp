@@ -1,0 +1,240 @@
+#include "graphics/BitmapLoading.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <utility>
+
+#include "core/Display.h"
+#include "core/Exception.h"
+
+namespace orvex {
+
+using namespace platform;
+
+Palette* displayPalette = nullptr;
+
+// This platform has no bitmap resources in the program: every bitmap is a file, so the
+// resource lookups of the loaders are left out.
+
+namespace {
+
+std::uint32_t readLe32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+std::uint16_t readLe16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+// The decoder skips to the pixels whatever the colour table claims, so a header that lies
+// about its colours would still give a picture. Such a file is refused instead: more
+// colours than the depth can index, or a table running into the pixels or past the end.
+bool colourTableIsBelievable(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (!file) return true;   // the loader says why
+    std::uint8_t header[54] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    long fileSize = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
+    std::fclose(file);
+    if (got < sizeof header || header[0] != 'B' || header[1] != 'M') return true;
+
+    const std::uint32_t pixelOffset = readLe32(header + 10);
+    const std::uint32_t infoSize = readLe32(header + 14);
+    const std::uint16_t bitCount = readLe16(header + 28);
+    const std::uint32_t clrUsed = readLe32(header + 46);
+    if (infoSize < 40 || bitCount > 8) return true;
+    const std::uint64_t most = std::uint64_t(1) << bitCount;
+    if (clrUsed > most) return false;
+    const std::uint64_t colours = clrUsed != 0 ? clrUsed : most;
+    const std::uint64_t tableEnd = 14 + std::uint64_t(infoSize) + 4 * colours;
+    return tableEnd <= pixelOffset && (fileSize < 0 || tableEnd <= std::uint64_t(fileSize));
+}
+
+}  // namespace
+
+Surface* DDLoadBitmap(Display* directDrawObject, const char* name, std::int32_t width,
+                      std::int32_t height) {
+    Bitmap* bitmap = name && colourTableIsBelievable(name)
+                         ? loadImage(name, kImageBitmap, width, height, kLrLoadFromFile | kLrCreateDibSection)
+                         : nullptr;
+    BitmapInfo info;
+    if (bitmap && !getBitmapInfo(bitmap, &info)) {
+        deleteBitmap(bitmap);
+        bitmap = nullptr;
+    }
+    if (!bitmap) {
+        std::cerr << "Warning: LoadImage in DDLoadBitmap failed." << std::endl;
+        return nullptr;
+    }
+
+    SurfaceDesc desc;
+    desc.flags = kSdCaps | kSdHeight | kSdWidth;
+    desc.caps = kCapsOffscreenPlain;
+    desc.width = info.width;
+    desc.height = info.height;
+    Surface* surface = nullptr;
+    if (!directDrawObject || directDrawObject->createSurface(desc, &surface) != kOk || !surface) {
+        std::cerr << "Warning: CreateSurface in DDLoadBitmap failed." << std::endl;
+        deleteBitmap(bitmap);
+        return nullptr;
+    }
+
+    copyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);
+    deleteBitmap(bitmap);
+    return surface;
+}
+
+Result copyBitmapToSurface(Surface* surface, Bitmap* bitmap, std::int32_t x, std::int32_t y,
+                           std::int32_t width, std::int32_t height) {
+    if (!bitmap || !surface) return kErrGeneric;
+
+    surface->restore();
+
+    DeviceContext* memory = createCompatibleDC(nullptr);
+    if (!memory) debugOutput("createcompatible dc failed\n");
+
+    Bitmap* previous = memory ? memory->selectBitmap(bitmap) : nullptr;
+    BitmapInfo info;
+    getBitmapInfo(bitmap, &info);
+    if (width == 0) width = info.width;
+    if (height == 0) height = info.height;
+
+    SurfaceDesc desc;
+    surface->getSurfaceDesc(&desc);
+
+    DeviceContext* target = nullptr;
+    Result result = surface->getDC(&target);
+    if (result == kOk) {
+        // Without a memory context there is nothing to copy from.
+        if (memory) target->stretchBlt(0, 0, desc.width, desc.height, memory, x, y, width, height);
+        surface->releaseDC(target);
+    }
+
+    if (memory) {
+        memory->selectBitmap(previous);
+        deleteDC(memory);
+    }
+    return result;
+}
+
+void fillColourCube(PaletteEntries& entries) {
+    for (int i = 0; i < 256; ++i) {
+        entries[i].red = std::uint8_t(((i >> 5) & 7) * 255 / 7);
+        entries[i].green = std::uint8_t(((i >> 2) & 7) * 255 / 7);
+        entries[i].blue = std::uint8_t((i & 3) * 255 / 3);
+        entries[i].flags = 0;
+    }
+}
+
+bool readPaletteFile(const char* name, PaletteEntries& entries) {
+    if (!name) return false;
+    std::FILE* file = std::fopen(name, "rb");
+    if (!file) return false;
+
+    std::uint8_t fileHeader[14] = {};
+    std::uint8_t infoHeader[40] = {};
+    std::uint8_t table[1024];
+    static_assert(sizeof(PaletteEntry) == 4, "palette entries are four bytes");
+    std::memcpy(table, entries.data(), sizeof table);
+
+    std::size_t got = std::fread(fileHeader, 1, sizeof fileHeader, file);
+    got = std::fread(infoHeader, 1, sizeof infoHeader, file);
+    got = std::fread(table, 1, sizeof table, file);
+    (void)got;   // a short read leaves the rest as it was
+    std::fclose(file);
+    std::memcpy(entries.data(), table, sizeof table);
+
+    const std::uint32_t biSize = readLe32(infoHeader);
+    const std::uint16_t biBitCount = readLe16(infoHeader + 14);
+    const std::uint32_t biClrUsed = readLe32(infoHeader + 32);
+    std::uint32_t n = 0;
+    if (biSize == 40 && biBitCount <= 8) n = biClrUsed != 0 ? biClrUsed : (1u << biBitCount);
+    if (n > 256) n = 256;   // a header may claim any count; the table holds 256
+
+    for (std::uint32_t i = 0; i < n; ++i) std::swap(entries[i].red, entries[i].blue);
+    return true;
+}
+
+Palette* loadPaletteFromBitmap(Display* directDrawObject, const char* name) {
+    PaletteEntries entries;
+    fillColourCube(entries);
+    if (name) readPaletteFile(name, entries);
+
+    Palette* palette = nullptr;
+    Result result = directDrawObject ? directDrawObject->createPalette(kPaletteCaps8Bit, entries, &palette)
+                                     : kErrInvalidObject;
+    std::cout << "Loaded palette..." << std::endl;
+    if (result != kOk) {
+        const char* message = nullptr;
+        switch (static_cast<std::uint32_t>(result)) {
+            case 0x88760082u: message = "Can't set palette - invalid object."; break;
+            case 0x887600D4u: message = "Can't set palette - no cooperative level set."; break;
+            case 0x80070057u: message = "Can't set palette - invalid params."; break;
+            case 0x80004001u: message = "Can't set palette - unsupported."; break;
+            case 0x8007000Eu: message = "Can't set palette - out of memory."; break;
+            default: break;
+        }
+        if (message) std::cerr << message << std::endl;
+        return nullptr;
+    }
+    return palette;
+}
+
+std::uint32_t matchColour(Surface* surface, ColorRef colour) {
+    std::uint32_t result = kInvalidColor;
+    if (!surface) return result;
+
+    // Pixel (0, 0) is given back byte for byte: going back through the colour alone could
+    // pick another palette index of the same colour.
+    const bool hasPixel = surface->width() > 0 && surface->height() > 0 && surface->pixels();
+    std::uint8_t savedBytes[4] = {};
+    const std::size_t pixelBytes = std::size_t(bytesPerPixel(surface->format()));
+    if (hasPixel) std::memcpy(savedBytes, surface->pixels(), pixelBytes);
+
+    DeviceContext* dc = nullptr;
+    ColorRef savedColour = kInvalidColor;
+    if (colour != kInvalidColor && surface->getDC(&dc) == kOk) {
+        savedColour = dc->getPixel(0, 0);
+        dc->setPixel(0, 0, colour);
+        surface->releaseDC(dc);
+    }
+
+    LockedSurface locked;
+    Result lockResult = surface->lock(&locked);
+    // The wait for a busy surface is bounded so that a driver that never finishes cannot hang us.
+    for (int tries = 0; lockResult == kErrWasStillDrawing && tries < 100000; ++tries)
+        lockResult = surface->lock(&locked);
+    if (lockResult == kOk) {
+        if (locked.pixels && hasPixel) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, locked.pixels, sizeof value);
+            if (locked.rgbBitCount < 32) value &= (1u << locked.rgbBitCount) - 1u;
+            result = value;
+        }
+        surface->unlock();
+    }
+
+    if (colour != kInvalidColor && surface->getDC(&dc) == kOk) {
+        dc->setPixel(0, 0, savedColour);
+        surface->releaseDC(dc);
+    }
+    if (hasPixel) std::memcpy(surface->pixels(), savedBytes, pixelBytes);
+    return result;
+}
+
+Result setSurfaceColourKey(Surface* surface, ColorRef colour, ColorKey* keyOut) {
+    if (!surface) return kErrInvalidObject;
+    ColorKey key;
+    key.low = key.high = matchColour(surface, colour);
+    if (keyOut) *keyOut = key;
+    return surface->setColorKey(kColorKeySrcBlt, &key);
+}
+
+void setPaletteFromBitmap(const char* name) {
+    orvex::displayPalette = loadPaletteFromBitmap(directDraw, name);
+    if (!orvex::displayPalette) throw Exception("Unable to set palette from bitmap image.");
+    if (primarySurface) primarySurface->setPalette(orvex::displayPalette);   // refused above 8 bits: fine
+}
+
+}  // namespace orvex

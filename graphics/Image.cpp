@@ -1,0 +1,90 @@
+#include "graphics/Image.h"
+
+#include <cstdint>
+
+#include "core/Exception.h"
+#include "core/Game.h"
+#include "core/Registries.h"
+#include "graphics/Picture.h"
+#include "world/AbstractWorld.h"
+
+namespace orvex {
+
+using namespace platform;
+
+Image::Image(Picture* source, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+    : picture(source), rect(new ImageRect{left, top, right, bottom}) {
+    imageRegistry.add(this);
+}
+
+Image::~Image() {
+    delete[] collisionMask;
+    collisionMask = nullptr;
+    delete rect;
+    rect = nullptr;
+    imageRegistry.remove(this);
+}
+
+namespace {
+
+// A rectangle that is inverted or reaches outside its picture cannot be drawn; clipping it
+// to the screen could make it look valid, so it is refused before any clipping.
+bool liesInPicture(const ImageRect& r, const Picture* picture) {
+    return picture && r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom &&
+           r.right <= picture->getWidth() && r.bottom <= picture->getHeight();
+}
+
+}  // namespace
+
+void drawImage(Image* image, std::int32_t x, std::int32_t y, std::int32_t alpha, bool sourceKeyed,
+               bool destinationKeyed) {
+    if (!image || !image->rect || !liesInPicture(*image->rect, image->picture))
+        throw Exception("Unable to paint image (probably a sprite)");
+
+    // 64-bit arithmetic: a position near the ends of the 32-bit range must not wrap.
+    const ImageRect& r = *image->rect;
+    std::int64_t srcLeft = r.left, srcTop = r.top, srcRight = r.right, srcBottom = r.bottom;
+    std::int64_t dstLeft = x, dstTop = y;
+    std::int64_t dstRight = dstLeft + (srcRight - srcLeft);
+    std::int64_t dstBottom = dstTop + (srcBottom - srcTop);
+    const std::int64_t w = screenWidth, h = screenHeight;
+
+    if (dstRight > w) {
+        srcRight -= dstRight - w;
+        dstRight = w;
+    }
+    if (dstBottom > h) {
+        srcBottom -= dstBottom - h;
+        dstBottom = h;
+    }
+    if (dstLeft < 0) {
+        srcLeft += -dstLeft;
+        dstLeft = 0;
+    }
+    if (dstTop < 0) {
+        srcTop += -dstTop;
+        dstTop = 0;
+    }
+    if (dstTop >= h || dstLeft >= w || dstRight < 1 || dstBottom < 1) return;
+
+    if (alpha != 0) throw Exception("Alpha blending unsupported in this version.");
+
+    std::uint32_t flags = kBltFastWait;
+    if (sourceKeyed) flags |= kBltFastSrcColorKey;
+    if (destinationKeyed) flags |= kBltFastDestColorKey;
+
+    // Everything is inside the screen and the picture now, so it fits in 32 bits.
+    const Rect source{std::int32_t(srcLeft), std::int32_t(srcTop), std::int32_t(srcRight),
+                      std::int32_t(srcBottom)};
+    if (image->picture->blit(std::int32_t(dstLeft), std::int32_t(dstTop), nullptr, &source, flags) != kOk)
+        throw Exception("Unable to paint image (probably a sprite)");
+}
+
+void drawImageAtWorld(Image* image, float worldX, float worldY, std::int32_t alpha, bool sourceKeyed,
+                      bool destinationKeyed) {
+    const std::int32_t y = worldToScreenY(worldY, false);
+    const std::int32_t x = worldToScreenX(worldX, false);
+    drawImage(image, x, y, alpha, sourceKeyed, destinationKeyed);
+}
+
+}  // namespace orvex

@@ -1,0 +1,57 @@
+// A Picture owns one off-screen surface (a loaded bitmap or an empty one) and its
+// transparent colour. It blits rectangles of itself onto the back buffer and paints text.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace orvex {
+
+class Picture {
+public:
+    // Loads a bitmap file into a surface of the bitmap's size.
+    explicit Picture(const char* fileName);
+    // An empty (uncleared) surface of that size.
+    Picture(std::int32_t width, std::int32_t height);
+    // Throws if the picture is not in pictureRegistry.
+    ~Picture() noexcept(false);
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    platform::Surface* getSurface() const { return surface; }
+    std::int32_t getWidth() const { return width; }
+    std::int32_t getHeight() const { return height; }
+    platform::ColorRef getTransparentColour() const { return transparentColour; }
+    const platform::ColorKey& getColourKey() const { return colourKey; }
+
+    // Components 0..255 (low 8 bits taken). Sets the surface's source colour key.
+    void setTransparentColour(std::int32_t red, std::int32_t green, std::int32_t blue);
+
+    // Copies sourceRect of this picture to (x, y) of destination (nullptr: the back
+    // buffer). Returns the fast blit's result code. Destination-keyed blits are emulated
+    // on drivers without destination keys (always onto the back buffer).
+    platform::Result blit(std::int32_t x, std::int32_t y, Picture* destination,
+                          const platform::Rect* sourceRect, std::uint32_t flags);
+
+    // Paints one line of text at rect's top-left; measure first sets rect's right and
+    // bottom to fit it. dc nullptr: the surface's own, for this call.
+    void drawText(const char* text, platform::Rect* rect, bool measure, platform::ColorRef colour,
+                  platform::DeviceContext* dc);
+    // Clears the text's box (measured, and widened by the shadow offset when shadowed) to
+    // the transparent colour, then paints the shadow and the text.
+    void drawTextBox(const char* text, platform::Rect* rect, bool measure, platform::ColorRef colour,
+                     platform::DeviceContext* dc, bool shadow, std::int32_t shadowOffset);
+
+private:
+    platform::Surface* surface = nullptr;
+    platform::ColorRef transparentColour = 0;
+    platform::ColorKey colourKey{};
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Screen-sized scratch picture of emulated destination-keyed blits; made by the first one.
+extern Picture* emulationPicture;
+
+}  // namespace orvex

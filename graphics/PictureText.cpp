@@ -1,0 +1,68 @@
+// Painting text into a picture with the surface's device context.
+#include "core/Exception.h"
+#include "graphics/HeldDeviceContext.h"
+#include "graphics/Picture.h"
+
+namespace orvex {
+
+using namespace platform;
+
+namespace {
+
+constexpr ColorRef kShadowColour = 0x00111111;
+
+void measureText(DeviceContext* dc, const char* text, Rect* rect) {
+    if (dc->drawText(text, -1, rect, kDtCalcRect | kDtSingleLine) == 0)
+        throw Exception("Unable to work out size of text on the device context.");
+}
+
+}  // namespace
+
+void Picture::drawText(const char* text, Rect* rect, bool measure, ColorRef colour, DeviceContext* dc) {
+    if (!text) text = "";
+    HeldDeviceContext own(surface);
+    if (!dc) {
+        if (!own.acquire()) throw Exception("Unable to obtain device context to draw text.");
+        dc = own.get();
+    }
+    if (dc->setTextColor(colour) == kInvalidColor) throw Exception("Unable to set text color.");
+    if (dc->setBkMode(kBkTransparent) == 0) throw Exception("Unable to set background text drawing mode.");
+    if (measure) measureText(dc, text, rect);
+    if (dc->drawText(text, -1, rect, kDtSingleLine) == 0) throw Exception("Unable to paint text onto device context.");
+    if (own.get() && !own.release()) throw Exception("Unable to release device context after drawing text.");
+}
+
+void Picture::drawTextBox(const char* text, Rect* rect, bool measure, ColorRef colour, DeviceContext* dc,
+                          bool shadow, std::int32_t shadowOffset) {
+    if (!text) text = "";
+    Rect saved = *rect;
+    HeldDeviceContext own(surface);
+    if (!dc) {
+        if (!own.acquire()) throw Exception("Unable to obtain device context to draw text.");
+        dc = own.get();
+    }
+    if (measure) {
+        measureText(dc, text, rect);
+        if (shadow) {
+            rect->right += shadowOffset;
+            rect->bottom += shadowOffset;
+        }
+    }
+
+    Brush* brush = createSolidBrush(transparentColour);
+    if (!brush) throw Exception("Unable to create solid brush to prepare text painting.");
+    const bool filled = dc->fillRect(*rect, brush);
+    deleteBrush(brush);
+    if (!filled) throw Exception("Unable to fill region ready for text painting.");
+
+    if (shadow) {
+        Rect shadowBox = *rect;
+        shadowBox.left += shadowOffset;
+        shadowBox.top += shadowOffset;
+        drawText(text, &shadowBox, measure, kShadowColour, dc);
+    }
+    drawText(text, &saved, measure, colour, dc);
+    if (own.get() && !own.release()) throw Exception("Unable to release device context after drawing text.");
+}
+
+}  // namespace orvex

@@ -1,0 +1,93 @@
+#include "music/ModPlayer.h"
+
+#include "core/Exception.h"
+#include "platform/platform.h"
+
+namespace orvex {
+
+bool ModPlayer::modPlayerExists = false;
+
+namespace {
+
+template <typename Fn>
+Fn lookUp(platform::Library* library, const char* name) {
+    return reinterpret_cast<Fn>(platform::getProcAddress(library, name));
+}
+
+// Unloads the library and throws: nothing of a half-made player survives.
+[[noreturn]] void refuse(platform::Library* library, const char* message) {
+    platform::freeLibrary(library);
+    throw Exception(message);
+}
+
+}  // namespace
+
+ModPlayer::ModPlayer() {
+    if (modPlayerExists) throw Exception("No more than 1 ModPlayer object is allowed at once");
+
+    library = platform::loadLibrary("npmod32.dll");
+    if (!library) throw Exception("Unable to load MOD player DLL (npmod32.dll)");
+
+    platform::raiseProcessPriority();
+
+    ModPlug_CreateEx = lookUp<ModPlugCreateExFn>(library, "ModPlug_CreateEx");
+    if (!ModPlug_CreateEx)
+        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_CreateEx");
+
+    // A missing entry point would be called through a null pointer later: refuse it now.
+    ModPlug_Destroy = lookUp<ModPlugDestroyFn>(library, "ModPlug_Destroy");
+    if (!ModPlug_Destroy)
+        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Destroy");
+    ModPlug_SetWindow = lookUp<ModPlugSetWindowFn>(library, "ModPlug_SetWindow");
+    if (!ModPlug_SetWindow)
+        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetWindow");
+    ModPlug_Load = lookUp<ModPlugLoadFn>(library, "ModPlug_Load");
+    if (!ModPlug_Load)
+        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Load");
+    ModPlug_Play = lookUp<ModPlugPlayFn>(library, "ModPlug_Play");
+    if (!ModPlug_Play)
+        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Play");
+    ModPlug_Stop = lookUp<ModPlugStopFn>(library, "ModPlug_Stop");
+    if (!ModPlug_Stop)
+        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Stop");
+    ModPlug_SetCurrentPosition = lookUp<ModPlugSetCurrentPositionFn>(library, "ModPlug_SetCurrentPosition");
+    if (!ModPlug_SetCurrentPosition)
+        refuse(library,
+               "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetCurrentPosition");
+
+    player = ModPlug_CreateEx("hidden|true|controls|none|loop|true");
+    if (!player) refuse(library, "MOD player error - npmod32.dll could not create a player");
+
+    playbackWindow = platform::createWindow("STATIC", "MOD Playback", platform::kWsPopup | platform::kWsVisible,
+                                            platform::kCwUseDefault, platform::kCwUseDefault,
+                                            platform::kCwUseDefault, platform::kCwUseDefault);
+    ModPlug_SetWindow(player, playbackWindow);
+
+    modPlayerExists = true;
+    loaded = false;
+}
+
+ModPlayer::~ModPlayer() {
+    stop();
+    ModPlug_Destroy(player);
+    if (playbackWindow) platform::destroyWindow(playbackWindow);
+    platform::freeLibrary(library);
+    modPlayerExists = false;
+}
+
+void ModPlayer::load(const char* fileName) {
+    if (ModPlug_Load(player, fileName) == 0) throw Exception("Unable to load MOD file");
+    ModPlug_SetCurrentPosition(player, 0);
+    loaded = true;
+}
+
+void ModPlayer::play() {
+    if (!loaded) throw Exception("Unable to start MOD playback - No MOD file is loaded!");
+    if (ModPlug_Play(player) == 0) throw Exception("Unable to start MOD playback");
+}
+
+void ModPlayer::stop() {
+    ModPlug_Stop(player);
+}
+
+}  // namespace orvex

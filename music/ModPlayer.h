@@ -1,0 +1,49 @@
+// Background music: drives the npmod32 plug-in, loaded at run time, to play one MOD file.
+// At most one ModPlayer exists at a time; it belongs to whoever creates it.
+#pragma once
+
+#include "plugins/npmod32/npmod32.h"
+
+namespace orvex {
+
+namespace platform {
+class Library;
+class Window;
+}  // namespace platform
+
+class ModPlayer {
+public:
+    // Loads "npmod32.dll" and creates its player. Throws Exception on failure.
+    ModPlayer();
+    // Stops and destroys the player, destroys its window, unloads the library.
+    ~ModPlayer();
+
+    ModPlayer(const ModPlayer&) = delete;
+    ModPlayer& operator=(const ModPlayer&) = delete;
+
+    // Loads a MOD file and rewinds to its start. Throws when the plug-in refuses the file.
+    void load(const char* fileName);
+    // Starts the loaded file. Throws when nothing is loaded or the plug-in refuses.
+    void play();
+    void stop();
+
+    bool isLoaded() const { return loaded; }
+
+    // True from the end of a successful construction to the end of the destructor.
+    static bool modPlayerExists;
+
+private:
+    bool loaded = false;
+    platform::Library* library = nullptr;
+    ModPlugCreateExFn ModPlug_CreateEx = nullptr;
+    ModPlugDestroyFn ModPlug_Destroy = nullptr;
+    ModPlugSetWindowFn ModPlug_SetWindow = nullptr;
+    ModPlugLoadFn ModPlug_Load = nullptr;
+    ModPlugPlayFn ModPlug_Play = nullptr;
+    ModPlugStopFn ModPlug_Stop = nullptr;
+    ModPlugSetCurrentPositionFn ModPlug_SetCurrentPosition = nullptr;
+    NpmodPlayer* player = nullptr;
+    platform::Window* playbackWindow = nullptr;
+};
+
+}  // namespace orvex

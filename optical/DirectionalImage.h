@@ -1,0 +1,48 @@
+// Directional images: views of one object for equally spaced directions (the template)
+// and the per-sprite instance that holds an angle and shows the nearest view.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Bag.h"
+#include "optical/Angle.h"
+#include "optical/Optical.h"
+
+namespace orvex {
+
+class Image;
+
+// The view at bag position i belongs to direction i * 360 / count degrees, so the views
+// stand in clockwise order starting with the one that looks up. In
+// directionalImageRegistry for its whole life; the views are not owned.
+class DirectionalImage : public TInstantiable<IOptical>, public TBag<IOptical> {
+public:
+    DirectionalImage();
+    virtual ~DirectionalImage();
+    DirectionalImage(const DirectionalImage&) = delete;
+    DirectionalImage& operator=(const DirectionalImage&) = delete;
+
+    // A new DirectionalImageInstance at 0 degrees; the caller owns it.
+    IOptical* createInstance() override;
+};
+
+class DirectionalImageInstance : public IOptical, public IAngular {
+public:
+    explicit DirectionalImageInstance(DirectionalImage* directionalImage);
+    DirectionalImageInstance(const DirectionalImageInstance&) = delete;
+    DirectionalImageInstance& operator=(const DirectionalImageInstance&) = delete;
+
+    // "IOptical" and "IAngular", through either part.
+    bool queryInterface(const char* name) override;
+    // The view nearest to the angle; throws when there are no views.
+    Image* getImage() override;
+    IAngular* getAngleObject() override { return &angle; }
+
+    DirectionalImage* getDirectionalImage() const { return directionalImage; }
+
+private:
+    DirectionalImage* directionalImage;
+    Angle angle;
+};
+
+}  // namespace orvex

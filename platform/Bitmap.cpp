@@ -1,0 +1,209 @@
+// Bitmap files: our own check of the headers (so that a broken or hostile file is refused
+// with a reason before any decoder sees it), then SDL's BMP decoder for the pixels.
+#include "platform/Bitmap.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+namespace orvex::platform {
+
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 14;
+constexpr std::size_t kCoreHeaderBytes = 12;
+constexpr std::size_t kInfoHeaderBytes = 40;
+constexpr std::size_t kLargestHeaderBytes = 124;   // the version 5 header
+
+std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint32_t u32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+bool refuse(std::string* reason, const char* text) {
+    if (reason) *reason = text;
+    return false;
+}
+
+ColorRef fromArgb(std::uint32_t argb) {
+    return rgb(std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb));
+}
+
+Bitmap* decode(const char* name) {
+    SDL_RWops* file = SDL_RWFromFile(name, "rb");
+    if (!file) {
+        setErrorDetail(std::string("bitmap ") + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* decoded = SDL_LoadBMP_RW(file, 1);
+    if (!decoded) {
+        setErrorDetail(std::string("bitmap ") + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!argb) {
+        setErrorDetail(std::string("bitmap ") + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    Bitmap* bitmap = nullptr;
+    try {
+        bitmap = new Bitmap;
+        bitmap->width = argb->w;
+        bitmap->height = argb->h;
+        bitmap->colours.resize(std::size_t(argb->w) * std::size_t(argb->h));
+    } catch (const std::bad_alloc&) {
+        delete bitmap;
+        SDL_FreeSurface(argb);
+        setErrorDetail(std::string("bitmap ") + name + ": out of memory");
+        return nullptr;
+    }
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 std::size_t(y) * std::size_t(argb->pitch));
+        ColorRef* out = bitmap->colours.data() + std::size_t(y) * std::size_t(argb->w);
+        for (int x = 0; x < argb->w; ++x) out[x] = fromArgb(row[x]);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return bitmap;
+}
+
+Bitmap* resized(Bitmap* original, std::int32_t w, std::int32_t h) {
+    Bitmap* result = nullptr;
+    try {
+        result = new Bitmap;
+        result->width = w;
+        result->height = h;
+        result->colours.resize(std::size_t(w) * std::size_t(h));
+    } catch (const std::bad_alloc&) {
+        delete result;
+        return nullptr;
+    }
+    for (std::int32_t y = 0; y < h; ++y) {
+        const std::int32_t sy = std::int32_t(std::int64_t(y) * original->height / h);
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::int32_t sx = std::int32_t(std::int64_t(x) * original->width / w);
+            result->colours[std::size_t(y) * std::size_t(w) + std::size_t(x)] = original->at(sx, sy);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::uint64_t fileSize,
+                        std::string* reason) {
+    if (headerBytes < kFileHeaderBytes + 4 || fileSize < kFileHeaderBytes + 4) return refuse(reason, "file shorter than its headers");
+    if (data[0] != 'B' || data[1] != 'M') return refuse(reason, "not a bitmap file (no \"BM\" signature)");
+    const std::uint32_t offset = u32(data + 10);
+    const std::uint32_t infoSize = u32(data + 14);
+    if (infoSize != kCoreHeaderBytes && infoSize < kInfoHeaderBytes) return refuse(reason, "unknown bitmap header size");
+    if (infoSize > kLargestHeaderBytes) return refuse(reason, "unknown bitmap header size");
+    if (fileSize < kFileHeaderBytes + infoSize || headerBytes < kFileHeaderBytes + infoSize)
+        return refuse(reason, "file shorter than its headers");
+
+    const std::uint8_t* info = data + kFileHeaderBytes;
+    std::int64_t width, height;
+    std::uint32_t bits, compression = 0, imageSize = 0;
+    if (infoSize == kCoreHeaderBytes) {
+        width = u16(info + 4);
+        height = u16(info + 6);
+        bits = u16(info + 10);
+    } else {
+        width = std::int32_t(u32(info + 4));
+        height = std::int32_t(u32(info + 8));
+        bits = u16(info + 14);
+        compression = u32(info + 16);
+        imageSize = u32(info + 20);
+    }
+    if (width <= 0) return refuse(reason, "bitmap width is zero or negative");
+    if (height == 0) return refuse(reason, "bitmap height is zero");
+    if (height < 0) height = -height;   // top-down rows
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) return refuse(reason, "bitmap too large");
+    if (std::uint64_t(width) * std::uint64_t(height) * 4 > kMaxSurfaceBytes) return refuse(reason, "bitmap too large");
+
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return refuse(reason, "unsupported bits per pixel");
+    const bool rle8 = compression == 1, rle4 = compression == 2, fields = compression == 3;
+    if (!(compression == 0 || (rle8 && bits == 8) || (rle4 && bits == 4) || (fields && (bits == 16 || bits == 32))))
+        return refuse(reason, "unsupported bitmap compression");
+
+    if (offset < kFileHeaderBytes + infoSize || offset >= fileSize) return refuse(reason, "pixel data offset outside the file");
+    if (imageSize != 0 && std::uint64_t(offset) + imageSize > fileSize) return refuse(reason, "pixel data size beyond the file");
+    if (!rle8 && !rle4) {
+        const std::uint64_t rowBytes = ((std::uint64_t(width) * bits + 31) / 32) * 4;
+        if (std::uint64_t(offset) + rowBytes * std::uint64_t(height) > fileSize) return refuse(reason, "pixel data truncated");
+    }
+    return true;
+}
+
+Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std::int32_t height,
+                  std::uint32_t flags) {
+    if (faults().loadImage) {
+        setErrorDetail("bitmap loading failed (injected fault)");
+        return nullptr;
+    }
+    if (!name || type != kImageBitmap) return nullptr;
+    // There are no bitmap resources on this system: only files can be loaded.
+    if (!(flags & kLrLoadFromFile)) {
+        setErrorDetail(std::string("bitmap ") + name + ": no such resource");
+        return nullptr;
+    }
+    if (width < 0 || height < 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+        setErrorDetail(std::string("bitmap ") + name + ": requested size out of range");
+        return nullptr;
+    }
+
+    std::FILE* file = std::fopen(name, "rb");
+    if (!file) {
+        setErrorDetail(std::string("bitmap ") + name + ": cannot open file");
+        return nullptr;
+    }
+    std::uint8_t header[kFileHeaderBytes + kLargestHeaderBytes] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    std::fclose(file);
+    std::string reason;
+    if (size < 0 || !checkBitmapHeaders(header, got, std::uint64_t(size), &reason)) {
+        setErrorDetail(std::string("bitmap ") + name + ": " + (size < 0 ? std::string("cannot read file") : reason));
+        return nullptr;
+    }
+
+    Bitmap* bitmap = decode(name);
+    if (!bitmap) return nullptr;
+    const std::int32_t w = width ? width : bitmap->width;
+    const std::int32_t h = height ? height : bitmap->height;
+    if (w == bitmap->width && h == bitmap->height) return bitmap;
+    if (std::uint64_t(w) * std::uint64_t(h) * 4 > kMaxSurfaceBytes) {
+        delete bitmap;
+        setErrorDetail(std::string("bitmap ") + name + ": requested size too large");
+        return nullptr;
+    }
+    Bitmap* stretched = resized(bitmap, w, h);
+    delete bitmap;
+    if (!stretched) setErrorDetail(std::string("bitmap ") + name + ": out of memory");
+    return stretched;
+}
+
+bool getBitmapInfo(const Bitmap* bitmap, BitmapInfo* out) {
+    if (!bitmap || !out) return false;
+    out->width = bitmap->width;
+    out->height = bitmap->height;
+    return true;
+}
+
+bool deleteBitmap(Bitmap* bitmap) {
+    if (!bitmap) return false;
+    delete bitmap;
+    return true;
+}
+
+}  // namespace orvex::platform

@@ -1,0 +1,28 @@
+// Internal to platform/: a decoded picture in memory, one 0x00BBGGRR colour per pixel,
+// rows top to bottom.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace orvex::platform {
+
+class Bitmap {
+public:
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<ColorRef> colours;   // width * height, row after row
+
+    ColorRef at(std::int32_t x, std::int32_t y) const {
+        return colours[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+};
+
+// Validates a BMP file's headers; false (with a reason) when the file must not be decoded.
+bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::uint64_t fileSize,
+                        std::string* reason);
+
+}  // namespace orvex::platform

@@ -1,0 +1,115 @@
+// The fast blit: validation, then a memcpy per row or a keyed select loop. This is on
+// every frame's path (every tile and every sprite), so the keyed loops are built for
+// several instruction sets and the best one is chosen when the program loads.
+#pragma GCC optimize("O3")
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "platform/blit_kernels.h"
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORVEX_BLIT_CLONES __attribute__((target_clones("avx2", "sse4.2", "default")))
+#else
+#define ORVEX_BLIT_CLONES
+#endif
+
+namespace orvex::platform {
+
+namespace {
+
+using kernels::ConstPlane;
+using kernels::Plane;
+
+enum KeyMode { kSrcOnly, kDestOnly, kBoth };
+
+// One clone set per pixel width; the mode switch is outside the pixel loops.
+ORVEX_BLIT_CLONES void keyed8(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode,
+                              std::uint32_t srcKey, std::uint32_t destKey) {
+    const auto sk = std::uint8_t(srcKey), dk = std::uint8_t(destKey);
+    if (mode == kSrcOnly) kernels::srcKeyed<std::uint8_t>(d, s, w, h, sk);
+    else if (mode == kDestOnly) kernels::destKeyed<std::uint8_t>(d, s, w, h, dk);
+    else kernels::bothKeyed<std::uint8_t>(d, s, w, h, sk, dk);
+}
+
+ORVEX_BLIT_CLONES void keyed16(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode,
+                               std::uint32_t srcKey, std::uint32_t destKey) {
+    const auto sk = std::uint16_t(srcKey), dk = std::uint16_t(destKey);
+    if (mode == kSrcOnly) kernels::srcKeyed<std::uint16_t>(d, s, w, h, sk);
+    else if (mode == kDestOnly) kernels::destKeyed<std::uint16_t>(d, s, w, h, dk);
+    else kernels::bothKeyed<std::uint16_t>(d, s, w, h, sk, dk);
+}
+
+ORVEX_BLIT_CLONES void keyed32(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode,
+                               std::uint32_t srcKey, std::uint32_t destKey) {
+    if (mode == kSrcOnly) kernels::srcKeyed<std::uint32_t>(d, s, w, h, srcKey);
+    else if (mode == kDestOnly) kernels::destKeyed<std::uint32_t>(d, s, w, h, destKey);
+    else kernels::bothKeyed<std::uint32_t>(d, s, w, h, srcKey, destKey);
+}
+
+void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
+    if (d.pitch == s.pitch && std::size_t(d.pitch) == rowBytes) {
+        std::memcpy(d.pixels, s.pixels, rowBytes * std::size_t(h));
+        return;
+    }
+    for (std::int32_t y = 0; y < h; ++y) std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
+}
+
+bool rectInside(const Rect& r, std::int32_t w, std::int32_t h) {
+    return r.left >= 0 && r.left <= r.right && r.right <= w && r.top >= 0 && r.top <= r.bottom && r.bottom <= h;
+}
+
+}  // namespace
+
+Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect* srcRect, std::uint32_t flags) {
+    // Everything is checked before the first byte moves.
+    if (!src) return kErrInvalidParams;
+    Impl& s = *src->impl_;
+    Impl& d = *impl_;
+    const Rect from = srcRect ? *srcRect : Rect{0, 0, s.width, s.height};
+    if (!rectInside(from, s.width, s.height)) return kErrInvalidRect;
+    const std::int32_t w = from.right - from.left, h = from.bottom - from.top;
+    if (x < 0 || y < 0 || std::int64_t(x) + w > d.width || std::int64_t(y) + h > d.height) return kErrInvalidRect;
+    if (s.format != d.format) return kErrUnsupported;
+    if (faults().bltFast) return kErrGeneric;
+    if (w == 0 || h == 0) return kOk;
+
+    const std::size_t bpp = std::size_t(bytesPerPixel(d.format));
+    const std::size_t rowBytes = std::size_t(w) * bpp;
+    ConstPlane source{s.row(from.top) + std::size_t(from.left) * bpp, s.pitch};
+    Plane target{d.row(y) + std::size_t(x) * bpp, d.pitch};
+
+    // A blit within one surface whose rectangles overlap reads from a copy of the source.
+    std::vector<std::uint8_t> scratch;
+    if (src == this) {
+        const bool overlap = x < from.right && from.left < x + w && y < from.bottom && from.top < y + h;
+        if (overlap) {
+            try {
+                scratch.resize(rowBytes * std::size_t(h));
+            } catch (const std::bad_alloc&) {
+                return kErrOutOfMemory;
+            }
+            copyRows(Plane{scratch.data(), std::ptrdiff_t(rowBytes)}, source, rowBytes, h);
+            source = ConstPlane{scratch.data(), std::ptrdiff_t(rowBytes)};
+        }
+    }
+
+    const bool useSrcKey = (flags & kBltFastSrcColorKey) && s.hasSrcKey;
+    const bool useDestKey = (flags & kBltFastDestColorKey) && d.hasDestKey;
+    if (!useSrcKey && !useDestKey) {
+        copyRows(target, source, rowBytes, h);
+        return kOk;
+    }
+    const int mode = useSrcKey && useDestKey ? kBoth : useSrcKey ? kSrcOnly : kDestOnly;
+    switch (d.format) {
+        case PixelFormat::Indexed8: keyed8(target, source, w, h, mode, s.srcKey, d.destKey); break;
+        case PixelFormat::Rgb565: keyed16(target, source, w, h, mode, s.srcKey, d.destKey); break;
+        case PixelFormat::Xrgb8888: keyed32(target, source, w, h, mode, s.srcKey, d.destKey); break;
+    }
+    return kOk;
+}
+
+}  // namespace orvex::platform

@@ -1,0 +1,228 @@
+// Device contexts: single pixels, solid fills, one line of text and stretched copies of
+// bitmaps, all through the one colour conversion of Colour.cpp.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/DeviceContextImpl.h"
+#include "platform/Text.h"
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+namespace orvex::platform {
+
+namespace {
+
+// Raw pixel access to a surface, bounds already checked by the caller.
+std::uint32_t readPixel(Surface::Impl& s, std::int32_t x, std::int32_t y) {
+    const std::uint8_t* row = s.row(y);
+    switch (s.format) {
+        case PixelFormat::Indexed8: return row[x];
+        case PixelFormat::Rgb565: return reinterpret_cast<const std::uint16_t*>(row)[x];
+        case PixelFormat::Xrgb8888: return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    return 0;
+}
+
+void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
+    std::uint8_t* row = s.row(y);
+    switch (s.format) {
+        case PixelFormat::Indexed8: row[x] = std::uint8_t(value); break;
+        case PixelFormat::Rgb565: reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value); break;
+        case PixelFormat::Xrgb8888: reinterpret_cast<std::uint32_t*>(row)[x] = value; break;
+    }
+}
+
+void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1, std::uint32_t value) {
+    std::uint8_t* row = s.row(y);
+    switch (s.format) {
+        case PixelFormat::Indexed8: std::fill(row + x0, row + x1, std::uint8_t(value)); break;
+        case PixelFormat::Rgb565: {
+            auto* p = reinterpret_cast<std::uint16_t*>(row);
+            std::fill(p + x0, p + x1, std::uint16_t(value));
+            break;
+        }
+        case PixelFormat::Xrgb8888: {
+            auto* p = reinterpret_cast<std::uint32_t*>(row);
+            std::fill(p + x0, p + x1, value);
+            break;
+        }
+    }
+}
+
+// The palette an 8-bit surface's values refer to (nullptr: the display's).
+const Palette* paletteOf(const Surface::Impl& s) { return s.palette; }
+
+bool inside(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+    return x >= 0 && y >= 0 && x < w && y < h;
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext(Impl* impl) : impl_(impl) {}
+DeviceContext::~DeviceContext() { delete impl_; }
+
+ColorRef DeviceContext::getPixel(std::int32_t x, std::int32_t y) const {
+    if (Surface* surface = impl_->surface) {
+        Surface::Impl& s = *surface->impl();
+        if (!inside(x, y, s.width, s.height)) return kInvalidColor;
+        return pixelToColour(s.format, readPixel(s, x, y), paletteOf(s));
+    }
+    if (const Bitmap* b = impl_->bitmap) {
+        if (!inside(x, y, b->width, b->height)) return kInvalidColor;
+        return b->at(x, y);
+    }
+    return kInvalidColor;
+}
+
+ColorRef DeviceContext::setPixel(std::int32_t x, std::int32_t y, ColorRef colour) {
+    if (Surface* surface = impl_->surface) {
+        Surface::Impl& s = *surface->impl();
+        if (!inside(x, y, s.width, s.height)) return kInvalidColor;
+        const std::uint32_t value = colourToPixel(s.format, colour, paletteOf(s));
+        writePixel(s, x, y, value);
+        return pixelToColour(s.format, value, paletteOf(s));
+    }
+    if (Bitmap* b = impl_->bitmap) {
+        if (!inside(x, y, b->width, b->height)) return kInvalidColor;
+        b->colours[std::size_t(y) * std::size_t(b->width) + std::size_t(x)] = colour & 0x00FFFFFFu;
+        return colour & 0x00FFFFFFu;
+    }
+    return kInvalidColor;
+}
+
+ColorRef DeviceContext::setTextColor(ColorRef colour) {
+    if (faults().setTextColor) return kInvalidColor;
+    const ColorRef previous = impl_->textColour;
+    impl_->textColour = colour & 0x00FFFFFFu;
+    return previous;
+}
+
+int DeviceContext::setBkMode(int mode) {
+    if (faults().setBkMode) return 0;
+    if (mode != kBkTransparent && mode != kBkOpaque) return 0;
+    const int previous = impl_->bkMode;
+    impl_->bkMode = mode;
+    return previous;
+}
+
+bool DeviceContext::fillRect(const Rect& rect, Brush* brush) {
+    if (!brush || faults().fillRect) return false;
+    Surface* surface = impl_->surface;
+    if (!surface) return false;
+    Surface::Impl& s = *surface->impl();
+    const std::int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+    const std::int32_t right = std::min(rect.right, s.width), bottom = std::min(rect.bottom, s.height);
+    const std::uint32_t value = colourToPixel(s.format, brush->colour, paletteOf(s));
+    for (std::int32_t y = top; y < bottom && left < right; ++y) fillSpan(s, y, left, right, value);
+    return true;
+}
+
+int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32_t format) {
+    if (!text || !rect) return 0;
+    // A count never reads past the text's terminating NUL.
+    const std::string line = count < 0 ? std::string(text) : std::string(text, strnlen(text, std::size_t(count)));
+    const bool measuring = (format & kDtCalcRect) != 0;
+    if (measuring ? faults().drawTextMeasure : faults().drawText) return 0;
+
+    if (measuring) {
+        std::int32_t w = 0, h = 0;
+        if (!text::measure(line, &w, &h)) return 0;
+        rect->right = rect->left + w;
+        rect->bottom = rect->top + h;
+        return h;
+    }
+
+    Surface* surface = impl_->surface;
+    if (!surface) return 0;
+    std::vector<std::uint8_t> mask;
+    std::int32_t w = 0, h = 0;
+    if (!text::render(line, &mask, &w, &h)) return 0;
+
+    // Only glyph pixels are painted (the background stays), clipped to the rectangle and
+    // to the surface.
+    Surface::Impl& s = *surface->impl();
+    const std::uint32_t ink = colourToPixel(s.format, impl_->textColour, paletteOf(s));
+    const std::int64_t clipLeft = std::max<std::int64_t>(rect->left, 0);
+    const std::int64_t clipTop = std::max<std::int64_t>(rect->top, 0);
+    const std::int64_t clipRight = std::min<std::int64_t>({rect->right, s.width, std::int64_t(rect->left) + w});
+    const std::int64_t clipBottom = std::min<std::int64_t>({rect->bottom, s.height, std::int64_t(rect->top) + h});
+    for (std::int64_t y = clipTop; y < clipBottom; ++y) {
+        const std::uint8_t* maskRow = mask.data() + std::size_t(y - rect->top) * std::size_t(w);
+        for (std::int64_t x = clipLeft; x < clipRight; ++x) {
+            if (maskRow[x - rect->left]) writePixel(s, std::int32_t(x), std::int32_t(y), ink);
+        }
+    }
+    return h;
+}
+
+Bitmap* DeviceContext::selectBitmap(Bitmap* bitmap) {
+    Bitmap* previous = impl_->bitmap;
+    impl_->bitmap = bitmap;
+    return previous;
+}
+
+bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                               DeviceContext* src, std::int32_t sx, std::int32_t sy, std::int32_t sw,
+                               std::int32_t sh) {
+    if (!src || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
+    Surface* target = impl_->surface;
+    if (!target) return false;
+    Surface::Impl& d = *target->impl();
+    const Palette* targetPalette = paletteOf(d);
+
+    // Where the colours come from: a selected bitmap, or another surface.
+    const Bitmap* bitmap = src->impl_->bitmap;
+    Surface::Impl* from = src->impl_->surface ? src->impl_->surface->impl() : nullptr;
+    if (!bitmap && !from) return false;
+    const std::int32_t srcWidth = bitmap ? bitmap->width : from->width;
+    const std::int32_t srcHeight = bitmap ? bitmap->height : from->height;
+    auto colourAt = [&](std::int32_t px, std::int32_t py) {
+        return bitmap ? bitmap->at(px, py) : pixelToColour(from->format, readPixel(*from, px, py), paletteOf(*from));
+    };
+
+    // Nearest neighbour: destination pixel i samples source pixel floor(i * sw / w).
+    const std::int32_t y0 = std::max(y, 0), y1 = std::int32_t(std::min<std::int64_t>(std::int64_t(y) + h, d.height));
+    const std::int32_t x0 = std::max(x, 0), x1 = std::int32_t(std::min<std::int64_t>(std::int64_t(x) + w, d.width));
+    for (std::int32_t ty = y0; ty < y1; ++ty) {
+        const std::int64_t py = sy + (std::int64_t(ty - y) * sh) / h;
+        if (py < 0 || py >= srcHeight) continue;
+        for (std::int32_t tx = x0; tx < x1; ++tx) {
+            const std::int64_t px = sx + (std::int64_t(tx - x) * sw) / w;
+            if (px < 0 || px >= srcWidth) continue;
+            writePixel(d, tx, ty, colourToPixel(d.format, colourAt(std::int32_t(px), std::int32_t(py)), targetPalette));
+        }
+    }
+    return true;
+}
+
+DeviceContext* createCompatibleDC(DeviceContext* reference) {
+    auto* impl = new (std::nothrow) DeviceContext::Impl;
+    if (!impl) return nullptr;
+    auto* dc = new (std::nothrow) DeviceContext(impl);
+    if (!dc) delete impl;
+    return dc;
+}
+
+bool deleteDC(DeviceContext* dc) {
+    // Only memory contexts are deleted this way; a surface's goes back through releaseDC.
+    if (!dc || dc->impl()->surface) return false;
+    delete dc;
+    return true;
+}
+
+Brush* createSolidBrush(ColorRef colour) {
+    if (faults().createBrush) return nullptr;
+    return new (std::nothrow) Brush(colour & 0x00FFFFFFu);
+}
+
+bool deleteBrush(Brush* brush) {
+    if (!brush) return false;
+    delete brush;
+    return true;
+}
+
+}  // namespace orvex::platform

@@ -1,0 +1,22 @@
+// Internal to platform/: what a device context holds. A surface context draws into its
+// surface; a memory context (createCompatibleDC) holds a selected bitmap instead.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace orvex::platform {
+
+struct DeviceContext::Impl {
+    Surface* surface = nullptr;        // not owned
+    Bitmap* bitmap = nullptr;          // selected bitmap of a memory context, not owned
+    ColorRef textColour = 0;           // black, as a new context starts
+    int bkMode = kBkOpaque;
+};
+
+class Brush {
+public:
+    explicit Brush(ColorRef c) : colour(c) {}
+    ColorRef colour;
+};
+
+}  // namespace orvex::platform

@@ -1,0 +1,260 @@
+// The display object: capabilities, cooperative level, display mode, the flipping primary
+// surface with its one back buffer, off-screen surfaces and the display palette.
+#include <new>
+#include <utility>
+
+#include "platform/driver.h"
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+namespace orvex::platform {
+
+namespace {
+
+constexpr std::int32_t kMaxModeSide = 8192;
+constexpr std::uint32_t kVideoMemoryTotal = 64u << 20;
+
+struct DisplayState {
+    int openCount = 0;            // display objects alive; the driver is open while > 0
+    bool cooperativeLevelSet = false;
+    bool modeSet = false;
+    std::int32_t width = 0, height = 0;
+    PixelFormat format = PixelFormat::Indexed8;
+    // The display keeps its own reference on the primary, so that the picture the driver
+    // shows (and captures) stays valid until the display itself goes away.
+    Surface* primary = nullptr;
+    const Palette* palette = nullptr;   // set through the primary's setPalette
+};
+
+// Never destroyed: the game object releases the display during static destruction.
+DisplayState& state() {
+    static auto* s = new DisplayState;
+    return *s;
+}
+
+const Palette& colourCube() {
+    static const Palette* cube = [] {
+        auto* p = new Palette;
+        PaletteEntries entries{};
+        for (int i = 0; i < 256; ++i) {
+            entries[std::size_t(i)].red = std::uint8_t(((i >> 5) & 7) * 255 / 7);
+            entries[std::size_t(i)].green = std::uint8_t(((i >> 2) & 7) * 255 / 7);
+            entries[std::size_t(i)].blue = std::uint8_t((i & 3) * 255 / 3);
+        }
+        p->setEntries(entries);
+        return p;
+    }();
+    return *cube;
+}
+
+// Only a client-held primary counts as existing: one held by the display alone was
+// released by its owner and may be replaced.
+bool primaryInUse(const DisplayState& s) { return s.primary && s.primary->impl()->refCount > 1; }
+
+void dropPrimary(DisplayState& s) {
+    if (!s.primary) return;
+    s.primary->release();
+    s.primary = nullptr;
+}
+
+Result failWith(Result result, const char* detail) {
+    setErrorDetail(detail);
+    return result;
+}
+
+Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps, Result* result) {
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) {
+        *result = failWith(kErrInvalidParams, "surface size out of range");
+        return nullptr;
+    }
+    auto* impl = new (std::nothrow) Surface::Impl;
+    if (!impl || !impl->allocate(w, h, format)) {
+        delete impl;
+        *result = failWith(kErrOutOfMemory, "not enough memory for the surface");
+        return nullptr;
+    }
+    impl->caps = caps;
+    auto* surface = new (std::nothrow) Surface(impl);
+    if (!surface) {
+        delete impl;
+        *result = failWith(kErrOutOfMemory, "not enough memory for the surface");
+        return nullptr;
+    }
+    *result = kOk;
+    return surface;
+}
+
+Result createPrimary(DisplayState& s, const SurfaceDesc& desc, Surface** out) {
+    if (faults().createPrimary) return failWith(kErrGeneric, "primary surface refused (fault injected)");
+    if (!s.cooperativeLevelSet) return failWith(kErrNoCooperativeLevelSet, "no cooperative level set");
+    if (!s.modeSet) return failWith(kErrNoDisplay, "no display mode set");
+    const bool wantsBackBuffer = (desc.flags & kSdBackBufferCount) != 0;
+    if (wantsBackBuffer && desc.backBufferCount != 1)
+        return failWith(kErrInvalidParams, "exactly one back buffer is supported");
+    if (wantsBackBuffer && !((desc.caps & kCapsFlip) && (desc.caps & kCapsComplex)))
+        return failWith(kErrInvalidParams, "a back buffer needs a flipping, complex primary");
+    if (primaryInUse(s)) return failWith(kErrGeneric, "the primary surface already exists");
+    dropPrimary(s);
+
+    Result result = kOk;
+    Surface* primary = makeSurface(s.width, s.height, s.format, kCapsPrimarySurface | (desc.caps & (kCapsFlip | kCapsComplex)), &result);
+    if (!primary) return result;
+    if (wantsBackBuffer) {
+        Surface* back = makeSurface(s.width, s.height, s.format, kCapsBackBuffer, &result);
+        if (!back) {
+            primary->release();
+            return result;
+        }
+        primary->impl()->backBuffer = back;   // the chain's reference
+        back->impl()->primary = primary;
+    }
+    primary->addRef();   // the display's own reference
+    s.primary = primary;
+    *out = primary;
+    return kOk;
+}
+
+Result createOffscreen(const SurfaceDesc& desc, Surface** out) {
+    if ((desc.flags & (kSdWidth | kSdHeight)) != (kSdWidth | kSdHeight))
+        return failWith(kErrInvalidParams, "an off-screen surface needs a width and a height");
+    int& after = faults().createSurfaceAfter;
+    if (after == 0) return failWith(kErrOutOfMemory, "off-screen surface refused (fault injected)");
+    Result result = kOk;
+    Surface* surface = makeSurface(desc.width, desc.height, displayFormat(), kCapsOffscreenPlain, &result);
+    if (!surface) return result;
+    if (after > 0) --after;
+    *out = surface;
+    return kOk;
+}
+
+}  // namespace
+
+Result createDisplay(Display** out) {
+    if (!out) return kErrInvalidParams;
+    *out = nullptr;
+    if (faults().createDisplay) return failWith(kErrGeneric, "display refused (fault injected)");
+    DisplayState& s = state();
+    if (s.openCount == 0) {
+        const Driver& driver = selectDriver();
+        if (!driver.open()) return kErrNoDisplay;
+    }
+    ++s.openCount;
+    *out = new Display;
+    return kOk;
+}
+
+void Display::release() {
+    DisplayState& s = state();
+    if (s.openCount > 0 && --s.openCount == 0) {
+        dropPrimary(s);
+        activeDriver().close();
+        s = DisplayState{};
+    }
+    delete this;
+}
+
+Result Display::getCaps(Caps* driverCaps, Caps* emulationCaps) {
+    if (!driverCaps || !emulationCaps || driverCaps->sizeBytes != kCapsRecordSize ||
+        emulationCaps->sizeBytes != kCapsRecordSize)
+        return failWith(kErrInvalidParams, "capability records must be given with their size set");
+    if (faults().getCaps) return failWith(kErrGeneric, "capabilities refused (fault injected)");
+    std::uint32_t keyCaps = kColorKeyCapsSrcBlt | kColorKeyCapsDestBlt;
+    if (faults().noDestColorKey) keyCaps &= ~kColorKeyCapsDestBlt;
+    for (Caps* caps : {driverCaps, emulationCaps}) {
+        caps->colorKeyCaps = keyCaps;
+        caps->videoMemoryTotal = kVideoMemoryTotal;
+    }
+    return kOk;
+}
+
+Result Display::setCooperativeLevel(Window* window, std::uint32_t) {
+    if (!isWindow(window)) return failWith(kErrInvalidParams, "the cooperative level needs a window");
+    if (faults().cooperativeLevel) return failWith(kErrGeneric, "cooperative level refused (fault injected)");
+    state().cooperativeLevelSet = true;
+    return kOk;
+}
+
+Result Display::setDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bits, std::int32_t,
+                               std::uint32_t) {
+    DisplayState& s = state();
+    if (faults().displayMode) return failWith(kErrGeneric, "display mode refused (fault injected)");
+    if (!s.cooperativeLevelSet) return failWith(kErrNoCooperativeLevelSet, "no cooperative level set");
+    PixelFormat format;
+    if (!formatForDepth(bits, &format)) return failWith(kErrUnsupported, "only 8, 16 and 32 bits per pixel");
+    if (width < 1 || height < 1 || width > kMaxModeSide || height > kMaxModeSide)
+        return failWith(kErrInvalidParams, "display mode size out of range");
+    if (!activeDriver().setMode(width, height, format)) return kErrGeneric;
+    s.modeSet = true;
+    s.width = width;
+    s.height = height;
+    s.format = format;
+    return kOk;
+}
+
+Result Display::createSurface(const SurfaceDesc& desc, Surface** out) {
+    if (!out) return kErrInvalidParams;
+    *out = nullptr;
+    if (!(desc.flags & kSdCaps)) return failWith(kErrInvalidParams, "the surface description needs caps");
+    DisplayState& s = state();
+    if (desc.caps & kCapsPrimarySurface) return createPrimary(s, desc, out);
+    if (desc.caps & kCapsOffscreenPlain) return createOffscreen(desc, out);
+    return failWith(kErrInvalidParams, "only primary and plain off-screen surfaces are made");
+}
+
+Result Display::createPalette(std::uint32_t caps, const PaletteEntries& entries, Palette** out) {
+    if (!out) return kErrInvalidParams;
+    *out = nullptr;
+    if (!(caps & kPaletteCaps8Bit)) return failWith(kErrInvalidParams, "only 256-entry palettes are made");
+    if (faults().createPalette) return failWith(faults().createPaletteResult, "palette refused (fault injected)");
+    auto* palette = new (std::nothrow) Palette;
+    if (!palette) return failWith(kErrOutOfMemory, "not enough memory for the palette");
+    palette->setEntries(entries);
+    *out = palette;
+    return kOk;
+}
+
+const Palette* displayPalette() {
+    const DisplayState& s = state();
+    return s.palette ? s.palette : &colourCube();
+}
+
+PixelFormat displayFormat() {
+    const DisplayState& s = state();
+    return s.modeSet ? s.format : PixelFormat::Indexed8;
+}
+
+// ---- The primary surface's own operations ----
+
+Result Surface::getAttachedSurface(std::uint32_t caps, Surface** out) {
+    if (!out) return kErrInvalidParams;
+    *out = nullptr;
+    if (!(caps & kCapsBackBuffer) || !impl_->backBuffer) return failWith(kErrNotFound, "no back buffer attached");
+    if (faults().attachedBackBuffer) return failWith(kErrNotFound, "back buffer refused (fault injected)");
+    impl_->backBuffer->addRef();
+    *out = impl_->backBuffer;
+    return kOk;
+}
+
+Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
+    if (overrideSurface) return failWith(kErrInvalidParams, "flipping to another surface is not supported");
+    Surface* back = impl_->backBuffer;
+    if (!(impl_->caps & kCapsPrimarySurface) || !back) return failWith(kErrInvalidObject, "not a flipping surface");
+    if (faults().flip) return failWith(kErrGeneric, "flip refused (fault injected)");
+    Impl& front = *impl_;
+    Impl& rear = *back->impl();
+    if (front.locked || rear.locked) return failWith(kErrWasStillDrawing, "a locked surface cannot be flipped");
+    // A page flip: the two surfaces trade their memory, nothing is copied.
+    std::swap(front.storage, rear.storage);
+    std::swap(front.pixels, rear.pixels);
+    activeDriver().present(front, displayPalette());
+    return kOk;
+}
+
+Result Surface::setPalette(Palette* palette) {
+    if (!(impl_->caps & kCapsPrimarySurface)) return failWith(kErrUnsupported, "palettes go on the primary surface");
+    impl_->palette = palette;
+    state().palette = palette;
+    return kOk;
+}
+
+}  // namespace orvex::platform

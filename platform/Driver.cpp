@@ -1,0 +1,67 @@
+// Picks the backend named by ORVEX_DRIVER: "sdl" (the default) or "headless".
+#include "platform/driver.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/surface_impl.h"
+
+namespace orvex::platform {
+
+namespace {
+
+std::string& unknownDriverMessage() {
+    static auto* text = new std::string;
+    return *text;
+}
+
+// Stands in for a misspelt driver name: opening it fails with the reason, everything else
+// does nothing, so the program stops at createDisplay instead of guessing a backend.
+bool unknownOpen() {
+    setErrorDetail(unknownDriverMessage());
+    return false;
+}
+void unknownClose() {}
+bool unknownSetMode(std::int32_t, std::int32_t, PixelFormat) { return false; }
+void unknownPresent(const Surface::Impl&, const Palette*) {}
+void unknownNothing() {}
+bool unknownReadKeyboard(std::uint8_t state[256]) {
+    for (int i = 0; i < 256; ++i) state[i] = 0;
+    return false;
+}
+std::uint32_t unknownTime() { return 0; }
+void unknownSleep(std::uint32_t) {}
+
+constexpr Driver kUnknownDriver = {
+    "unknown",      unknownOpen,   unknownClose,   unknownSetMode,      unknownPresent,
+    unknownNothing, unknownNothing, unknownReadKeyboard, unknownTime, unknownSleep,
+    unknownNothing,
+};
+
+const Driver* current = nullptr;   // constant-initialised
+
+const Driver& choose() {
+    const char* requested = std::getenv("ORVEX_DRIVER");
+    const std::string name = (requested && *requested) ? requested : "sdl";
+    if (name == "sdl") return sdlDriver();
+    if (name == "headless") return headlessDriver();
+    unknownDriverMessage() = "ORVEX_DRIVER names no driver of this engine: '" + name +
+                             "' (use sdl or headless)";
+    std::cerr << unknownDriverMessage() << std::endl;
+    return kUnknownDriver;
+}
+
+}  // namespace
+
+const Driver& selectDriver() {
+    current = &choose();
+    return *current;
+}
+
+const Driver& activeDriver() {
+    if (!current) current = &choose();
+    return *current;
+}
+
+}  // namespace orvex::platform

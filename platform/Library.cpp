@@ -1,0 +1,116 @@
+// Run-time libraries (dlopen) and the process priority.
+#include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <string>
+
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+namespace orvex::platform {
+
+class Library {
+public:
+    explicit Library(void* h) : handle(h) {}
+    void* handle;
+};
+
+namespace {
+
+std::string& testingDirectory() {
+    static auto* folder = new std::string;
+    return *folder;
+}
+
+// "npmod32.dll" (any case of the suffix) becomes "npmod32.so".
+std::string systemName(const std::string& name) {
+    if (name.size() > 4) {
+        std::string suffix = name.substr(name.size() - 4);
+        for (char& c : suffix) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (suffix == ".dll") return name.substr(0, name.size() - 4) + ".so";
+    }
+    return name;
+}
+
+std::string programFolder() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    std::string exe(path, std::size_t(n));
+    const auto slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+void* openAt(const std::string& folder, const std::string& file, std::string* why) {
+    if (folder.empty()) return nullptr;
+    const std::string path = folder + "/" + file;
+    if (access(path.c_str(), F_OK) != 0) return nullptr;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* error = dlerror();
+        *why = error ? error : path + " could not be loaded";
+    }
+    return handle;
+}
+
+}  // namespace
+
+Library* loadLibrary(const char* name) {
+    if (faults().loadLibrary) {
+        setErrorDetail("library loading refused (fault injected)");
+        return nullptr;
+    }
+    if (!name || !*name) {
+        setErrorDetail("no library name given");
+        return nullptr;
+    }
+    const std::string file = systemName(name);
+    // Only bare names: a path could reach into the working folder or anywhere else.
+    if (file.find('/') != std::string::npos) {
+        setErrorDetail(std::string("library names may not hold a path: ") + name);
+        return nullptr;
+    }
+    std::string why;
+    void* handle = openAt(testingDirectory(), file, &why);
+    if (!handle) handle = openAt(programFolder(), file, &why);
+    if (!handle) {
+        // A name without a slash makes dlopen search only the system's library path.
+        handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle && why.empty()) {
+            const char* error = dlerror();
+            why = error ? error : file + " not found";
+        }
+    }
+    if (!handle) {
+        setErrorDetail(why);
+        return nullptr;
+    }
+    return new Library(handle);
+}
+
+void* getProcAddress(Library* library, const char* symbol) {
+    if (!library || !symbol) return nullptr;
+    return dlsym(library->handle, symbol);
+}
+
+bool freeLibrary(Library* library) {
+    if (!library) return false;
+    const bool ok = dlclose(library->handle) == 0;
+    delete library;
+    return ok;
+}
+
+bool raiseProcessPriority() {
+    constexpr int kRaisedNice = -5;
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0 && current <= kRaisedNice) return true;   // already at least that high
+    return setpriority(PRIO_PROCESS, 0, kRaisedNice) == 0;
+}
+
+void setLibraryDirectoryForTesting(const char* directory) { testingDirectory() = directory ? directory : ""; }
+
+}  // namespace orvex::platform

@@ -1,0 +1,176 @@
+// Surfaces in memory: allocation, description, colour keys, locking, device contexts,
+// loss and reference counting. The blit itself lives in Blit.cpp.
+#include <new>
+#include <stdexcept>
+
+#include "platform/DeviceContextImpl.h"
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+namespace orvex::platform {
+
+bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return false;
+    if (f != PixelFormat::Indexed8 && f != PixelFormat::Rgb565 && f != PixelFormat::Xrgb8888) return false;
+    const std::size_t rowBytes = std::size_t(w) * std::size_t(bytesPerPixel(f));
+    const std::size_t alignedPitch = (rowBytes + 63) & ~std::size_t(63);
+    const std::size_t bytes = alignedPitch * std::size_t(h);
+    if (bytes > kMaxSurfaceBytes) return false;
+    try {
+        // 63 extra bytes to align the start, 64 of slack after the last row for vector loads.
+        std::vector<std::uint8_t> memory(bytes + 64 + 63);
+        storage.swap(memory);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    const auto base = reinterpret_cast<std::uintptr_t>(storage.data());
+    pixels = storage.data() + ((64 - (base & 63)) & 63);
+    width = w;
+    height = h;
+    format = f;
+    pitch = std::int32_t(alignedPitch);
+    return true;
+}
+
+Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFormat format, Surface** out) {
+    if (!out) return kErrInvalidParams;
+    *out = nullptr;
+    if (width <= 0 || height <= 0) return kErrInvalidParams;
+    auto* impl = new (std::nothrow) Surface::Impl;
+    if (!impl) return kErrOutOfMemory;
+    if (!impl->allocate(width, height, format)) {
+        delete impl;
+        return kErrOutOfMemory;
+    }
+    impl->caps = kCapsOffscreenPlain;
+    auto* surface = new (std::nothrow) Surface(impl);
+    if (!surface) {
+        delete impl;
+        return kErrOutOfMemory;
+    }
+    *out = surface;
+    return kOk;
+}
+
+Surface::Surface(Impl* impl) : impl_(impl) {}
+Surface::~Surface() { delete impl_; }
+
+Result Surface::getSurfaceDesc(SurfaceDesc* out) const {
+    if (!out) return kErrInvalidParams;
+    out->flags = kSdCaps | kSdWidth | kSdHeight;
+    out->caps = impl_->caps;
+    out->width = impl_->width;
+    out->height = impl_->height;
+    out->backBufferCount = impl_->backBuffer ? 1 : 0;
+    if (impl_->backBuffer) out->flags |= kSdBackBufferCount;
+    return kOk;
+}
+
+std::int32_t Surface::width() const { return impl_->width; }
+std::int32_t Surface::height() const { return impl_->height; }
+PixelFormat Surface::format() const { return impl_->format; }
+std::int32_t Surface::pitch() const { return impl_->pitch; }
+std::uint8_t* Surface::pixels() { return impl_->pixels; }
+const std::uint8_t* Surface::pixels() const { return impl_->pixels; }
+
+Result Surface::setColorKey(std::uint32_t which, const ColorKey* key) {
+    if (which != kColorKeySrcBlt && which != kColorKeyDestBlt) return kErrInvalidParams;
+    if (faults().setColorKey) return kErrGeneric;
+    const bool source = which == kColorKeySrcBlt;
+    bool& has = source ? impl_->hasSrcKey : impl_->hasDestKey;
+    std::uint32_t& value = source ? impl_->srcKey : impl_->destKey;
+    if (!key) {
+        has = false;
+        value = 0;
+        return kOk;
+    }
+    // Only the bits the format holds take part in the comparison.
+    const int bits = bitsPerPixel(impl_->format);
+    value = bits >= 32 ? key->low : key->low & ((1u << bits) - 1);
+    has = true;
+    return kOk;
+}
+
+Result Surface::getColorKey(std::uint32_t which, ColorKey* out) const {
+    if (!out) return kErrInvalidParams;
+    if (which != kColorKeySrcBlt && which != kColorKeyDestBlt) return kErrInvalidParams;
+    const bool source = which == kColorKeySrcBlt;
+    if (!(source ? impl_->hasSrcKey : impl_->hasDestKey)) return kErrNoColorKey;
+    out->low = out->high = source ? impl_->srcKey : impl_->destKey;
+    return kOk;
+}
+
+Result Surface::lock(LockedSurface* out) {
+    if (!out) return kErrInvalidParams;
+    if (faults().lock) return kErrGeneric;
+    if (faults().lockStillDrawing > 0) {
+        --faults().lockStillDrawing;
+        return kErrWasStillDrawing;
+    }
+    impl_->locked = true;
+    out->pixels = impl_->pixels;
+    out->pitch = impl_->pitch;
+    out->rgbBitCount = std::uint32_t(bitsPerPixel(impl_->format));
+    return kOk;
+}
+
+Result Surface::unlock() {
+    if (!impl_->locked) return kErrNotLocked;
+    impl_->locked = false;
+    return kOk;
+}
+
+Result Surface::getDC(DeviceContext** out) {
+    if (!out) return kErrInvalidParams;
+    *out = nullptr;
+    if (faults().getDC) return kErrGeneric;
+    auto* impl = new (std::nothrow) DeviceContext::Impl;
+    if (!impl) return kErrOutOfMemory;
+    impl->surface = this;
+    auto* dc = new (std::nothrow) DeviceContext(impl);
+    if (!dc) {
+        delete impl;
+        return kErrOutOfMemory;
+    }
+    ++impl_->dcCount;
+    *out = dc;
+    return kOk;
+}
+
+Result Surface::releaseDC(DeviceContext* dc) {
+    if (!dc || dc->impl()->surface != this) return kErrInvalidParams;
+    --impl_->dcCount;
+    delete dc;   // freed even when the fault is set, so that a failing release leaks nothing
+    if (faults().releaseDC) return kErrGeneric;
+    return kOk;
+}
+
+Result Surface::restore() { return kOk; }
+
+Result Surface::isLost() const {
+    if (impl_->caps & kCapsPrimarySurface) return faults().primaryLost;
+    if (impl_->caps & kCapsBackBuffer) return faults().backBufferLost;
+    return kOk;
+}
+
+void Surface::addRef() { ++impl_->refCount; }
+
+void Surface::release() {
+    if (--impl_->refCount > 0) return;
+    if (Surface* back = impl_->backBuffer) {
+        // The primary's chain holds one reference on its back buffer.
+        impl_->backBuffer = nullptr;
+        back->impl()->primary = nullptr;
+        back->release();
+    }
+    if (Surface* front = impl_->primary) {
+        // A back buffer freed before its primary: the primary must not keep pointing at it.
+        front->impl()->backBuffer = nullptr;
+        impl_->primary = nullptr;
+    }
+    delete this;
+}
+
+}  // namespace orvex::platform

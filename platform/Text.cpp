@@ -1,0 +1,122 @@
+// Text through fontconfig (finding the file) and SDL2_ttf (rasterising). Solid rendering
+// only: text is painted into pictures that are then blitted with a colour key, so glyph
+// edges must be one colour, never blended with whatever lies behind.
+#include "platform/Text.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/surface_impl.h"
+
+namespace orvex::platform::text {
+
+namespace {
+
+constexpr int kWantedLineHeight = 16;
+
+std::string findFontFile() {
+    std::string path;
+    if (!FcInit()) return path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    if (!pattern) return path;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            struct stat st{};
+            if (stat(reinterpret_cast<const char*>(file), &st) == 0) path = reinterpret_cast<const char*>(file);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return path;
+}
+
+// Opens the file at the point size whose line height comes closest to the wanted one.
+TTF_Font* openSized(const std::string& file) {
+    int bestSize = 0, bestError = 1 << 30;
+    for (int size = 8; size <= 24; ++size) {
+        TTF_Font* probe = TTF_OpenFont(file.c_str(), size);
+        if (!probe) return nullptr;
+        const int error = std::abs(TTF_FontHeight(probe) - kWantedLineHeight);
+        TTF_CloseFont(probe);
+        if (error < bestError) {
+            bestError = error;
+            bestSize = size;
+        }
+    }
+    return bestSize ? TTF_OpenFont(file.c_str(), bestSize) : nullptr;
+}
+
+TTF_Font* font() {
+    // Looked up once; a failed lookup is not retried every frame.
+    static TTF_Font* const cached = []() -> TTF_Font* {
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            setErrorDetail(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+            return nullptr;
+        }
+        const std::string file = findFontFile();
+        if (file.empty()) {
+            setErrorDetail("text: no bold sans-serif font found through fontconfig");
+            return nullptr;
+        }
+        TTF_Font* f = openSized(file);
+        if (!f) setErrorDetail("text: cannot open font " + file + ": " + TTF_GetError());
+        return f;
+    }();
+    return cached;
+}
+
+}  // namespace
+
+bool available() { return font() != nullptr; }
+
+bool measure(const std::string& line, std::int32_t* width, std::int32_t* height) {
+    TTF_Font* f = font();
+    if (!f) return false;
+    int w = 0, h = 0;
+    if (!line.empty() && TTF_SizeText(f, line.c_str(), &w, &h) != 0) return false;
+    *width = w;
+    *height = TTF_FontHeight(f);
+    return true;
+}
+
+bool render(const std::string& line, std::vector<std::uint8_t>* mask, std::int32_t* width,
+            std::int32_t* height) {
+    TTF_Font* f = font();
+    if (!f) return false;
+    mask->clear();
+    *width = 0;
+    *height = TTF_FontHeight(f);
+    if (line.empty()) return true;
+    SDL_Surface* glyphs = TTF_RenderText_Solid(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) {
+        setErrorDetail(std::string("text: rendering failed: ") + TTF_GetError());
+        return false;
+    }
+    // Solid rendering gives an 8-bit surface: index 0 is the background, others are ink.
+    SDL_Surface* indexed = glyphs;
+    if (indexed->format->BytesPerPixel != 1 || SDL_LockSurface(indexed) != 0) {
+        setErrorDetail("text: unexpected glyph surface");
+        SDL_FreeSurface(glyphs);
+        return false;
+    }
+    *width = indexed->w;
+    *height = indexed->h;
+    mask->resize(std::size_t(indexed->w) * std::size_t(indexed->h));
+    const auto* base = static_cast<const std::uint8_t*>(indexed->pixels);
+    for (int y = 0; y < indexed->h; ++y) {
+        const std::uint8_t* row = base + std::size_t(y) * std::size_t(indexed->pitch);
+        for (int x = 0; x < indexed->w; ++x) (*mask)[std::size_t(y) * std::size_t(indexed->w) + std::size_t(x)] = row[x] != 0;
+    }
+    SDL_UnlockSurface(indexed);
+    SDL_FreeSurface(glyphs);
+    return true;
+}
+
+}  // namespace orvex::platform::text

@@ -1,0 +1,20 @@
+// Internal to platform/: the one text font (bold sans-serif, about 16 pixels high), found
+// through fontconfig and rendered without antialiasing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex::platform::text {
+
+// True once a font has been found and opened (looked up once, then cached).
+bool available();
+// Width and height in pixels of one line of text. false when no font is available.
+bool measure(const std::string& line, std::int32_t* width, std::int32_t* height);
+// Renders one line as a coverage mask: one byte per pixel, non-zero where a glyph is.
+// An empty line gives an empty mask of the line's height. false when no font is available.
+bool render(const std::string& line, std::vector<std::uint8_t>* mask, std::int32_t* width,
+            std::int32_t* height);
+
+}  // namespace orvex::platform::text

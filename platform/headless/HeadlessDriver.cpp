@@ -1,0 +1,166 @@
+// The headless backend: no window and no SDL video. A virtual millisecond clock that never
+// waits, the keyboard from a script, and PNG captures of chosen flips.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/Png.h"
+#include "platform/driver.h"
+#include "platform/faults.h"
+#include "platform/headless/KeyScript.h"
+
+namespace orvex::platform {
+
+namespace {
+
+struct HeadlessState {
+    std::uint32_t clock = 0;
+    std::uint32_t flips = 0;
+    std::uint32_t keyboardReads = 0;
+    headless::KeyScript script;
+    bool captureAll = false;
+    std::vector<std::uint32_t> captureFlips;   // sorted
+    std::string captureFolder;                 // empty: the working folder
+};
+
+// Never destroyed: the driver may be used during static destruction.
+HeadlessState& state() {
+    static auto* s = new HeadlessState;
+    return *s;
+}
+
+bool fail(const std::string& message) {
+    std::cerr << message << std::endl;
+    setErrorDetail(message);
+    return false;
+}
+
+bool loadScriptFile(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return fail(std::string("ORVEX_INPUT ") + path + ": the file cannot be read");
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string error;
+    headless::KeyScript script;
+    if (!headless::parseKeyScript(text.str(), std::string("ORVEX_INPUT ") + path, &script, &error))
+        return fail(error);
+    state().script = std::move(script);
+    return true;
+}
+
+bool loadCaptureSettings() {
+    const char* frames = std::getenv("ORVEX_CAPTURE_FRAMES");
+    if (!frames) return true;
+    HeadlessState& s = state();
+    std::string error;
+    if (!headless::parseCaptureFrames(frames, &s.captureAll, &s.captureFlips, &error)) return fail(error);
+    const char* folder = std::getenv("ORVEX_CAPTURE");
+    s.captureFolder = folder ? folder : "";
+    return true;
+}
+
+bool open() {
+    // Nothing in a headless process may open a real sound device.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const char* input = std::getenv("ORVEX_INPUT")) {
+        if (!loadScriptFile(input)) return false;
+    }
+    return loadCaptureSettings();
+}
+
+void close() {}
+
+bool setMode(std::int32_t, std::int32_t, PixelFormat) { return true; }
+
+bool wantsCapture(const HeadlessState& s, std::uint32_t flip) {
+    return s.captureAll || std::binary_search(s.captureFlips.begin(), s.captureFlips.end(), flip);
+}
+
+void capture(const Surface::Impl& front, const Palette* palette, std::uint32_t flip) {
+    const HeadlessState& s = state();
+    const std::filesystem::path folder(s.captureFolder.empty() ? std::string(".") : s.captureFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06u.png", unsigned(flip));
+    const std::string path = (folder / name).string();
+    std::string error;
+    if (!writeSurfacePng(front, palette, path, &error))
+        std::cerr << "Capture of flip " << flip << " to " << path << " failed: " << error << std::endl;
+}
+
+void present(const Surface::Impl& front, const Palette* palette) {
+    HeadlessState& s = state();
+    ++s.flips;
+    if (wantsCapture(s, s.flips)) capture(front, palette, s.flips);
+}
+
+void pumpEvents() {}
+
+// Each empty poll of the queue costs one virtual millisecond, so a busy main loop runs
+// its frames exactly on time without ever waiting.
+void idle() { ++state().clock; }
+
+bool readKeyboard(std::uint8_t keys[256]) {
+    HeadlessState& s = state();
+    const std::uint32_t frame = ++s.keyboardReads;
+    s.script.keysAt(frame, keys);
+    if (s.script.closesAt(frame)) {
+        if (Window* window = displayWindow()) queueMessage(Message{window, kMsgClose, 0, 0});
+    }
+    return true;
+}
+
+std::uint32_t timeMs() { return state().clock; }
+void sleepMs(std::uint32_t ms) { state().clock += ms; }
+void hideCursor() {}
+
+constexpr Driver kHeadlessDriver = {
+    "headless", open, close, setMode, present, pumpEvents, idle, readKeyboard, timeMs, sleepMs, hideCursor,
+};
+
+}  // namespace
+
+const Driver& headlessDriver() { return kHeadlessDriver; }
+
+namespace headless {
+
+bool setScript(const std::string& text) {
+    KeyScript script;
+    std::string error;
+    if (!parseKeyScript(text, "keyboard script", &script, &error)) {
+        setErrorDetail(error);
+        return false;
+    }
+    state().script = std::move(script);
+    return true;
+}
+
+void setCapture(const std::string& frames, const std::string& folder) {
+    HeadlessState& s = state();
+    std::string error;
+    if (!parseCaptureFrames(frames, &s.captureAll, &s.captureFlips, &error)) {
+        std::cerr << error << std::endl;
+        setErrorDetail(error);
+    }
+    s.captureFolder = folder;
+}
+
+std::uint32_t now() { return state().clock; }
+void advance(std::uint32_t ms) { state().clock += ms; }
+std::uint32_t flipCount() { return state().flips; }
+std::uint32_t keyboardReads() { return state().keyboardReads; }
+
+void reset() {
+    state() = HeadlessState{};
+    clearWindowsAndQueue();
+    // ORVEX_INPUT and ORVEX_CAPTURE_FRAMES are read again when the driver next opens.
+}
+
+}  // namespace headless
+
+}  // namespace orvex::platform

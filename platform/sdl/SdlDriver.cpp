@@ -1,0 +1,285 @@
+// The SDL backend: a real window (desktop full screen, or windowed for development), the
+// picture scaled to fit with its aspect kept, the real keyboard and SDL's millisecond ticks.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/Png.h"
+#include "platform/driver.h"
+#include "platform/surface_impl.h"
+
+namespace orvex::platform {
+
+namespace {
+
+struct SdlState {
+    bool open = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::int32_t width = 0, height = 0;
+    PixelFormat format = PixelFormat::Rgb565;
+    std::vector<std::uint32_t> converted;    // 8-bit pictures as XRGB, through the palette
+    // The picture on screen (the primary's memory after the last flip), for screenshots.
+    // The display holds a reference on the primary until the driver is closed.
+    const Surface::Impl* shown = nullptr;
+    const Palette* shownPalette = nullptr;
+};
+
+SdlState& state() {
+    static auto* s = new SdlState;
+    return *s;
+}
+
+// SDL scancodes to the key codes of the engine (DirectInput numbering).
+struct ScancodeKey {
+    SDL_Scancode scancode;
+    std::uint8_t key;
+};
+constexpr ScancodeKey kScancodeKeys[] = {
+    {SDL_SCANCODE_ESCAPE, 1},        {SDL_SCANCODE_1, 2},           {SDL_SCANCODE_2, 3},
+    {SDL_SCANCODE_3, 4},             {SDL_SCANCODE_4, 5},           {SDL_SCANCODE_5, 6},
+    {SDL_SCANCODE_6, 7},             {SDL_SCANCODE_7, 8},           {SDL_SCANCODE_8, 9},
+    {SDL_SCANCODE_9, 10},            {SDL_SCANCODE_0, 11},          {SDL_SCANCODE_MINUS, 12},
+    {SDL_SCANCODE_EQUALS, 13},       {SDL_SCANCODE_BACKSPACE, 14},  {SDL_SCANCODE_TAB, 15},
+    {SDL_SCANCODE_Q, 16},            {SDL_SCANCODE_W, 17},          {SDL_SCANCODE_E, 18},
+    {SDL_SCANCODE_R, 19},            {SDL_SCANCODE_T, 20},          {SDL_SCANCODE_Y, 21},
+    {SDL_SCANCODE_U, 22},            {SDL_SCANCODE_I, 23},          {SDL_SCANCODE_O, 24},
+    {SDL_SCANCODE_P, 25},            {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RIGHTBRACKET, 27},
+    {SDL_SCANCODE_RETURN, 28},       {SDL_SCANCODE_LCTRL, 29},      {SDL_SCANCODE_A, 30},
+    {SDL_SCANCODE_S, 31},            {SDL_SCANCODE_D, 32},          {SDL_SCANCODE_F, 33},
+    {SDL_SCANCODE_G, 34},            {SDL_SCANCODE_H, 35},          {SDL_SCANCODE_J, 36},
+    {SDL_SCANCODE_K, 37},            {SDL_SCANCODE_L, 38},          {SDL_SCANCODE_SEMICOLON, 39},
+    {SDL_SCANCODE_APOSTROPHE, 40},   {SDL_SCANCODE_GRAVE, 41},      {SDL_SCANCODE_LSHIFT, 42},
+    {SDL_SCANCODE_BACKSLASH, 43},    {SDL_SCANCODE_NONUSHASH, 43},  {SDL_SCANCODE_Z, 44},
+    {SDL_SCANCODE_X, 45},            {SDL_SCANCODE_C, 46},          {SDL_SCANCODE_V, 47},
+    {SDL_SCANCODE_B, 48},            {SDL_SCANCODE_N, 49},          {SDL_SCANCODE_M, 50},
+    {SDL_SCANCODE_COMMA, 51},        {SDL_SCANCODE_PERIOD, 52},     {SDL_SCANCODE_SLASH, 53},
+    {SDL_SCANCODE_RSHIFT, 54},       {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_LALT, 56},
+    {SDL_SCANCODE_SPACE, 57},        {SDL_SCANCODE_CAPSLOCK, 58},   {SDL_SCANCODE_F1, 59},
+    {SDL_SCANCODE_F2, 60},           {SDL_SCANCODE_F3, 61},         {SDL_SCANCODE_F4, 62},
+    {SDL_SCANCODE_F5, 63},           {SDL_SCANCODE_F6, 64},         {SDL_SCANCODE_F7, 65},
+    {SDL_SCANCODE_F8, 66},           {SDL_SCANCODE_F9, 67},         {SDL_SCANCODE_F10, 68},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 69}, {SDL_SCANCODE_SCROLLLOCK, 70}, {SDL_SCANCODE_KP_7, 71},
+    {SDL_SCANCODE_KP_8, 72},         {SDL_SCANCODE_KP_9, 73},       {SDL_SCANCODE_KP_MINUS, 74},
+    {SDL_SCANCODE_KP_4, 75},         {SDL_SCANCODE_KP_5, 76},       {SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_KP_PLUS, 78},      {SDL_SCANCODE_KP_1, 79},       {SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_KP_3, 81},         {SDL_SCANCODE_KP_0, 82},       {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_NONUSBACKSLASH, 86}, {SDL_SCANCODE_F11, 87},      {SDL_SCANCODE_F12, 88},
+    {SDL_SCANCODE_KP_ENTER, 156},    {SDL_SCANCODE_RCTRL, 157},     {SDL_SCANCODE_KP_DIVIDE, 181},
+    {SDL_SCANCODE_PRINTSCREEN, 183}, {SDL_SCANCODE_RALT, 184},      {SDL_SCANCODE_PAUSE, 197},
+    {SDL_SCANCODE_HOME, 199},        {SDL_SCANCODE_UP, 200},        {SDL_SCANCODE_PAGEUP, 201},
+    {SDL_SCANCODE_LEFT, 203},        {SDL_SCANCODE_RIGHT, 205},     {SDL_SCANCODE_END, 207},
+    {SDL_SCANCODE_DOWN, 208},        {SDL_SCANCODE_PAGEDOWN, 209},  {SDL_SCANCODE_INSERT, 210},
+    {SDL_SCANCODE_DELETE, 211},      {SDL_SCANCODE_LGUI, 219},      {SDL_SCANCODE_RGUI, 220},
+    {SDL_SCANCODE_APPLICATION, 221},
+};
+
+bool videoReady() { return state().open && SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+void destroyWindow() {
+    SdlState& s = state();
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.texture = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+    s.shown = nullptr;
+    s.shownPalette = nullptr;
+}
+
+bool open() {
+    SdlState& s = state();
+    if (s.open) return true;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        setErrorDetail(std::string("no display could be opened: ") + SDL_GetError());
+        return false;
+    }
+    // Without a real display SDL falls back to drivers that show nothing; a game running
+    // unseen would be a silent failure, so they are taken only when asked for by name.
+    const char* video = SDL_GetCurrentVideoDriver();
+    const bool invisible = video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+        setErrorDetail(std::string("no display could be opened: only SDL's '") + video +
+                       "' video driver is available (ORVEX_DRIVER=headless runs without a display)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    s.open = true;
+    return true;
+}
+
+void close() {
+    SdlState& s = state();
+    if (!s.open) return;
+    destroyWindow();
+    // Audio may still be in use by the music plug-in: only what this driver started ends.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    s.open = false;
+}
+
+bool failMode(const char* what) {
+    setErrorDetail(std::string(what) + ": " + SDL_GetError());
+    destroyWindow();
+    return false;
+}
+
+bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
+    SdlState& s = state();
+    if (!s.open) {
+        setErrorDetail("the display is not open");
+        return false;
+    }
+    destroyWindow();
+    const char* windowed = std::getenv("ORVEX_WINDOWED");
+    const bool fullScreen = !(windowed && std::strcmp(windowed, "1") == 0);
+    // The exclusive full-screen mode of old becomes a desktop-sized window: no real mode
+    // change, and the picture is scaled to fit.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    s.window = SDL_CreateWindow("ORVEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!s.window) return failMode("the window could not be created");
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) return failMode("no renderer could be created");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const Uint32 textureFormat = format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    s.texture = SDL_CreateTexture(s.renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!s.texture) return failMode("the display texture could not be created");
+    SDL_RenderSetLogicalSize(s.renderer, width, height);
+    SDL_ShowCursor(SDL_DISABLE);
+    s.width = width;
+    s.height = height;
+    s.format = format;
+    s.converted.clear();
+    if (format == PixelFormat::Indexed8) s.converted.resize(std::size_t(width) * std::size_t(height));
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderPresent(s.renderer);
+    return true;
+}
+
+void present(const Surface::Impl& front, const Palette* palette) {
+    SdlState& s = state();
+    if (!s.texture || front.width != s.width || front.height != s.height || front.format != s.format) return;
+    s.shown = &front;
+    s.shownPalette = palette;
+    if (front.format == PixelFormat::Indexed8) {
+        const Palette* p = palette ? palette : displayPalette();
+        std::uint32_t lookup[256];
+        for (int i = 0; i < 256; ++i) {
+            const PaletteEntry& e = p->entries()[std::size_t(i)];
+            lookup[i] = (std::uint32_t(e.red) << 16) | (std::uint32_t(e.green) << 8) | e.blue;
+        }
+        for (std::int32_t y = 0; y < front.height; ++y) {
+            const std::uint8_t* src = front.pixels + std::size_t(y) * std::size_t(front.pitch);
+            std::uint32_t* out = s.converted.data() + std::size_t(y) * std::size_t(front.width);
+            for (std::int32_t x = 0; x < front.width; ++x) out[x] = lookup[src[x]];
+        }
+        SDL_UpdateTexture(s.texture, nullptr, s.converted.data(), front.width * 4);
+    } else {
+        SDL_UpdateTexture(s.texture, nullptr, front.pixels, front.pitch);
+    }
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+}
+
+void saveScreenshot() {
+    const SdlState& s = state();
+    if (!s.shown) {
+        std::cerr << "No picture shown yet: no screenshot saved" << std::endl;
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "orvex-%Y%m%d-%H%M%S.png", &local);
+    std::string error;
+    if (writeSurfacePng(*s.shown, s.shownPalette, name, &error))
+        std::cerr << "Screenshot saved as " << name << std::endl;
+    else
+        std::cerr << "Screenshot " << name << " could not be saved: " << error << std::endl;
+}
+
+void toggleFullScreen() {
+    SdlState& s = state();
+    if (!s.window) return;
+    const bool isFull = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(s.window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void queueClose() {
+    if (Window* window = displayWindow()) queueMessage(Message{window, kMsgClose, 0, 0});
+}
+
+void pumpEvents() {
+    if (!videoReady()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            queueClose();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) queueClose();
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            if (event.key.repeat) break;
+            if ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) &&
+                (key.mod & KMOD_ALT))
+                toggleFullScreen();
+            else if (key.scancode == SDL_SCANCODE_PRINTSCREEN || key.scancode == SDL_SCANCODE_F12)
+                saveScreenshot();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// Waits for the next event, at most about a millisecond: the busy main loop does not spin
+// a core, yet its frames start within a millisecond of their due time.
+void idle() {
+    if (videoReady())
+        SDL_WaitEventTimeout(nullptr, 1);
+    else
+        SDL_Delay(1);
+}
+
+bool readKeyboard(std::uint8_t keys[256]) {
+    std::memset(keys, 0, 256);
+    if (!videoReady()) return true;
+    int count = 0;
+    const Uint8* held = SDL_GetKeyboardState(&count);
+    if (!held) return false;
+    for (const ScancodeKey& k : kScancodeKeys)
+        if (int(k.scancode) < count && held[k.scancode]) keys[k.key] = 0x80;
+    return true;
+}
+
+std::uint32_t timeMs() { return SDL_GetTicks(); }
+void sleepMs(std::uint32_t ms) { SDL_Delay(ms); }
+
+void hideCursor() {
+    if (videoReady()) SDL_ShowCursor(SDL_DISABLE);
+}
+
+constexpr Driver kSdlDriver = {
+    "sdl", open, close, setMode, present, pumpEvents, idle, readKeyboard, timeMs, sleepMs, hideCursor,
+};
+
+}  // namespace
+
+const Driver& sdlDriver() { return kSdlDriver; }
+
+}  // namespace orvex::platform

@@ -1,0 +1,220 @@
+#include "Player.h"
+
+#include <libopenmpt/libopenmpt.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+namespace npmod32 {
+
+namespace {
+
+constexpr int kSilentRate = 8000;   // the lowest rate the decoder takes: cheapest to skip time
+constexpr int kChannels = 2;
+
+// Plain POSIX reads: nothing here may throw across the plug-in's C boundary, and a
+// directory or a device is no module.
+bool readWholeFile(const char* fileName, std::vector<char>* out) {
+    const int fd = open(fileName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    if (ok) {
+        out->resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (ok && got < out->size()) {
+            const ssize_t n = read(fd, out->data() + got, out->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ok = false;
+            else got += static_cast<std::size_t>(n);
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+openmpt_module* decode(const std::vector<char>& data) {
+    // The decoder's own messages must never reach the console.
+    return openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
+                                              openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Drivers that write nowhere audible: they count as a device even when SDL lists none.
+bool isStandInDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// While it lives, SDL's log lines go nowhere: some drivers announce themselves on the
+// console when they open. The host's own log function comes back afterwards.
+class QuietSdlLog {
+public:
+    QuietSdlLog() {
+        SDL_LogGetOutputFunction(&previous_, &previousData_);
+        SDL_LogSetOutputFunction(&drop, nullptr);
+    }
+    ~QuietSdlLog() { SDL_LogSetOutputFunction(previous_, previousData_); }
+    QuietSdlLog(const QuietSdlLog&) = delete;
+    QuietSdlLog& operator=(const QuietSdlLog&) = delete;
+
+private:
+    static void drop(void*, int, SDL_LogPriority, const char*) {}
+    SDL_LogOutputFunction previous_ = nullptr;
+    void* previousData_ = nullptr;
+};
+
+}  // namespace
+
+Player::Player(const PlayerOptions& options) : options_(options) {}
+
+Player::~Player() {
+    // Closing waits for the audio thread, so the module can go afterwards unguarded.
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (module_) openmpt_module_destroy(module_);
+}
+
+void Player::applyOptions(openmpt_module* module) const {
+    openmpt_module_set_repeat_count(module, options_.loop ? -1 : 0);
+}
+
+bool Player::load(const char* fileName) {
+    if (!fileName) return false;
+    std::vector<char> data;
+    if (!readWholeFile(fileName, &data)) return false;
+    openmpt_module* fresh = decode(data);
+    if (!fresh) return false;
+    applyOptions(fresh);
+
+    openmpt_module* old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        catchUpSilently();
+        old = module_;
+        module_ = fresh;
+        ended_ = false;
+        silentSince_ = Clock::now();
+    }
+    if (old) openmpt_module_destroy(old);
+    return true;
+}
+
+bool Player::play() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!module_) return false;
+    }
+    if (output_ == Output::NotOpened) openOutput();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        catchUpSilently();
+        // A song that has run out starts again from its beginning.
+        if (ended_) {
+            openmpt_module_set_position_seconds(module_, 0.0);
+            ended_ = false;
+        }
+        playing_ = true;
+        silentSince_ = Clock::now();
+    }
+    // Never call into SDL's device while holding the mutex: its callback takes both locks.
+    if (device_) SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void Player::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        catchUpSilently();
+        playing_ = false;
+    }
+    if (device_) SDL_PauseAudioDevice(device_, 1);
+}
+
+void Player::setPositionMs(std::int32_t position) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!module_) return;
+    catchUpSilently();
+    openmpt_module_set_position_seconds(module_, std::max<std::int32_t>(position, 0) / 1000.0);
+    ended_ = false;
+    silentSince_ = Clock::now();
+}
+
+void Player::openOutput() {
+    QuietSdlLog quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return goSilent();
+    audioInitialised_ = true;
+
+    // With no device listed, opening one would only make the system's sound library
+    // print complaints of its own.
+    if (SDL_GetNumAudioDevices(0) <= 0 && !isStandInDriver(SDL_GetCurrentAudioDriver())) return goSilent();
+
+    SDL_AudioSpec wanted{};
+    wanted.freq = 48000;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = kChannels;
+    wanted.samples = 1024;
+    wanted.callback = &Player::audioCallback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) return goSilent();
+    sampleRate_ = obtained.freq;
+    output_ = Output::Device;
+}
+
+void Player::goSilent() {
+    if (audioInitialised_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioInitialised_ = false;
+    }
+    output_ = Output::Silent;
+    std::cerr << "npmod32: no audio device, playing silently" << std::endl;
+}
+
+void Player::catchUpSilently() {
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point since = silentSince_;
+    silentSince_ = now;
+    if (output_ != Output::Silent || !playing_ || !module_ || ended_) return;
+
+    const double seconds = std::chrono::duration<double>(now - since).count();
+    std::size_t frames = static_cast<std::size_t>(seconds * kSilentRate);
+    std::int16_t scratch[1024];
+    while (frames > 0) {
+        const std::size_t chunk = std::min<std::size_t>(frames, std::size(scratch));
+        const std::size_t done = openmpt_module_read_mono(module_, kSilentRate, chunk, scratch);
+        if (done == 0) {
+            ended_ = true;
+            return;
+        }
+        frames -= done;
+    }
+}
+
+void Player::audioCallback(void* self, Uint8* stream, int length) {
+    static_cast<Player*>(self)->render(reinterpret_cast<float*>(stream),
+                                       length / static_cast<int>(sizeof(float) * kChannels));
+}
+
+void Player::render(float* frames, int count) {
+    int filled = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (playing_ && module_ && !ended_ && filled < count) {
+            const std::size_t done = openmpt_module_read_interleaved_float_stereo(
+                module_, sampleRate_, static_cast<std::size_t>(count - filled), frames + filled * kChannels);
+            if (done == 0) ended_ = true;
+            filled += static_cast<int>(done);
+        }
+    }
+    std::fill(frames + filled * kChannels, frames + count * kChannels, 0.0f);
+}
+
+}  // namespace npmod32

@@ -1,0 +1,61 @@
+// One player of the plug-in: a decoded module, its playing state and its way out,
+// an SDL audio device or, on a machine without sound, a clock that keeps its time.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+
+#include "ParamText.h"
+
+struct openmpt_module;
+
+namespace npmod32 {
+
+class Player {
+public:
+    explicit Player(const PlayerOptions& options);
+    ~Player();
+
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    void setWindow(void* window) { window_ = window; }
+    // False, with the module before kept, for a missing, unreadable or unknown file.
+    bool load(const char* fileName);
+    bool play();
+    void stop();
+    void setPositionMs(std::int32_t position);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    enum class Output { NotOpened, Device, Silent };
+
+    static void audioCallback(void* self, Uint8* stream, int length);
+    void render(float* frames, int count);
+    void openOutput();
+    void goSilent();
+    // Without a device: plays the module forward by the time gone since the last call.
+    void catchUpSilently();
+    void applyOptions(openmpt_module* module) const;
+
+    PlayerOptions options_;
+    void* window_ = nullptr;
+
+    std::mutex mutex_;   // guards everything below against the audio thread
+    openmpt_module* module_ = nullptr;
+    bool playing_ = false;
+    bool ended_ = false;
+    Clock::time_point silentSince_{};
+
+    // Touched only on the host's thread.
+    Output output_ = Output::NotOpened;
+    bool audioInitialised_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    int sampleRate_ = 48000;
+};
+
+}  // namespace npmod32

@@ -1,0 +1,42 @@
+// The npmod32 plug-in's C interface: the seven entry points a host looks up by name,
+// and the function pointer types a host calls them through.
+//
+// A player is an opaque handle made by ModPlug_CreateEx. Results of ModPlug_Load and
+// ModPlug_Play are non-zero on success. Every entry point ignores a null player.
+#pragma once
+
+#include <cstdint>
+
+#if defined(NPMOD32_BUILDING)
+#define NPMOD32_EXPORT __attribute__((visibility("default")))
+#else
+#define NPMOD32_EXPORT
+#endif
+
+extern "C" {
+
+// An opaque player instance.
+typedef struct NpmodPlayer NpmodPlayer;
+
+// params: name|value pairs separated by '|' ("loop|true" repeats the song for ever;
+// "hidden" and "controls" are accepted). Returns nullptr when no player can be made.
+NPMOD32_EXPORT NpmodPlayer* ModPlug_CreateEx(const char* params);
+NPMOD32_EXPORT void ModPlug_Destroy(NpmodPlayer* player);
+// The host's window for the player; nothing is drawn into it.
+NPMOD32_EXPORT void ModPlug_SetWindow(NpmodPlayer* player, void* window);
+// Loads a module file. On failure returns 0 and keeps the module loaded before.
+NPMOD32_EXPORT int ModPlug_Load(NpmodPlayer* player, const char* fileName);
+NPMOD32_EXPORT int ModPlug_Play(NpmodPlayer* player);
+NPMOD32_EXPORT void ModPlug_Stop(NpmodPlayer* player);
+// Position in milliseconds from the start of the song; 0 is the start.
+NPMOD32_EXPORT void ModPlug_SetCurrentPosition(NpmodPlayer* player, std::int32_t position);
+
+typedef NpmodPlayer* (*ModPlugCreateExFn)(const char* params);
+typedef void (*ModPlugDestroyFn)(NpmodPlayer* player);
+typedef void (*ModPlugSetWindowFn)(NpmodPlayer* player, void* window);
+typedef int (*ModPlugLoadFn)(NpmodPlayer* player, const char* fileName);
+typedef int (*ModPlugPlayFn)(NpmodPlayer* player);
+typedef void (*ModPlugStopFn)(NpmodPlayer* player);
+typedef void (*ModPlugSetCurrentPositionFn)(NpmodPlayer* player, std::int32_t position);
+
+}  // extern "C"

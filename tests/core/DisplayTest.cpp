@@ -1,0 +1,139 @@
+// The steps around the game's frame: the lost-surface warnings and the sprite walk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CoreFixtures.h"
+#include "core/Display.h"
+#include "core/Registries.h"
+#include "platform/faults.h"
+
+namespace orvex {
+namespace {
+
+using coretest::lines;
+using coretest::ProbeSprite;
+using testing::CapturedOutput;
+using testing::HeadlessGame;
+
+TEST(BeginFrame, WarnsAboutLostSurfacesInOrderEveryFrame) {
+    struct Case {
+        platform::Result primary, back;
+        std::vector<std::string> expected;
+    };
+    const std::string notOkay = "Warning: IsLost status not okay.";
+    const Case cases[] = {
+        {platform::kOk, platform::kOk, {}},
+        {platform::kErrSurfaceLost, platform::kErrSurfaceLost,
+         {notOkay, notOkay, "Warning: Primary surface lost.", "Warning: Back buffer surface lost."}},
+        {platform::kErrSurfaceLost, platform::kOk, {notOkay, "Warning: Primary surface lost."}},
+        {platform::kOk, platform::kErrSurfaceLost, {notOkay, "Warning: Back buffer surface lost."}},
+        {platform::kErrGeneric, platform::kOk, {notOkay}},   // unreadable, but not lost
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.primary << " " << c.back);
+        HeadlessGame g;
+        platform::faults().primaryLost = c.primary;
+        platform::faults().backBufferLost = c.back;
+        for (int frame = 0; frame < 2; ++frame) {
+            CapturedOutput captured;
+            beginFrame();
+            EXPECT_EQ(lines(captured.stderrText()), c.expected);
+        }
+    }
+}
+
+TEST(BeginFrame, RunsTheActiveWorldAndSkipsItWhenThereIsNone) {
+    HeadlessGame g;
+    activeWorld = nullptr;
+    beginFrame();   // a game without a world runs
+    auto* world = new coretest::TestWorld;
+    activeWorld = world;
+    beginFrame();
+    beginFrame();
+    EXPECT_EQ(world->frames, 2);
+}
+
+// The sprite walk of endFrame. Each case builds its sprites (added at the front unless
+// given an order, so the registry holds them in reverse order of making) and wires their
+// actions; the log says which sprites ran, in which order.
+class SpriteWalk : public ::testing::Test {
+protected:
+    HeadlessGame g;
+    std::vector<std::string> ran;
+
+    ProbeSprite* make(const char* name, std::uint32_t order = 0) { return new ProbeSprite(name, &ran, order); }
+    std::vector<std::string> walk() {
+        ran.clear();
+        endFrame();
+        return ran;
+    }
+};
+
+TEST_F(SpriteWalk, RunsActiveSpritesInRegistryOrderAndFlips) {
+    make("c");
+    ProbeSprite* b = make("b");
+    make("a");
+    make("z", 3);
+    b->active = false;
+    const auto flips = platform::headless::flipCount();
+    EXPECT_EQ(walk(), (std::vector<std::string>{"a", "c", "z"}));
+    EXPECT_EQ(platform::headless::flipCount(), flips + 1);
+}
+
+TEST_F(SpriteWalk, SurvivesDeletionsOfItselfAndOfTheSpritesAroundIt) {
+    ProbeSprite* d = make("d");
+    ProbeSprite* c = make("c");
+    ProbeSprite* b = make("b");
+    ProbeSprite* a = make("a");   // a, b, c, d
+    b->onFrame = [&] {
+        delete a;   // behind the walk
+        delete c;   // the next one
+        delete b;   // itself
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(spriteRegistry.getCount(), 1);
+    EXPECT_EQ(spriteRegistry.first()->item, d);
+}
+
+TEST_F(SpriteWalk, DeletingEverySpriteBehindEndsTheWalk) {
+    ProbeSprite* c = make("c");
+    ProbeSprite* b = make("b");
+    ProbeSprite* a = make("a");
+    a->onFrame = [&] {
+        delete b;
+        delete c;
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"a"}));
+    a->onFrame = [&] { spriteRegistry.deleteAll(); };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(spriteRegistry.getCount(), 0);
+}
+
+TEST_F(SpriteWalk, SpritesAddedAtTheBackRunNowThoseAtTheFrontNextFrame) {
+    ProbeSprite* last = make("last");
+    make("first");
+    bool added = false;
+    last->onFrame = [&] {
+        if (added) return;
+        added = true;
+        make("front");
+        make("back", 1);
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"first", "last", "back"}));
+    EXPECT_EQ(walk(), (std::vector<std::string>{"front", "first", "last", "back"}));
+}
+
+TEST_F(SpriteWalk, ASpriteDeletingItsSuccessorAndAddingAtTheBackStillRunsTheNewOne) {
+    ProbeSprite* b = make("b");
+    ProbeSprite* a = make("a");
+    a->onFrame = [&] {
+        delete b;          // the last one: the walk must not stop at its place
+        make("spark", 2);
+    };
+    EXPECT_EQ(walk(), (std::vector<std::string>{"a", "spark"}));
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,273 @@
+// Drawing images on the back buffer: clipping to the screen, refused rectangles, alpha,
+// and the direct and emulated destination-keyed blits.
+#include <gtest/gtest.h>
+
+#include "BmpFiles.h"
+#include "GraphicsTestSupport.h"
+#include "graphics/Image.h"
+#include "graphics/Picture.h"
+#include "support/HeadlessGame.h"
+
+namespace orvex {
+namespace {
+
+using namespace orvex::testing;
+using platform::faults;
+
+// Every source pixel of a 64 x 64 picture has its own raw value, never 0.
+std::uint32_t sourceValue(std::int32_t x, std::int32_t y) { return std::uint32_t(1 + x + 64 * y); }
+
+void paintSource(Picture& p) {
+    for (std::int32_t y = 0; y < p.getHeight(); ++y)
+        for (std::int32_t x = 0; x < p.getWidth(); ++x) setRawPixel(p.getSurface(), x, y, sourceValue(x, y));
+}
+
+struct ClipCase {
+    std::int32_t x, y;
+    // Expected visible screen area; empty when nothing is drawn.
+    std::int32_t left, top, right, bottom;
+};
+
+class DrawImageClipping : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(DrawImageClipping, CopiesExactlyTheVisiblePart) {
+    const ClipCase c = GetParam();
+    HeadlessGame g(800, 600, 16);
+    Picture picture(64, 64);
+    paintSource(picture);
+    Image image(&picture, 0, 0, 64, 64);
+    fillRaw(backBuffer, 0);
+
+    drawImage(&image, c.x, c.y, 0, false, false);
+
+    int wrong = 0;
+    for (std::int32_t sy = 0; sy < 600; ++sy)
+        for (std::int32_t sx = 0; sx < 800; ++sx) {
+            const bool inside = sx >= c.left && sx < c.right && sy >= c.top && sy < c.bottom;
+            const std::uint32_t expected = inside ? sourceValue(sx - c.x, sy - c.y) : 0;
+            if (rawPixel(backBuffer, sx, sy) != expected) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen800x600, DrawImageClipping,
+                         ::testing::Values(ClipCase{-10, 5, 0, 5, 54, 69},         // source columns 10..63
+                                           ClipCase{736, 536, 736, 536, 800, 600},  // whole, touching the edges
+                                           ClipCase{760, 580, 760, 580, 800, 600},  // cut to 40 x 20
+                                           ClipCase{800, 0, 0, 0, 0, 0},            // just past the right
+                                           ClipCase{-64, 0, 0, 0, 0, 0},            // just past the left
+                                           ClipCase{-63, 0, 0, 0, 1, 64},           // one column
+                                           ClipCase{10, -63, 10, 0, 74, 1}));       // one row
+
+TEST(DrawImage, AlphaThrowsOnlyWhenSomethingWouldBeDrawn) {
+    HeadlessGame g(800, 600, 16);
+    Picture picture(64, 64);
+    Image image(&picture, 0, 0, 64, 64);
+    EXPECT_EQ(thrownMessage([&] { drawImage(&image, -100, -100, 1, true, false); }), "");
+    EXPECT_EQ(thrownMessage([&] { drawImage(&image, 900, 10, 1, true, false); }), "");
+    EXPECT_EQ(thrownMessage([&] { drawImage(&image, 10, 10, 1, true, false); }),
+              "Alpha blending unsupported in this version.");
+}
+
+// Rectangles that do not lie in their picture are refused wherever they are drawn, even
+// where clipping to the screen would cut away the bad part.
+TEST(DrawImage, RefusesRectanglesOutsideTheirPicture) {
+    HeadlessGame g(800, 600, 16);
+    Picture picture(64, 64);
+    struct Bad { std::int32_t left, top, right, bottom, x, y; };
+    const Bad cases[] = {
+        {-20, 0, 44, 64, -20, 0},    // left of the picture; the screen clip would hide it
+        {0, -5, 64, 59, 0, -5},      // above the picture
+        {0, 0, 65, 64, 100, 100},    // one column too wide
+        {0, 0, 64, 200, 100, 100},   // far too tall
+        {40, 0, 10, 64, 100, 100},   // inverted
+        {0, 50, 64, 10, 100, 100},   // inverted vertically
+        {0, 0, 64, 64 + 1, 0, 590},  // too tall, hidden below the screen by clipping
+    };
+    fillRaw(backBuffer, 0);
+    for (const Bad& b : cases) {
+        Image image(&picture, b.left, b.top, b.right, b.bottom);
+        EXPECT_EQ(thrownMessage([&] { drawImage(&image, b.x, b.y, 0, true, false); }),
+                  "Unable to paint image (probably a sprite)")
+            << b.left << "," << b.top << "," << b.right << "," << b.bottom;
+    }
+    int touched = 0;
+    for (std::int32_t y = 0; y < 600; ++y)
+        for (std::int32_t x = 0; x < 800; ++x) touched += rawPixel(backBuffer, x, y) != 0;
+    EXPECT_EQ(touched, 0);
+}
+
+TEST(DrawImage, RejectedBlitBecomesAnException) {
+    HeadlessGame g(800, 600, 16);
+    Picture picture(64, 64);
+    Image image(&picture, 0, 0, 64, 64);
+    faults().bltFast = true;
+    platform::Rect whole{0, 0, 64, 64};
+    EXPECT_NE(picture.blit(0, 0, nullptr, &whole, platform::kBltFastWait), platform::kOk);
+    EXPECT_EQ(thrownMessage([&] { drawImage(&image, 0, 0, 0, true, false); }),
+              "Unable to paint image (probably a sprite)");
+}
+
+struct StillWorld : AbstractWorld {
+    void draw() override {}
+    std::uint32_t getPixelWidth() override { return 4000; }
+    std::uint32_t getPixelHeight() override { return 3000; }
+};
+
+TEST(DrawImage, AtWorldUsesTheActiveWorldsView) {
+    HeadlessGame g(800, 600, 16);
+    Picture picture(64, 64);
+    paintSource(picture);
+    Image image(&picture, 0, 0, 64, 64);
+    fillRaw(backBuffer, 0);
+
+    drawImageAtWorld(&image, 100.0f, 50.0f, 0, false, false);   // no world: positions as lengths
+    EXPECT_EQ(rawPixel(backBuffer, 100, 50), sourceValue(0, 0));
+
+    activeWorld = new StillWorld;
+    activeWorld->setSize(4000, 3000);
+    activeWorld->setViewPosition(100, 50);
+    fillRaw(backBuffer, 0);
+    drawImageAtWorld(&image, 100.0f, 50.0f, 0, false, false);
+    EXPECT_EQ(rawPixel(backBuffer, 0, 0), sourceValue(0, 0));
+    EXPECT_EQ(rawPixel(backBuffer, 63, 63), sourceValue(63, 63));
+    EXPECT_EQ(rawPixel(backBuffer, 64, 64), 0u);
+}
+
+// ---- destination-keyed blits ----
+
+// A 64 x 64 source of one colour with a transparent (black) stripe, drawn behind a back
+// buffer that is black (the key) left of column 40 and grey from there on.
+struct DestKeyScene {
+    std::uint32_t red, grey;
+    explicit DestKeyScene(Picture& source) {
+        red = platform::colourToPixel(backBuffer->format(), platform::rgb(255, 0, 0));
+        grey = platform::colourToPixel(backBuffer->format(), platform::rgb(128, 128, 128));
+        source.setTransparentColour(0, 0, 0);
+        fillRaw(source.getSurface(), red);
+        for (std::int32_t y = 0; y < 64; ++y) setRawPixel(source.getSurface(), 5, y, 0);
+        for (std::int32_t y = 0; y < 600; ++y)
+            for (std::int32_t x = 0; x < 800; ++x) setRawPixel(backBuffer, x, y, x < 40 ? 0 : grey);
+    }
+    // Drawn at (10, 20): red only where the back buffer was black.
+    void check() const {
+        for (std::int32_t y : {19, 20, 50, 83, 84})
+            for (std::int32_t x : {9, 10, 15, 39, 40, 73, 74}) {
+                std::uint32_t expected = x < 40 ? 0 : grey;
+                const bool inside = x >= 10 && x < 74 && y >= 20 && y < 84;
+                if (inside && x < 40 && x != 15) expected = red;
+                EXPECT_EQ(rawPixel(backBuffer, x, y), expected) << x << "," << y;
+            }
+    }
+};
+
+TEST(DestinationKey, EmulatedWhenTheDriverLacksIt) {
+    HeadlessGame g(800, 600, 16, false);
+    {
+        CapturedOutput quiet;
+        faults().noDestColorKey = true;
+        g->init();
+    }
+    ASSERT_EQ(driverCapabilities.colorKeyCaps & platform::kColorKeyCapsDestBlt, 0u);
+    Picture source(64, 64);
+    Image image(&source, 0, 0, 64, 64);
+    DestKeyScene scene(source);
+    const std::int32_t before = pictureRegistry.getCount();
+
+    CapturedOutput out;
+    drawImage(&image, 10, 20, 0, true, true);
+    EXPECT_EQ(out.stderrText(), "Gonna be blitting rectangle: 10,20 to 74,84\n");
+    ASSERT_NE(emulationPicture, nullptr);
+    EXPECT_EQ(emulationPicture->getWidth(), 800);
+    EXPECT_EQ(emulationPicture->getHeight(), 600);
+    EXPECT_EQ(pictureRegistry.getCount(), before + 1);
+    scene.check();
+
+    // Made once: the next blit reuses it and logs its own line.
+    Picture* scratch = emulationPicture;
+    out.clear();
+    drawImage(&image, 10, 20, 0, false, true);
+    EXPECT_EQ(emulationPicture, scratch);
+    EXPECT_EQ(pictureRegistry.getCount(), before + 1);
+    EXPECT_EQ(out.stderrText(), "Gonna be blitting rectangle: 10,20 to 74,84\n");
+    scene.check();
+
+    // Clipped at the screen's left edge: the rectangle line shows the clipped destination.
+    out.clear();
+    drawImage(&image, -10, 0, 0, false, true);
+    EXPECT_EQ(out.stderrText(), "Gonna be blitting rectangle: 0,0 to 54,64\n");
+}
+
+TEST(DestinationKey, DirectWhenTheDriverHasIt) {
+    HeadlessGame g(800, 600, 16);
+    ASSERT_NE(driverCapabilities.colorKeyCaps & platform::kColorKeyCapsDestBlt, 0u);
+    Picture source(64, 64);
+    Image image(&source, 0, 0, 64, 64);
+    DestKeyScene scene(source);
+    CapturedOutput out;
+    drawImage(&image, 10, 20, 0, true, true);
+    EXPECT_EQ(out.stderrText(), "");
+    EXPECT_EQ(emulationPicture, nullptr);
+    scene.check();
+}
+
+TEST(DestinationKey, NoDestinationFlagTakesTheDirectPathEvenWithoutDriverSupport) {
+    HeadlessGame g(800, 600, 16, false);
+    {
+        CapturedOutput quiet;
+        faults().noDestColorKey = true;
+        g->init();
+    }
+    Picture source(64, 64);
+    Image image(&source, 0, 0, 64, 64);
+    CapturedOutput out;
+    drawImage(&image, 10, 20, 0, true, false);
+    EXPECT_EQ(out.stderrText(), "");
+    EXPECT_EQ(emulationPicture, nullptr);
+}
+
+TEST(DestinationKey, FailureMessages) {
+    {
+        HeadlessGame g(800, 600, 16);
+        Picture source(64, 64);
+        platform::Rect r{0, 0, 64, 64};
+        faults().setColorKey = true;
+        EXPECT_EQ(thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
+                  "Unable to set destination color key during nonemulated blit");
+    }
+    struct Case { bool platform::Faults::*fault; const char* message; };
+    const Case cases[] = {
+        {&platform::Faults::bltFast, "Problem with emulated blit stage 1"},
+        {&platform::Faults::setColorKey, "Unable to set source color key during emulated blit stage 2"},
+    };
+    for (const Case& c : cases) {
+        HeadlessGame g(800, 600, 16, false);
+        {
+            CapturedOutput quiet;
+            faults().noDestColorKey = true;
+            g->init();
+        }
+        Picture source(64, 64);
+        platform::Rect r{0, 0, 64, 64};
+        faults().*c.fault = true;
+        CapturedOutput quiet;
+        EXPECT_EQ(thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
+                  c.message);
+    }
+    // The scratch picture cannot be made: its own failure passes through.
+    HeadlessGame g(800, 600, 16, false);
+    {
+        CapturedOutput quiet;
+        faults().noDestColorKey = true;
+        g->init();
+    }
+    Picture source(64, 64);
+    platform::Rect r{0, 0, 64, 64};
+    faults().createSurfaceAfter = 0;
+    EXPECT_EQ(thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
+              "Unable to create off-screen surface for empty picture object.");
+    EXPECT_EQ(emulationPicture, nullptr);
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,197 @@
+// Bitmap loading: files this test writes in every depth the engine meets, and broken
+// files that must be refused without a crash.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "BmpWriter.h"
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+using namespace orvex::platform;
+using orvex::testing::BmpLayout;
+using orvex::testing::encodeBmp;
+using orvex::testing::packRows;
+using orvex::testing::writeFile;
+
+namespace {
+
+const ColorRef kRed = rgb(255, 0, 0), kGreen = rgb(0, 255, 0), kBlue = rgb(0, 0, 255), kWhite = rgb(255, 255, 255),
+               kBlack = rgb(0, 0, 0), kTeal = rgb(0, 128, 128);
+
+// The picture every good file holds, top row first: 3 x 2 pixels.
+const ColorRef kPicture[2][3] = {{kRed, kGreen, kBlue}, {kWhite, kBlack, kTeal}};
+
+struct BitmapTest : ::testing::Test {
+    void TearDown() override {
+        resetFaults();
+        for (const std::string& p : written) std::remove(p.c_str());
+    }
+    std::string file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = ::testing::TempDir() + "orvex_draw_" + name + ".bmp";
+        writeFile(path, bytes);
+        written.push_back(path);
+        return path;
+    }
+    static Bitmap* load(const std::string& path, std::int32_t w = 0, std::int32_t h = 0) {
+        return loadImage(path.c_str(), kImageBitmap, w, h, kLrLoadFromFile | kLrCreateDibSection);
+    }
+    // Reads the colours back through a memory device context, as the engine sees them.
+    static ColorRef colourAt(Bitmap* b, int x, int y) {
+        DeviceContext* dc = createCompatibleDC(nullptr);
+        dc->selectBitmap(b);
+        const ColorRef c = dc->getPixel(x, y);
+        deleteDC(dc);
+        return c;
+    }
+    std::vector<std::string> written;
+};
+
+// Index of each colour of kPicture in this palette, rows bottom-up.
+std::vector<std::vector<std::uint32_t>> indexRows(const std::vector<ColorRef>& palette, bool topDown = false) {
+    std::vector<std::vector<std::uint32_t>> rows;
+    for (int r = 0; r < 2; ++r) {
+        const int y = topDown ? r : 1 - r;
+        std::vector<std::uint32_t> row;
+        for (int x = 0; x < 3; ++x) {
+            std::uint32_t i = 0;
+            while (palette[i] != kPicture[y][x]) ++i;
+            row.push_back(i);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::vector<std::uint32_t>> directRows(int bits, bool topDown = false) {
+    std::vector<std::vector<std::uint32_t>> rows;
+    for (int r = 0; r < 2; ++r) {
+        const int y = topDown ? r : 1 - r;
+        std::vector<std::uint32_t> row;
+        for (int x = 0; x < 3; ++x) {
+            const ColorRef c = kPicture[y][x];
+            std::uint32_t v = (std::uint32_t(redOf(c)) << 16) | (std::uint32_t(greenOf(c)) << 8) | blueOf(c);
+            if (bits == 32) v |= 0xFF000000u;
+            row.push_back(v);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(BitmapTest, DecodesEveryDepthToTheSameColours) {
+    const std::vector<ColorRef> six = {kRed, kGreen, kBlue, kWhite, kBlack, kTeal};
+    std::vector<ColorRef> sixteen = six;
+    sixteen.resize(16, rgb(9, 9, 9));
+    std::vector<ColorRef> full = six;
+    full.resize(256, rgb(7, 7, 7));
+
+    // RLE8: bottom row "white black teal" as one run each, top row as a literal run.
+    std::vector<std::uint8_t> rle = {1, 3, 1, 4, 1, 5, 0, 0,        // runs, end of line
+                                     0, 3, 0, 1, 2, 0,              // literal of 3 (padded), end of line follows
+                                     0, 0, 0, 1};                   // end of bitmap
+    struct Case { const char* name; BmpLayout layout; };
+    const Case cases[] = {
+        {"bits24", {3, 2, 24, 0, {}, packRows(directRows(24), 24)}},
+        {"bits32", {3, 2, 32, 0, {}, packRows(directRows(32), 32)}},
+        {"bits8", {3, 2, 8, 0, full, packRows(indexRows(full), 8)}},
+        {"bits4", {3, 2, 4, 0, sixteen, packRows(indexRows(sixteen), 4)}},
+        {"rle8", {3, 2, 8, 1, full, rle}},
+        {"topdown24", {3, -2, 24, 0, {}, packRows(directRows(24, true), 24)}},
+        {"topdown8", {3, -2, 8, 0, full, packRows(indexRows(full, true), 8)}},
+    };
+    for (const Case& c : cases) {
+        Bitmap* b = load(file(c.name, encodeBmp(c.layout)));
+        ASSERT_NE(b, nullptr) << c.name << ": " << lastErrorDetail();
+        BitmapInfo info;
+        ASSERT_TRUE(getBitmapInfo(b, &info));
+        EXPECT_EQ(info.width, 3) << c.name;
+        EXPECT_EQ(info.height, 2) << c.name;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_EQ(colourAt(b, x, y), kPicture[y][x]) << c.name << " at " << x << "," << y;
+            }
+        EXPECT_TRUE(deleteBitmap(b));
+    }
+}
+
+TEST_F(BitmapTest, OneBitAndStretchedLoads) {
+    // 1 bit, 10 wide (two bytes per row plus padding): a checker of black and white.
+    std::vector<std::vector<std::uint32_t>> rows = {{0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}};
+    const std::string path = file("bits1", encodeBmp({10, 2, 1, 0, {kBlack, kWhite}, packRows(rows, 1)}));
+    Bitmap* b = load(path);
+    ASSERT_NE(b, nullptr) << lastErrorDetail();
+    EXPECT_EQ(colourAt(b, 0, 1), kBlack);   // bottom row comes first in the file
+    EXPECT_EQ(colourAt(b, 1, 1), kWhite);
+    EXPECT_EQ(colourAt(b, 9, 0), kBlack);
+    EXPECT_EQ(colourAt(b, 8, 0), kWhite);
+    deleteBitmap(b);
+
+    // Asked for 20 x 6: each pixel becomes 2 x 3.
+    b = load(path, 20, 6);
+    ASSERT_NE(b, nullptr);
+    BitmapInfo info;
+    getBitmapInfo(b, &info);
+    EXPECT_EQ(info.width, 20);
+    EXPECT_EQ(info.height, 6);
+    EXPECT_EQ(colourAt(b, 2, 5), kWhite);
+    EXPECT_EQ(colourAt(b, 3, 4), kWhite);
+    EXPECT_EQ(colourAt(b, 19, 2), kBlack);
+    EXPECT_EQ(colourAt(b, 19, 3), kWhite);
+    deleteBitmap(b);
+}
+
+TEST_F(BitmapTest, MalformedFilesAreRefused) {
+    const std::vector<std::uint8_t> good = encodeBmp({3, 2, 24, 0, {}, packRows(directRows(24), 24)});
+    auto patched = [&](std::size_t at, std::uint32_t value) {
+        std::vector<std::uint8_t> b = good;
+        for (std::size_t i = 0; i < 4 && at + i < b.size(); ++i) b[at + i] = std::uint8_t(value >> (8 * i));
+        return b;
+    };
+    std::vector<std::uint8_t> magic = good;
+    magic[0] = 'M';
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    const Case cases[] = {
+        {"empty", {}},
+        {"truncated_header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30)},
+        {"truncated_pixels", std::vector<std::uint8_t>(good.begin(), good.end() - 5)},
+        {"wrong_magic", magic},
+        {"zero_width", patched(18, 0)},
+        {"negative_width", patched(18, std::uint32_t(-3))},
+        {"zero_height", patched(22, 0)},
+        {"side_too_large", patched(18, std::uint32_t(kMaxSurfaceSide + 1))},
+        {"rows_beyond_file", patched(22, 200)},
+        {"offset_past_end", patched(10, 4096)},
+        {"offset_inside_headers", patched(10, 20)},
+        {"image_size_past_end", patched(34, 100000)},
+        {"unknown_header_size", patched(14, 20)},
+        {"bad_depth", patched(28, 7)},
+        {"min_height", patched(22, 0x80000000u)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(load(file(c.name, c.bytes)), nullptr) << c.name;
+        EXPECT_FALSE(lastErrorDetail().empty()) << c.name;
+    }
+    // Each side inside the limit, the pixels over it.
+    std::vector<std::uint8_t> huge = patched(18, std::uint32_t(kMaxSurfaceSide));
+    for (int i = 0; i < 4; ++i) huge[22 + std::size_t(i)] = std::uint8_t(std::uint32_t(kMaxSurfaceSide) >> (8 * i));
+    EXPECT_EQ(load(file("huge", huge)), nullptr);
+    EXPECT_EQ(load(::testing::TempDir() + "orvex_draw_missing.bmp"), nullptr);
+}
+
+TEST_F(BitmapTest, OnlyFilesAndNoFaults) {
+    const std::string path = file("plain", encodeBmp({3, 2, 24, 0, {}, packRows(directRows(24), 24)}));
+    EXPECT_EQ(loadImage(path.c_str(), kImageBitmap, 0, 0, kLrCreateDibSection), nullptr);   // no resources here
+    EXPECT_EQ(loadImage(nullptr, kImageBitmap, 0, 0, kLrLoadFromFile), nullptr);
+    faults().loadImage = true;
+    EXPECT_EQ(load(path), nullptr);
+    resetFaults();
+    Bitmap* b = load(path);
+    EXPECT_NE(b, nullptr);
+    deleteBitmap(b);
+    EXPECT_FALSE(deleteBitmap(nullptr));
+    BitmapInfo info;
+    EXPECT_FALSE(getBitmapInfo(nullptr, &info));
+}

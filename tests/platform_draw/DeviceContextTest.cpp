@@ -1,0 +1,165 @@
+// Device contexts: pixels through the colour conversion, clipped fills, brushes, memory
+// contexts and the stretched bitmap copy.
+#include <gtest/gtest.h>
+
+#include "SurfaceHelpers.h"
+#include "platform/Bitmap.h"
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+using namespace orvex::platform;
+using orvex::testing::fill;
+using orvex::testing::makeSurface;
+using orvex::testing::rawPixel;
+using orvex::testing::snapshot;
+using orvex::testing::SurfacePtr;
+
+namespace {
+
+struct DeviceContextTest : ::testing::Test {
+    void TearDown() override {
+        if (dc) surface->releaseDC(dc);
+        resetFaults();
+    }
+    void open(std::int32_t w, std::int32_t h, PixelFormat f) {
+        surface = makeSurface(w, h, f);
+        ASSERT_TRUE(surface);
+        ASSERT_EQ(surface->getDC(&dc), kOk);
+    }
+    SurfacePtr surface;
+    DeviceContext* dc = nullptr;
+};
+
+Bitmap* makeBitmap(std::int32_t w, std::int32_t h, std::vector<ColorRef> colours) {
+    auto* b = new Bitmap;
+    b->width = w;
+    b->height = h;
+    b->colours = std::move(colours);
+    return b;
+}
+
+}  // namespace
+
+TEST_F(DeviceContextTest, SetPixelStoresTheNearestValueAndReportsIt) {
+    struct Case { PixelFormat f; ColorRef asked, stored; };
+    const Case cases[] = {
+        {PixelFormat::Rgb565, rgb(255, 0, 0), rgb(255, 0, 0)},
+        {PixelFormat::Rgb565, rgb(5, 6, 7), rgb(8, 4, 8)},
+        {PixelFormat::Rgb565, rgb(0, 0, 0), rgb(0, 0, 0)},
+        {PixelFormat::Xrgb8888, rgb(5, 6, 7), rgb(5, 6, 7)},
+        {PixelFormat::Indexed8, rgb(255, 255, 255), rgb(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        open(4, 3, c.f);
+        EXPECT_EQ(dc->setPixel(2, 1, c.asked), c.stored);
+        EXPECT_EQ(dc->getPixel(2, 1), c.stored);
+        EXPECT_EQ(rawPixel(*surface, 2, 1), colourToPixel(c.f, c.asked));
+        surface->releaseDC(dc);
+        dc = nullptr;
+    }
+}
+
+TEST_F(DeviceContextTest, PixelsOutsideTheSurfaceAreRefused) {
+    open(4, 3, PixelFormat::Rgb565);
+    fill(*surface, 0x1234);
+    const auto before = snapshot(*surface);
+    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 3}}) {
+        EXPECT_EQ(dc->getPixel(x, y), kInvalidColor);
+        EXPECT_EQ(dc->setPixel(x, y, rgb(1, 2, 3)), kInvalidColor);
+    }
+    EXPECT_EQ(snapshot(*surface), before);
+}
+
+TEST_F(DeviceContextTest, FillRectIsClippedToTheSurface) {
+    open(10, 8, PixelFormat::Rgb565);
+    Brush* brush = createSolidBrush(rgb(0, 255, 0));
+    ASSERT_NE(brush, nullptr);
+    struct Case { Rect r; int filled; };
+    const Case cases[] = {{{2, 3, 5, 6}, 9}, {{-3, -3, 2, 1}, 2}, {{8, 6, 20, 20}, 4},
+                          {{-100, -100, 100, 100}, 80}, {{5, 5, 5, 9}, 0}, {{6, 2, 3, 4}, 0}};
+    for (const Case& c : cases) {
+        fill(*surface, 0);
+        ASSERT_TRUE(dc->fillRect(c.r, brush));
+        int filled = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const bool in = x >= c.r.left && x < c.r.right && y >= c.r.top && y < c.r.bottom;
+                EXPECT_EQ(rawPixel(*surface, x, y), in ? 0x07E0u : 0u) << x << "," << y;
+                filled += in;
+            }
+        EXPECT_EQ(filled, c.filled);
+    }
+    EXPECT_FALSE(dc->fillRect({0, 0, 1, 1}, nullptr));
+    faults().fillRect = true;
+    fill(*surface, 0);
+    EXPECT_FALSE(dc->fillRect({0, 0, 10, 8}, brush));
+    EXPECT_EQ(rawPixel(*surface, 0, 0), 0u);
+    EXPECT_TRUE(deleteBrush(brush));
+
+    faults().createBrush = true;
+    EXPECT_EQ(createSolidBrush(0), nullptr);
+}
+
+TEST_F(DeviceContextTest, TextColourAndBackgroundModeAnswerTheirPreviousValues) {
+    open(2, 2, PixelFormat::Rgb565);
+    dc->setTextColor(rgb(1, 2, 3));
+    EXPECT_EQ(dc->setTextColor(rgb(4, 5, 6)), rgb(1, 2, 3));
+    EXPECT_NE(dc->setBkMode(kBkTransparent), 0);
+    EXPECT_EQ(dc->setBkMode(kBkOpaque), kBkTransparent);
+    faults().setTextColor = true;
+    faults().setBkMode = true;
+    EXPECT_EQ(dc->setTextColor(0), kInvalidColor);
+    EXPECT_EQ(dc->setBkMode(kBkTransparent), 0);
+}
+
+TEST_F(DeviceContextTest, StretchBltConvertsAndScalesABitmap) {
+    const ColorRef red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255), grey = rgb(100, 100, 100);
+    Bitmap* bitmap = makeBitmap(2, 2, {red, green, blue, grey});
+    DeviceContext* memory = createCompatibleDC(nullptr);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->selectBitmap(bitmap), nullptr);
+
+    open(4, 4, PixelFormat::Rgb565);
+    // 2x2 -> 4x4: every source pixel becomes a 2x2 block.
+    ASSERT_TRUE(dc->stretchBlt(0, 0, 4, 4, memory, 0, 0, 2, 2));
+    const ColorRef expected[4][4] = {{red, red, green, green}, {red, red, green, green},
+                                     {blue, blue, grey, grey}, {blue, blue, grey, grey}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(rawPixel(*surface, x, y), colourToPixel(PixelFormat::Rgb565, expected[y][x])) << x << "," << y;
+        }
+
+    // 1:1 and partly off the surface: only pixels inside it are written.
+    fill(*surface, 0x1111);
+    ASSERT_TRUE(dc->stretchBlt(-1, 3, 2, 2, memory, 0, 0, 2, 2));
+    EXPECT_EQ(rawPixel(*surface, 0, 3), colourToPixel(PixelFormat::Rgb565, green));
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(rawPixel(*surface, 0, y), 0x1111u);
+    EXPECT_EQ(rawPixel(*surface, 1, 3), 0x1111u);
+
+    EXPECT_FALSE(dc->stretchBlt(0, 0, 0, 4, memory, 0, 0, 2, 2));
+    EXPECT_FALSE(dc->stretchBlt(0, 0, 4, 4, nullptr, 0, 0, 2, 2));
+    EXPECT_EQ(memory->selectBitmap(nullptr), bitmap);
+    EXPECT_FALSE(dc->stretchBlt(0, 0, 4, 4, memory, 0, 0, 2, 2));   // nothing selected
+
+    EXPECT_FALSE(deleteDC(dc));   // a surface's context goes back through releaseDC
+    EXPECT_TRUE(deleteDC(memory));
+    EXPECT_TRUE(deleteBitmap(bitmap));
+}
+
+TEST_F(DeviceContextTest, StretchBltOntoAnIndexedSurfaceUsesThePalette) {
+    PaletteEntries e{};
+    e[7] = {200, 10, 10, 0};
+    Palette palette;
+    palette.setEntries(e);
+    Bitmap* bitmap = makeBitmap(1, 1, {rgb(190, 0, 0)});
+    DeviceContext* memory = createCompatibleDC(nullptr);
+    memory->selectBitmap(bitmap);
+    open(3, 3, PixelFormat::Indexed8);
+    surface->impl()->palette = &palette;
+    ASSERT_TRUE(dc->stretchBlt(0, 0, 3, 3, memory, 0, 0, 1, 1));
+    EXPECT_EQ(rawPixel(*surface, 2, 2), 7u);
+    EXPECT_EQ(dc->getPixel(2, 2), rgb(200, 10, 10));
+    surface->impl()->palette = nullptr;
+    deleteDC(memory);
+    deleteBitmap(bitmap);
+}

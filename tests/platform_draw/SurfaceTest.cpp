@@ -1,0 +1,190 @@
+// Surface memory, colour keys, locking, loss, device contexts and references.
+#include <gtest/gtest.h>
+
+#include "SurfaceHelpers.h"
+#include "platform/faults.h"
+#include "platform/surface_impl.h"
+
+using namespace orvex::platform;
+using orvex::testing::makeSurface;
+using orvex::testing::SurfacePtr;
+
+namespace {
+struct SurfaceTest : ::testing::Test {
+    void TearDown() override { resetFaults(); }
+};
+}  // namespace
+
+TEST_F(SurfaceTest, AllocationRefusesBadSizes) {
+    struct Case { std::int32_t w, h; PixelFormat f; bool ok; };
+    const Case cases[] = {
+        {1, 1, PixelFormat::Indexed8, true},
+        {800, 600, PixelFormat::Rgb565, true},
+        {kMaxSurfaceSide, 1, PixelFormat::Xrgb8888, true},
+        {0, 10, PixelFormat::Rgb565, false},
+        {10, 0, PixelFormat::Rgb565, false},
+        {-5, 10, PixelFormat::Rgb565, false},
+        {kMaxSurfaceSide + 1, 1, PixelFormat::Indexed8, false},
+        {1, kMaxSurfaceSide + 1, PixelFormat::Indexed8, false},
+        {kMaxSurfaceSide, kMaxSurfaceSide, PixelFormat::Xrgb8888, false},   // 1 GiB
+        {10, 10, PixelFormat(24), false},
+    };
+    for (const Case& c : cases) {
+        Surface::Impl impl;
+        EXPECT_EQ(impl.allocate(c.w, c.h, c.f), c.ok) << c.w << "x" << c.h;
+        if (!c.ok) continue;
+        EXPECT_EQ(impl.pitch % 64, 0);
+        EXPECT_GE(impl.pitch, c.w * bytesPerPixel(c.f));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(impl.pixels) % 64, 0u);
+        // The slack after the last row lies inside the allocation.
+        const std::uint8_t* end = impl.pixels + std::size_t(impl.pitch) * std::size_t(c.h) + 64;
+        EXPECT_LE(end, impl.storage.data() + impl.storage.size());
+    }
+    Surface* s = reinterpret_cast<Surface*>(1);
+    EXPECT_EQ(createSurfaceWithFormat(0, 4, PixelFormat::Rgb565, &s), kErrInvalidParams);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(createSurfaceWithFormat(kMaxSurfaceSide + 1, 4, PixelFormat::Rgb565, &s), kErrOutOfMemory);
+}
+
+TEST_F(SurfaceTest, DescriptionAndAccessors) {
+    SurfacePtr s = makeSurface(33, 7, PixelFormat::Rgb565);
+    SurfaceDesc d;
+    ASSERT_EQ(s->getSurfaceDesc(&d), kOk);
+    EXPECT_EQ(d.width, 33);
+    EXPECT_EQ(d.height, 7);
+    EXPECT_TRUE(d.flags & kSdWidth);
+    EXPECT_EQ(s->width(), 33);
+    EXPECT_EQ(s->format(), PixelFormat::Rgb565);
+    EXPECT_EQ(s->pitch(), 128);
+}
+
+TEST_F(SurfaceTest, ColourKeysSetGetAndClear) {
+    SurfacePtr s = makeSurface(4, 4, PixelFormat::Rgb565);
+    ColorKey k;
+    EXPECT_EQ(s->getColorKey(kColorKeySrcBlt, &k), kErrNoColorKey);
+    EXPECT_EQ(s->getColorKey(kColorKeyDestBlt, &k), kErrNoColorKey);
+
+    const ColorKey red{0xF800, 0xF800};
+    ASSERT_EQ(s->setColorKey(kColorKeySrcBlt, &red), kOk);
+    ASSERT_EQ(s->getColorKey(kColorKeySrcBlt, &k), kOk);
+    EXPECT_EQ(k.low, 0xF800u);
+    EXPECT_EQ(k.high, 0xF800u);
+    EXPECT_EQ(s->getColorKey(kColorKeyDestBlt, &k), kErrNoColorKey);   // the kinds are separate
+
+    ASSERT_EQ(s->setColorKey(kColorKeySrcBlt, nullptr), kOk);
+    EXPECT_EQ(s->getColorKey(kColorKeySrcBlt, &k), kErrNoColorKey);
+
+    faults().setColorKey = true;
+    EXPECT_EQ(s->setColorKey(kColorKeyDestBlt, &red), kErrGeneric);
+    EXPECT_EQ(s->getColorKey(kColorKeyDestBlt, &k), kErrNoColorKey);
+}
+
+TEST_F(SurfaceTest, LockGivesPixelsPitchAndBitCount) {
+    struct Case { PixelFormat f; std::uint32_t bits; };
+    for (const Case& c : {Case{PixelFormat::Indexed8, 8}, Case{PixelFormat::Rgb565, 16}, Case{PixelFormat::Xrgb8888, 32}}) {
+        SurfacePtr s = makeSurface(5, 3, c.f);
+        EXPECT_EQ(s->unlock(), kErrNotLocked);
+        LockedSurface l;
+        ASSERT_EQ(s->lock(&l), kOk);
+        EXPECT_EQ(l.pixels, s->pixels());
+        EXPECT_EQ(l.pitch, s->pitch());
+        EXPECT_EQ(l.rgbBitCount, c.bits);
+        EXPECT_EQ(s->unlock(), kOk);
+        EXPECT_EQ(s->unlock(), kErrNotLocked);
+    }
+}
+
+TEST_F(SurfaceTest, LockFaults) {
+    SurfacePtr s = makeSurface(5, 3, PixelFormat::Rgb565);
+    LockedSurface l;
+    faults().lockStillDrawing = 2;
+    EXPECT_EQ(s->lock(&l), kErrWasStillDrawing);
+    EXPECT_EQ(s->lock(&l), kErrWasStillDrawing);
+    EXPECT_EQ(s->lock(&l), kOk);
+    EXPECT_EQ(faults().lockStillDrawing, 0);
+    EXPECT_EQ(s->unlock(), kOk);
+    faults().lock = true;
+    EXPECT_EQ(s->lock(&l), kErrGeneric);
+    EXPECT_EQ(s->unlock(), kErrNotLocked);
+}
+
+TEST_F(SurfaceTest, ColourWrittenThroughADeviceContextReadsBackRawFromTheFirstWord) {
+    // How the engine finds a surface's value for a colour: set pixel (0, 0), lock, read.
+    struct Case { PixelFormat f; ColorRef colour; std::uint32_t value; };
+    const Case cases[] = {{PixelFormat::Rgb565, rgb(255, 0, 255), 0xF81F},
+                          {PixelFormat::Xrgb8888, rgb(1, 2, 3), 0x00010203},
+                          {PixelFormat::Rgb565, rgb(0, 0, 0), 0}};
+    for (const Case& c : cases) {
+        SurfacePtr s = makeSurface(3, 2, c.f);
+        orvex::testing::fill(*s, 0xFFFFFFFFu);
+        DeviceContext* dc = nullptr;
+        ASSERT_EQ(s->getDC(&dc), kOk);
+        dc->setPixel(0, 0, c.colour);
+        ASSERT_EQ(s->releaseDC(dc), kOk);
+        LockedSurface l;
+        ASSERT_EQ(s->lock(&l), kOk);
+        std::uint32_t word;
+        std::memcpy(&word, l.pixels, 4);
+        if (l.rgbBitCount < 32) word &= (1u << l.rgbBitCount) - 1;
+        EXPECT_EQ(word, c.value);
+        s->unlock();
+    }
+}
+
+TEST_F(SurfaceTest, LossFollowsTheFaultsForPrimaryAndBackBufferOnly) {
+    SurfacePtr plain = makeSurface(4, 4, PixelFormat::Rgb565);
+    SurfacePtr front = makeSurface(4, 4, PixelFormat::Rgb565);
+    SurfacePtr back = makeSurface(4, 4, PixelFormat::Rgb565);
+    front->impl()->caps = kCapsPrimarySurface | kCapsFlip | kCapsComplex;
+    back->impl()->caps = kCapsBackBuffer;
+    EXPECT_EQ(front->isLost(), kOk);
+    faults().primaryLost = kErrSurfaceLost;
+    faults().backBufferLost = kErrGeneric;
+    EXPECT_EQ(front->isLost(), kErrSurfaceLost);
+    EXPECT_EQ(back->isLost(), kErrGeneric);
+    EXPECT_EQ(plain->isLost(), kOk);
+    EXPECT_EQ(plain->restore(), kOk);
+}
+
+TEST_F(SurfaceTest, DeviceContextsComeAndGo) {
+    SurfacePtr s = makeSurface(4, 4, PixelFormat::Rgb565);
+    DeviceContext *a = nullptr, *b = nullptr;
+    ASSERT_EQ(s->getDC(&a), kOk);
+    ASSERT_EQ(s->getDC(&b), kOk);   // several at once
+    EXPECT_EQ(s->impl()->dcCount, 2);
+    EXPECT_EQ(s->releaseDC(nullptr), kErrInvalidParams);
+    faults().releaseDC = true;
+    EXPECT_NE(s->releaseDC(a), kOk);
+    faults().releaseDC = false;
+    EXPECT_EQ(s->releaseDC(b), kOk);
+    EXPECT_EQ(s->impl()->dcCount, 0);
+
+    faults().getDC = true;
+    DeviceContext* c = reinterpret_cast<DeviceContext*>(1);
+    EXPECT_NE(s->getDC(&c), kOk);
+    EXPECT_EQ(c, nullptr);
+}
+
+TEST_F(SurfaceTest, ReleasingAFlippingChainInEitherOrder) {
+    for (bool backFirst : {true, false}) {
+        Surface* front = nullptr;
+        Surface* back = nullptr;
+        ASSERT_EQ(createSurfaceWithFormat(8, 8, PixelFormat::Rgb565, &front), kOk);
+        ASSERT_EQ(createSurfaceWithFormat(8, 8, PixelFormat::Rgb565, &back), kOk);
+        front->impl()->caps = kCapsPrimarySurface;
+        back->impl()->caps = kCapsBackBuffer;
+        front->impl()->backBuffer = back;   // the chain's own reference
+        back->impl()->primary = front;
+        back->addRef();                      // the caller's reference, as getAttachedSurface gives
+        if (backFirst) {
+            back->release();
+            EXPECT_EQ(back->impl()->refCount, 1);   // still held by the chain
+            front->release();                       // frees both
+        } else {
+            front->release();                       // drops the chain's reference
+            EXPECT_EQ(back->impl()->refCount, 1);
+            EXPECT_EQ(back->impl()->primary, nullptr);
+            back->release();
+        }
+    }
+}

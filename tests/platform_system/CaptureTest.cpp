@@ -1,0 +1,95 @@
+// PNG captures of the shown picture after chosen flips, decoded back with libpng.
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "HeadlessPlatform.h"
+
+namespace orvex::platform::testing {
+namespace {
+
+struct Decoded {
+    bool ok = false;
+    std::uint32_t width = 0, height = 0;
+    std::vector<ColorRef> pixels;
+};
+
+Decoded readPng(const std::string& path) {
+    Decoded d;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return d;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return d;
+    d.ok = true;
+    d.width = image.width;
+    d.height = image.height;
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) d.pixels.push_back(rgb(bytes[i], bytes[i + 1], bytes[i + 2]));
+    return d;
+}
+
+// Writes one pixel value of the surface's format.
+void put(Surface* s, int x, int y, std::uint32_t value) {
+    std::uint8_t* p = s->pixels() + y * s->pitch() + x * bytesPerPixel(s->format());
+    for (int b = 0; b < bytesPerPixel(s->format()); ++b) p[b] = std::uint8_t(value >> (8 * b));
+}
+
+class Capture : public HeadlessPlatform {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(Capture, ListedFlipsAreWrittenFromTheShownPicture) {
+    headless::setCapture("1, 3", folder.path());
+    OpenDisplay open(3, 2, 16);
+    ASSERT_TRUE(open.ready());
+    const ColorRef colours[2][3] = {{rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255)},
+                                    {rgb(255, 255, 255), rgb(0, 0, 0), rgb(200, 100, 50)}};
+    for (int flip = 1; flip <= 3; ++flip) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                put(open.back, x, y, colourToPixel(PixelFormat::Rgb565, flip == 3 ? colours[y][x] : rgb(9, 9, 9)));
+        ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
+    }
+
+    EXPECT_TRUE(std::filesystem::exists(folder.file("frame-000001.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("frame-000002.png")));
+    const Decoded third = readPng(folder.file("frame-000003.png"));
+    ASSERT_TRUE(third.ok);
+    ASSERT_EQ(third.width, 3u);
+    ASSERT_EQ(third.height, 2u);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const ColorRef expected =
+                pixelToColour(PixelFormat::Rgb565, colourToPixel(PixelFormat::Rgb565, colours[y][x]));
+            EXPECT_EQ(third.pixels[std::size_t(y * 3 + x)], expected) << x << "," << y;
+        }
+    EXPECT_EQ(third.pixels[0], rgb(255, 0, 0));
+    EXPECT_EQ(third.pixels[3], rgb(255, 255, 255));
+}
+
+TEST_F(Capture, EnvironmentAsksForAllFlipsOfAnIndexedDisplayIntoANewFolder) {
+    const std::string target = folder.file("shots");
+    setenv("ORVEX_CAPTURE_FRAMES", "all", 1);
+    setenv("ORVEX_CAPTURE", target.c_str(), 1);
+    {
+        OpenDisplay open(2, 1, 8);
+        unsetenv("ORVEX_CAPTURE_FRAMES");
+        unsetenv("ORVEX_CAPTURE");
+        ASSERT_TRUE(open.ready());
+        put(open.back, 0, 0, 0xE0);   // pure red in the colour cube
+        put(open.back, 1, 0, 0x03);   // pure blue
+        ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
+        ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
+    }
+    const Decoded first = readPng(target + "/frame-000001.png");
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(first.pixels, (std::vector<ColorRef>{rgb(255, 0, 0), rgb(0, 0, 255)}));
+    EXPECT_TRUE(std::filesystem::exists(target + "/frame-000002.png"));
+}
+
+}  // namespace
+}  // namespace orvex::platform::testing

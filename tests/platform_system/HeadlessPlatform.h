@@ -1,0 +1,79 @@
+// Shared fixture: the headless driver in a fresh state, and a temporary folder for files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/faults.h"
+#include "platform/platform.h"
+
+namespace orvex::platform::testing {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvex-platform-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+class HeadlessPlatform : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("ORVEX_DRIVER", "headless", 1);
+        unsetenv("ORVEX_INPUT");
+        unsetenv("ORVEX_CAPTURE_FRAMES");
+        unsetenv("ORVEX_CAPTURE");
+        resetFaults();
+        headless::reset();
+    }
+    void TearDown() override {
+        resetFaults();
+        headless::reset();
+    }
+};
+
+// A display object with a window, cooperative level and mode set: what the base init does.
+struct OpenDisplay {
+    Display* display = nullptr;
+    Window* window = nullptr;
+    Surface* primary = nullptr;
+    Surface* back = nullptr;
+
+    OpenDisplay(int width, int height, int bits) {
+        window = createWindow("STATIC", "ORVEX Startup", kWsPopup | kWsVisible, kCwUseDefault, kCwUseDefault,
+                              kCwUseDefault, kCwUseDefault);
+        if (createDisplay(&display) != kOk) return;
+        if (display->setCooperativeLevel(window, kCoopFullscreen | kCoopExclusive) != kOk) return;
+        if (display->setDisplayMode(width, height, bits, 0, 0) != kOk) return;
+        SurfaceDesc desc;
+        desc.flags = kSdCaps | kSdBackBufferCount;
+        desc.caps = kCapsPrimarySurface | kCapsFlip | kCapsComplex;
+        desc.backBufferCount = 1;
+        if (display->createSurface(desc, &primary) != kOk) return;
+        primary->getAttachedSurface(kCapsBackBuffer, &back);
+    }
+    ~OpenDisplay() {
+        if (back) back->release();
+        if (primary) primary->release();
+        if (display) display->release();
+        destroyWindow(window);
+    }
+    bool ready() const { return back != nullptr; }
+};
+
+}  // namespace orvex::platform::testing

@@ -1,0 +1,133 @@
+// Shared pieces of the sprite tests: a headless game with a plain world, pictures drawn
+// pixel by pixel, and optical objects that count what the sprite does with them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "core/Display.h"
+#include "core/Registries.h"
+#include "graphics/Image.h"
+#include "graphics/Picture.h"
+#include "optical/Optical.h"
+#include "platform/platform.h"
+#include "sprite/Sprite.h"
+#include "support/HeadlessGame.h"
+#include "world/AbstractWorld.h"
+
+namespace sprite_test {
+
+using orvex::Image;
+using orvex::IOptical;
+using orvex::Picture;
+using orvex::Sprite;
+
+// A world that draws nothing; its pixel size is its size (800 x 600 mode).
+class TestWorld : public orvex::AbstractWorld {
+public:
+    TestWorld(float w, float h, bool wrapsX, bool wrapsY) {
+        setSize(w, h);
+        setWrap(wrapsX, wrapsY);
+    }
+    void draw() override {}
+    std::uint32_t getPixelWidth() override { return width > 0 ? std::uint32_t(width) : 0; }
+    std::uint32_t getPixelHeight() override { return height > 0 ? std::uint32_t(height) : 0; }
+};
+
+constexpr orvex::platform::ColorRef kSolid = orvex::platform::rgb(255, 255, 255);
+
+// A picture whose pixels are solid where `solid` says so and transparent (black) elsewhere.
+inline Picture* makePicture(int w, int h, const std::function<bool(int, int)>& solid) {
+    auto* picture = new Picture(w, h);
+    picture->setTransparentColour(0, 0, 0);
+    orvex::platform::DeviceContext* dc = nullptr;
+    EXPECT_EQ(picture->getSurface()->getDC(&dc), orvex::platform::kOk);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) dc->setPixel(x, y, solid(x, y) ? kSolid : 0);
+    picture->getSurface()->releaseDC(dc);
+    return picture;
+}
+
+inline Image* makeImage(int w, int h, const std::function<bool(int, int)>& solid) {
+    return new Image(makePicture(w, h, solid), 0, 0, w, h);
+}
+
+inline Image* solidImage(int w, int h) {
+    return makeImage(w, h, [](int, int) { return true; });
+}
+
+// A filled ellipse touching the image's edges, like an asteroid or a ship frame.
+inline Image* roundImage(int w, int h) {
+    return makeImage(w, h, [w, h](int x, int y) {
+        const double dx = (x + 0.5 - w / 2.0) / (w / 2.0);
+        const double dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+        return dx * dx + dy * dy <= 1.0;
+    });
+}
+
+// Shows whatever image it is given; counts the sprite's questions and frames.
+class CountingOptical : public IOptical {
+public:
+    explicit CountingOptical(Image* shown, int* destroyedCounter = nullptr)
+        : image(shown), destroyed(destroyedCounter) {}
+    ~CountingOptical() override {
+        if (destroyed != nullptr) ++*destroyed;
+    }
+    Image* getImage() override {
+        ++imageRequests;
+        return image;
+    }
+    void advance() override { ++advances; }
+
+    Image* image;
+    int imageRequests = 0;
+    int advances = 0;
+    int* destroyed;
+};
+
+// A template that makes counting instances and remembers the last one.
+class CountingTemplate : public orvex::TInstantiable<IOptical> {
+public:
+    explicit CountingTemplate(Image* shown) : image(shown) {}
+    IOptical* createInstance() override {
+        last = new CountingOptical(image, &destroyed);
+        return last;
+    }
+    Image* image;
+    CountingOptical* last = nullptr;
+    int destroyed = 0;
+};
+
+// A headless 800 x 600 game with a world of the given shape made active. The game's
+// destructor deletes every remaining engine object and the world.
+class SpriteTest : public ::testing::Test {
+protected:
+    void useWorld(float w, float h, bool wrapsX, bool wrapsY) {
+        delete orvex::activeWorld;
+        orvex::activeWorld = new TestWorld(w, h, wrapsX, wrapsY);
+    }
+    void SetUp() override { useWorld(800, 600, false, false); }
+
+    // The colour on the back buffer at a screen pixel.
+    static orvex::platform::ColorRef backBufferPixel(int x, int y) {
+        orvex::platform::DeviceContext* dc = nullptr;
+        if (orvex::backBuffer->getDC(&dc) != orvex::platform::kOk) return orvex::platform::kInvalidColor;
+        const orvex::platform::ColorRef colour = dc->getPixel(x, y);
+        orvex::backBuffer->releaseDC(dc);
+        return colour;
+    }
+    static void clearBackBuffer() {
+        orvex::platform::DeviceContext* dc = nullptr;
+        ASSERT_EQ(orvex::backBuffer->getDC(&dc), orvex::platform::kOk);
+        orvex::platform::Brush* black = orvex::platform::createSolidBrush(0);
+        dc->fillRect(orvex::platform::Rect{0, 0, 800, 600}, black);
+        orvex::platform::deleteBrush(black);
+        orvex::backBuffer->releaseDC(dc);
+    }
+
+    orvex::testing::HeadlessGame game{800, 600, 16};
+};
+
+}  // namespace sprite_test

@@ -1,0 +1,139 @@
+#include "world/AbstractWorld.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/Game.h"
+#include "graphics/Picture.h"
+#include "sprite/Sprite.h"
+
+namespace orvex {
+
+AbstractWorld* activeWorld = nullptr;
+
+namespace {
+constexpr double kWorldUnitsAcross = 800.0;
+constexpr double kWorldUnitsDown = 600.0;
+
+// Truncation toward zero that saturates instead of overflowing on values no screen has.
+std::int32_t truncateToPixels(double value) {
+    if (!(value == value)) return 0;
+    if (value >= double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (value <= double(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    return std::int32_t(value);
+}
+
+// One axis of setViewPosition.
+float placeView(float value, bool wraps, float size, std::uint32_t pixels,
+                std::int32_t screenPixels, float (*toWorld)(std::int32_t, bool)) {
+    if (wraps) {
+        // A wrapping axis without a positive finite size has nowhere to wrap to.
+        if (!(size > 0) || !std::isfinite(size) || !std::isfinite(value)) return 0;
+        // Far outside the world a step of one size no longer changes a float (or would
+        // take too many steps); reduce directly there and step as usual otherwise.
+        if (std::fabs(double(value)) > double(size) * 65536.0) {
+            value = float(std::fmod(double(value), double(size)));
+        }
+        while (value > size) value = float(double(value) - double(size));
+        while (value < 0) value = float(double(value) + double(size));
+        return value;
+    }
+    float ratio = float(double(size) / double(toWorld(std::int32_t(pixels), true)));
+    float limit = float(double(size) - double(toWorld(screenPixels, true)) * double(ratio));
+    if (value > limit) value = limit;
+    return value;
+}
+}  // namespace
+
+float screenToWorldX(std::int32_t pixels, bool relative) {
+    double length = double(pixels) / double(screenWidth) * kWorldUnitsAcross;
+    if (relative || activeWorld == nullptr) return float(length);
+    return float(double(float(length)) + double(activeWorld->getViewX()));
+}
+
+float screenToWorldY(std::int32_t pixels, bool relative) {
+    double length = double(pixels) / double(screenHeight) * kWorldUnitsDown;
+    if (relative || activeWorld == nullptr) return float(length);
+    return float(double(float(length)) + double(activeWorld->getViewY()));
+}
+
+std::int32_t worldToScreenX(float x, bool relative) {
+    if (!relative && activeWorld != nullptr) x = float(double(x) - double(activeWorld->getViewX()));
+    return truncateToPixels(double(x) / kWorldUnitsAcross * double(screenWidth));
+}
+
+std::int32_t worldToScreenY(float y, bool relative) {
+    if (!relative && activeWorld != nullptr) y = float(double(y) - double(activeWorld->getViewY()));
+    return truncateToPixels(double(y) / kWorldUnitsDown * double(screenHeight));
+}
+
+float AbstractWorld::getBackgroundOffsetX() {
+    float ratio = float(double(viewX) / double(width));
+    return float(double(ratio) * double(screenToWorldX(std::int32_t(getPixelWidth() - 1), true)));
+}
+
+float AbstractWorld::getBackgroundOffsetY() {
+    float ratio = float(double(viewY) / double(height));
+    return float(double(ratio) * double(screenToWorldY(std::int32_t(getPixelHeight() - 1), true)));
+}
+
+void AbstractWorld::frame() {
+    if (followedSprite != nullptr) {
+        setViewPosition(viewXCentredOn(followedSprite->getCentreX()),
+                        viewYCentredOn(followedSprite->getCentreY()));
+    }
+    draw();
+}
+
+void AbstractWorld::followSprite(Sprite* sprite) { followedSprite = sprite; }
+
+void AbstractWorld::centreOn(float x, float y) {
+    followedSprite = nullptr;
+    setViewPosition(viewXCentredOn(x), viewYCentredOn(y));
+}
+
+void AbstractWorld::scrollBy(float dx, float dy) {
+    setViewPosition(float(double(viewX) + double(dx)), float(double(viewY) + double(dy)));
+}
+
+void AbstractWorld::setViewPosition(float x, float y) {
+    // Only a non-wrapping axis asks for the pixel size (the base version needs a picture).
+    x = placeView(x, wrapX, width, wrapX ? 0 : getPixelWidth(), screenWidth, screenToWorldX);
+    y = placeView(y, wrapY, height, wrapY ? 0 : getPixelHeight(), screenHeight, screenToWorldY);
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    viewX = x;
+    viewY = y;
+}
+
+void AbstractWorld::setSize(float newWidth, float newHeight) {
+    width = newWidth;
+    height = newHeight;
+}
+
+void AbstractWorld::setWrap(bool newWrapX, bool newWrapY) {
+    wrapX = newWrapX;
+    wrapY = newWrapY;
+}
+
+std::uint32_t AbstractWorld::getPixelWidth() {
+    return picture != nullptr ? std::uint32_t(picture->getWidth()) : 0;
+}
+
+std::uint32_t AbstractWorld::getPixelHeight() {
+    return picture != nullptr ? std::uint32_t(picture->getHeight()) : 0;
+}
+
+AbstractWorld::~AbstractWorld() {
+    if (ownsPicture && picture != nullptr) delete picture;
+}
+
+float AbstractWorld::viewXCentredOn(float x) {
+    return float(double(x) - double(screenToWorldX(screenWidth, true)) / 2.0);
+}
+
+float AbstractWorld::viewYCentredOn(float y) {
+    return float(double(y) - double(screenToWorldY(screenHeight, true)) / 2.0);
+}
+
+}  // namespace orvex
