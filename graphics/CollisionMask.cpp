@@ -81,44 +81,52 @@ std::uint32_t equal32x16(const std::uint8_t* row, std::uint16_t key) {
     return bits;
 }
 
-std::uint32_t equal32x32(const std::uint8_t* row, std::uint32_t key) {
+// n (8 or 16) groups of 4 pixels.
+std::uint32_t equalX32(const std::uint8_t* row, std::uint32_t key, int groupsOf8) {
     const __m128i k = _mm_set1_epi32(int(key));
     const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);   // the top byte is no colour
     std::uint32_t bits = 0;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const auto* p = reinterpret_cast<const __m128i*>(row + 32 * quarter);
+    for (int group = 0; group < groupsOf8; ++group) {
+        const auto* p = reinterpret_cast<const __m128i*>(row + 32 * group);
         const __m128i a = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(p), colourBits), k);
         const __m128i b = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(p + 1), colourBits), k);
         bits |= std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())) & 0xFF)
-                << (8 * quarter);
+                << (8 * group);
     }
     return bits;
 }
 #endif
 
+constexpr std::uint32_t lowBits(int count) { return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u; }
+
+// Bits of `count` pixels from row, 1 for solid. The vector loads may read up to 63 bytes
+// past the last of them: that is the next row's memory, or for the last row the 64 bytes
+// of slack every surface keeps after it, so they never leave the surface's memory.
 std::uint32_t packInside(const TransparentValues& t, const std::uint8_t* row, int count) {
+    const std::uint32_t wanted = lowBits(count);
+    if (!t.any) return wanted;
     switch (t.format) {
         case PixelFormat::Indexed8:
 #if defined(__SSE2__)
-            if (count == 32 && t.single) return t.any ? ~equal32x8(row, std::uint8_t(t.value)) : 0xFFFFFFFFu;
+            if (t.single) return ~equal32x8(row, std::uint8_t(t.value)) & wanted;
 #endif
             return packRun<std::uint8_t>(row, count, [&](std::uint8_t p) { return !t.indexed[p]; });
         case PixelFormat::Rgb565: {
-            if (!t.any) return count == 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
             const auto key = std::uint16_t(t.value);
 #if defined(__SSE2__)
-            if (count == 32) return ~equal32x16(row, key);
-#endif
+            return ~equal32x16(row, key) & wanted;
+#else
             return packRun<std::uint16_t>(row, count, [key](std::uint16_t p) { return p != key; });
+#endif
         }
         case PixelFormat::Xrgb8888: {
-            if (!t.any) return count == 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
             const std::uint32_t key = t.value;
 #if defined(__SSE2__)
-            if (count == 32) return ~equal32x32(row, key);
-#endif
+            return ~equalX32(row, key, count <= 16 ? 2 : 4) & wanted;
+#else
             return packRun<std::uint32_t>(row, count,
                                           [key](std::uint32_t p) { return (p & 0x00FFFFFFu) != key; });
+#endif
         }
     }
     return 0;

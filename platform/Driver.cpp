@@ -2,7 +2,6 @@
 #include "platform/driver.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "platform/surface_impl.h"
@@ -48,7 +47,6 @@ const Driver& choose() {
     if (name == "headless") return headlessDriver();
     unknownDriverMessage() = "ORVEX_DRIVER names no driver of this engine: '" + name +
                              "' (use sdl or headless)";
-    std::cerr << unknownDriverMessage() << std::endl;
     return kUnknownDriver;
 }
 

@@ -33,8 +33,8 @@ HeadlessState& state() {
     return *s;
 }
 
+// The engine reports the reason in its start-up failure line.
 bool fail(const std::string& message) {
-    std::cerr << message << std::endl;
     setErrorDetail(message);
     return false;
 }
@@ -143,10 +143,7 @@ bool setScript(const std::string& text) {
 void setCapture(const std::string& frames, const std::string& folder) {
     HeadlessState& s = state();
     std::string error;
-    if (!parseCaptureFrames(frames, &s.captureAll, &s.captureFlips, &error)) {
-        std::cerr << error << std::endl;
-        setErrorDetail(error);
-    }
+    if (!parseCaptureFrames(frames, &s.captureAll, &s.captureFlips, &error)) setErrorDetail(error);
     s.captureFolder = folder;
 }
 

@@ -62,13 +62,15 @@ TEST_P(SpriteSheet, CoversEveryCellWithVisibleFramesInsideABlackRing) {
             }
         }
         EXPECT_EQ(ringLit, 0) << s.file << " cell " << i << " touches its border";
-        if (i < s.cells - s.faded) EXPECT_GT(visible, 8) << s.file << " cell " << i << " is empty";
+        if (i < s.cells - s.faded) {
+            EXPECT_GT(visible, 8) << s.file << " cell " << i << " is empty";
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, SpriteSheet, ::testing::ValuesIn(kSheets),
-                         [](const auto& info) {
-                             std::string n = info.param.file;
+                         [](const auto& test) {
+                             std::string n = test.param.file;
                              return n.substr(0, n.find('.'));
                          });
 

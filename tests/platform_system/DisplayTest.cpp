@@ -233,7 +233,7 @@ TEST_F(DisplayObject, ReopensManyTimes) {
     EXPECT_EQ(refused, nullptr);
 }
 
-TEST(DriverChoice, AnUnknownNameFailsTheDisplayWithOneLine) {
+TEST(DriverChoice, AnUnknownNameFailsTheDisplayAndSaysWhy) {
     setenv("ORVEX_DRIVER", "directx", 1);
     std::ostringstream err;
     std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
@@ -243,7 +243,7 @@ TEST(DriverChoice, AnUnknownNameFailsTheDisplayWithOneLine) {
     setenv("ORVEX_DRIVER", "headless", 1);
     EXPECT_NE(r, kOk);
     EXPECT_EQ(display, nullptr);
-    EXPECT_EQ(err.str(), "ORVEX_DRIVER names no driver of this engine: 'directx' (use sdl or headless)\n");
+    EXPECT_EQ(err.str(), "") << "the engine's start-up line carries the reason";
     EXPECT_EQ(lastErrorDetail(), "ORVEX_DRIVER names no driver of this engine: 'directx' (use sdl or headless)");
     Display* again = nullptr;
     ASSERT_EQ(createDisplay(&again), kOk);

@@ -143,16 +143,18 @@ TEST_F(ScriptFile, IsReadWhenTheDriverOpens) {
     EXPECT_EQ(state[17], 0x80);
 }
 
-TEST_F(ScriptFile, MissingOrBadFileStopsTheDisplayWithOneLine) {
+// The reason reaches the engine's one start-up failure line; the driver prints nothing.
+TEST_F(ScriptFile, MissingOrBadFileStopsTheDisplayAndSaysWhy) {
     const std::string bad = folder.file("keys.txt");
     std::ofstream(bad) << "1 space\n2 up\n3 SPCE\n";
     std::string err;
     EXPECT_NE(openWith(bad, &err), kOk);
-    EXPECT_EQ(err, "ORVEX_INPUT " + bad + " line 3: unknown key 'SPCE'\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(lastErrorDetail(), "ORVEX_INPUT " + bad + " line 3: unknown key 'SPCE'");
 
     const std::string missing = folder.file("none.txt");
     EXPECT_NE(openWith(missing, &err), kOk);
-    EXPECT_EQ(err, "ORVEX_INPUT " + missing + ": the file cannot be read\n");
+    EXPECT_EQ(err, "");
     EXPECT_EQ(lastErrorDetail(), "ORVEX_INPUT " + missing + ": the file cannot be read");
 }
 

@@ -58,9 +58,11 @@ void drawStarfield(Image& sheet, int block, std::uint64_t seed) {
     for (int y = 0; y < kTile; ++y) {
         for (int x = 0; x < kTile; ++x) {
             float px = x + 0.5f, py = y + 0.5f;
-            float cloud = fbm2(px / 16.0f, py / 16.0f, 4, 11u, 4);
-            float local = fbm2(px / 16.0f, py / 16.0f, 3, 12u + static_cast<std::uint32_t>(block), 4) - 0.5f;
-            cloud = clamp01(cloud + 0.6f * local * interiorWindow(px, py));
+            // A calm shared cloud plus a stronger one of this tile's own that fades out
+            // towards the edges, so the repeat of the shared part is hard to spot.
+            float cloud = 0.35f + 0.5f * (fbm2(px / 16.0f, py / 16.0f, 4, 11u, 4) - 0.5f);
+            float local = fbm2(px / 21.3333f, py / 21.3333f, 3, 12u + static_cast<std::uint32_t>(block), 3) - 0.5f;
+            cloud = clamp01(cloud + 1.4f * local * interiorWindow(px, py));
             float glow = cloud * cloud * cloud;
             Colour c = Colour{0.0f, 0.02f, 0.055f} + Colour{0.20f, 0.06f, 0.30f} * glow +
                        Colour{0.02f, 0.10f, 0.18f} * (glow * cloud);
@@ -108,7 +110,8 @@ void drawMiddleSparse(Image& sheet) {
     drawPebble(sheet, left, 41.0f, 20.0f, 2.6f, 7u);
 }
 
-// Buoy: a lit octagonal frame around an amber lamp with a soft halo.
+// Lane marker: a small lit octagonal frame around an amber lamp. Half of the middle
+// layer's cells carry one, so it stays small and calm; in a row it reads as a lane.
 void drawBuoy(Image& sheet) {
     const int left = 3 * kTile;
     const float c = 32.0f;
@@ -116,32 +119,28 @@ void drawBuoy(Image& sheet) {
         for (int x = 2; x < kTile - 2; ++x) {
             float dx = x + 0.5f - c, dy = y + 0.5f - c;
             float r = std::sqrt(dx * dx + dy * dy);
-            float i = 1.6f * std::exp(-r * r / 6.0f) + 0.5f * std::exp(-r / 5.0f) * smoothstep(26.0f, 16.0f, r);
-            sheet.set(left + x, y, toGlow(fireColour(0.35f + 0.75f * i) * clamp01(i * 1.4f)));
+            float i = 1.2f * std::exp(-r * r / 1.8f) + 0.3f * std::exp(-r / 2.5f) * smoothstep(10.0f, 6.0f, r);
+            sheet.set(left + x, y, toGlow(fireColour(0.35f + 0.7f * i) * clamp01(i * 1.3f)));
         }
     }
     drawCovered(sheet, left, 0, kTile, kTile, [=](float x, float y, Colour& out) {
         float dx = x - c, dy = y - c;
         // Octagon "radius": the larger of the axis and the diagonal distances.
         float oct = std::fmax(std::fmax(std::fabs(dx), std::fabs(dy)), (std::fabs(dx) + std::fabs(dy)) * 0.7071f);
-        bool ring = oct > 9.0f && oct < 12.5f;
-        bool strut = oct <= 9.0f && oct > 4.0f && (std::fabs(dx) < 1.0f || std::fabs(dy) < 1.0f);
-        bool fin = (std::fabs(dx) < 1.4f || std::fabs(dy) < 1.4f) && oct >= 12.5f && oct < 17.0f;
-        if (!ring && !strut && !fin) return false;
+        bool ring = oct > 4.5f && oct < 6.5f;
+        bool fin = (std::fabs(dx) < 0.8f || std::fabs(dy) < 0.8f) && oct >= 6.5f && oct < 9.0f;
+        if (!ring && !fin) return false;
         float nx = 0, ny = 0;
         if (ring) {
-            float across = (oct - 10.75f) / 1.75f;   // -1 inner edge .. 1 outer edge
+            float across = (oct - 5.5f) / 1.0f;   // -1 inner edge .. 1 outer edge
             float l = std::sqrt(dx * dx + dy * dy) + 1e-4f;
             nx = dx / l * across;
             ny = dy / l * across;
         }
         float light = 0.2f + 0.9f * lambert(nx, ny, 1.0f);
-        out = (fin ? Colour{0.62f, 0.2f, 0.16f} : Colour{0.6f, 0.63f, 0.7f}) * light;
+        out = (fin ? Colour{0.5f, 0.17f, 0.14f} : Colour{0.42f, 0.45f, 0.52f}) * light;
         return true;
     });
-    // Small marker lights on the four fins.
-    const float tips[4][2] = {{c, c - 16.0f}, {c + 16.0f, c}, {c, c + 16.0f}, {c - 16.0f, c}};
-    for (const auto& t : tips) drawGlowStar(sheet, left, t[0], t[1], 1.2f, {1.0f, 0.35f, 0.25f});
 }
 
 // Station module: a domed hub on a truss between two solar panels, with an aerial.

@@ -57,7 +57,9 @@ Image makeExplosionSheet() {
         float radius = 10.0f + 40.0f * (1.0f - std::pow(1.0f - t, 2.5f));
         float heat = 1.9f * std::exp(-4.2f * t);
         float flash = f < 3 ? 1.0f - f * 0.3f : 0.0f;
-        float smoke = smoothstep(0.05f, 0.3f, t) * std::pow(1.0f - t, 1.4f);
+        // The smoke thins out into wisps rather than darkening, so it never turns murky.
+        float smoke = smoothstep(0.05f, 0.3f, t);
+        float thinning = 0.2f + 1.25f * smoothstep(0.35f, 1.0f, t);
         for (int y = 1; y < kCellH - 1; ++y) {
             for (int x = 1; x < kCellW - 1; ++x) {
                 float dx = x + 0.5f - kCellW * 0.5f, dy = y + 0.5f - kCellH * 0.5f;
@@ -65,12 +67,17 @@ Image makeExplosionSheet() {
                 float boil = fbm3(dx * 0.06f, dy * 0.06f, t * 2.5f, 4, 91u) - 0.5f;
                 float d = r / radius + 0.55f * boil;
                 Colour c;
+                bool solid = false;
                 // Smoke: a lumpy cloud on the cooling fireball, lit from the top-left.
                 if (d < 1.05f && smoke > 0.0f) {
-                    float density = smoothstep(1.05f, 0.5f, d) * smoke;
-                    float lit = 0.65f + 0.55f * clamp01(0.5f - (dx + dy) / (2.8f * radius));
-                    float grain = 0.8f + 0.4f * fbm3(dx * 0.18f, dy * 0.18f, t, 2, 92u);
-                    c = Colour{0.42f, 0.36f, 0.33f} * (density * lit * grain);
+                    float wisp = fbm3(dx * 0.12f, dy * 0.12f, 3.0f + t, 3, 93u);
+                    float density = smoothstep(1.05f, 0.5f, d) * (0.6f + 0.8f * wisp) * smoke;
+                    if (density > thinning) {
+                        float lit = 0.6f + 0.6f * clamp01(0.5f - (dx + dy) / (2.8f * radius));
+                        float grain = 0.8f + 0.4f * fbm3(dx * 0.18f, dy * 0.18f, t, 2, 92u);
+                        c = Colour{0.40f, 0.35f, 0.33f} * (lit * grain * (0.45f + 0.55f * (1.0f - t)));
+                        solid = true;
+                    }
                 }
                 // Fire: hottest in the middle, torn at its edge by the same turbulence.
                 if (d < 1.0f) {
@@ -88,7 +95,8 @@ Image makeExplosionSheet() {
                 // Nothing reaches the cell's edge.
                 float edge = smoothstep(0.0f, 6.0f, std::fmin(std::fmin(x, kCellW - 1 - x),
                                                               std::fmin(y, kCellH - 1 - y)));
-                sheet.set(left + x, top + y, toGlow(c * edge));
+                c = c * edge;
+                sheet.set(left + x, top + y, solid && edge > 0.5f ? toVisible(c) : toGlow(c));
             }
         }
     }
