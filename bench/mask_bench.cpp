@@ -80,7 +80,7 @@ void BM_MaskByGetPixel(benchmark::State& state) {
     delete picture;
 }
 
-BENCHMARK(BM_MaskFromMemory)->Args({120, 90})->Args({79, 59})->Args({1, 1});
+BENCHMARK(BM_MaskFromMemory)->Args({120, 90})->Args({79, 59});
 BENCHMARK(BM_MaskByGetPixel)->Args({120, 90})->Args({79, 59});
 
 }  // namespace

@@ -19,6 +19,10 @@ constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kCoreHeaderBytes = 12;
 constexpr std::size_t kInfoHeaderBytes = 40;
 constexpr std::size_t kLargestHeaderBytes = 124;   // the version 5 header
+// Most pixels a bitmap file may hold: 4096 x 4096, far beyond any sprite sheet. A
+// compressed file of a few bytes can claim any size, and decoding a huge one would take
+// seconds and hundreds of megabytes.
+constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t(4096) * 4096;
 
 std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::uint32_t u32(const std::uint8_t* p) {
@@ -127,7 +131,7 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
     if (height == 0) return refuse(reason, "bitmap height is zero");
     if (height < 0) height = -height;   // top-down rows
     if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) return refuse(reason, "bitmap too large");
-    if (std::uint64_t(width) * std::uint64_t(height) * 4 > kMaxSurfaceBytes) return refuse(reason, "bitmap too large");
+    if (std::uint64_t(width) * std::uint64_t(height) > kMaxBitmapPixels) return refuse(reason, "bitmap too large");
 
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return refuse(reason, "unsupported bits per pixel");

@@ -1,8 +1,6 @@
 // The fast blit: validation, then a memcpy per row or a keyed select loop. This is on
-// every frame's path (every tile and every sprite), so the keyed loops are built for
-// several instruction sets and the best one is chosen when the program loads.
-#pragma GCC optimize("O3")
-
+// every frame's path (every tile and every sprite); the keyed loops come in one version
+// per instruction set (BlitKernels.cpp), the widest one the processor has being used.
 #include <cstring>
 #include <new>
 #include <vector>
@@ -11,44 +9,12 @@
 #include "platform/faults.h"
 #include "platform/surface_impl.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ORVEX_BLIT_CLONES __attribute__((target_clones("avx2", "sse4.2", "default")))
-#else
-#define ORVEX_BLIT_CLONES
-#endif
-
 namespace orvex::platform {
 
 namespace {
 
 using kernels::ConstPlane;
 using kernels::Plane;
-
-enum KeyMode { kSrcOnly, kDestOnly, kBoth };
-
-// One clone set per pixel width; the mode switch is outside the pixel loops.
-ORVEX_BLIT_CLONES void keyed8(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode,
-                              std::uint32_t srcKey, std::uint32_t destKey) {
-    const auto sk = std::uint8_t(srcKey), dk = std::uint8_t(destKey);
-    if (mode == kSrcOnly) kernels::srcKeyed<std::uint8_t>(d, s, w, h, sk);
-    else if (mode == kDestOnly) kernels::destKeyed<std::uint8_t>(d, s, w, h, dk);
-    else kernels::bothKeyed<std::uint8_t>(d, s, w, h, sk, dk);
-}
-
-ORVEX_BLIT_CLONES void keyed16(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode,
-                               std::uint32_t srcKey, std::uint32_t destKey) {
-    const auto sk = std::uint16_t(srcKey), dk = std::uint16_t(destKey);
-    if (mode == kSrcOnly) kernels::srcKeyed<std::uint16_t>(d, s, w, h, sk);
-    else if (mode == kDestOnly) kernels::destKeyed<std::uint16_t>(d, s, w, h, dk);
-    else kernels::bothKeyed<std::uint16_t>(d, s, w, h, sk, dk);
-}
-
-ORVEX_BLIT_CLONES void keyed32(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode,
-                               std::uint32_t srcKey, std::uint32_t destKey) {
-    if (mode == kSrcOnly) kernels::srcKeyed<std::uint32_t>(d, s, w, h, srcKey);
-    else if (mode == kDestOnly) kernels::destKeyed<std::uint32_t>(d, s, w, h, destKey);
-    else kernels::bothKeyed<std::uint32_t>(d, s, w, h, srcKey, destKey);
-}
 
 void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
     if (d.pitch == s.pitch && std::size_t(d.pitch) == rowBytes) {
@@ -103,11 +69,12 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
         copyRows(target, source, rowBytes, h);
         return kOk;
     }
-    const int mode = useSrcKey && useDestKey ? kBoth : useSrcKey ? kSrcOnly : kDestOnly;
+    const int mode = useSrcKey && useDestKey ? kernels::kBoth : useSrcKey ? kernels::kSrcOnly : kernels::kDestOnly;
+    const kernels::InstructionSet& set = kernels::activeInstructionSet();
     switch (d.format) {
-        case PixelFormat::Indexed8: keyed8(target, source, w, h, mode, s.srcKey, d.destKey); break;
-        case PixelFormat::Rgb565: keyed16(target, source, w, h, mode, s.srcKey, d.destKey); break;
-        case PixelFormat::Xrgb8888: keyed32(target, source, w, h, mode, s.srcKey, d.destKey); break;
+        case PixelFormat::Indexed8: set.keyed8(target, source, w, h, mode, s.srcKey, d.destKey); break;
+        case PixelFormat::Rgb565: set.keyed16(target, source, w, h, mode, s.srcKey, d.destKey); break;
+        case PixelFormat::Xrgb8888: set.keyed32(target, source, w, h, mode, s.srcKey, d.destKey); break;
     }
     return kOk;
 }

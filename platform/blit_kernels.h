@@ -1,10 +1,13 @@
-// Internal to platform/: the inner loops of the fast blit. Each is a branchless select per
-// pixel over rows that never alias, which the compiler turns into vector compares and
-// blends. Blit.cpp compiles them once per instruction set and picks one at load time.
+// Internal to platform/: the inner loops of the fast blit. The portable loops below are a
+// branchless select per pixel over rows that never alias, which the compiler turns into
+// vector compares and blends. Blit.cpp also builds hand-written AVX2 and AVX-512 versions
+// and picks the widest one the processor has when the first blit runs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orvex::platform::kernels {
 
@@ -16,6 +19,8 @@ struct ConstPlane {
     const std::uint8_t* pixels;
     std::ptrdiff_t pitch;
 };
+
+enum KeyMode { kSrcOnly, kDestOnly, kBoth };
 
 // Source key: source pixels equal to srcKey are skipped.
 template <class T>
@@ -58,5 +63,22 @@ inline __attribute__((always_inline)) void bothKeyed(Plane dst, ConstPlane src, 
         }
     }
 }
+
+// One keyed blit of w x h pixels of one width (1, 2 or 4 bytes).
+using KeyedBlit = void (*)(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode,
+                           std::uint32_t srcKey, std::uint32_t destKey);
+
+struct InstructionSet {
+    const char* name;
+    KeyedBlit keyed8, keyed16, keyed32;
+};
+
+// The variants this processor can run, widest first; the last is the portable one.
+std::vector<const InstructionSet*> supportedInstructionSets();
+// The variant in use (the widest supported one unless chosen otherwise).
+const InstructionSet& activeInstructionSet();
+// Benchmarks and tests: use the named variant (empty: the widest again). false when this
+// processor cannot run it; the choice is then unchanged.
+bool useInstructionSet(const std::string& name);
 
 }  // namespace orvex::platform::kernels

@@ -84,23 +84,9 @@ std::string scratchFolder(const std::string& name) {
     return dir.string();
 }
 
-namespace {
-
-// Removed again when the test program ends.
-struct GeneratedFolder {
-    std::string path = scratchFolder("shared");
-    GeneratedFolder() { runGenerator("\"" + path + "\""); }
-    ~GeneratedFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
-
 const std::string& generatedFolder() {
-    static const GeneratedFolder folder;
-    return folder.path;
+    static const std::string folder = ORVEX_ASSET_DIR;
+    return folder;
 }
 
 }  // namespace assettest

@@ -27,7 +27,7 @@ Bitmap readBmp(const std::string& path, std::string& error);
 
 std::vector<std::uint8_t> readFile(const std::string& path);
 
-// The folder the generator filled once for the whole test program.
+// The folder the build generated the assets into.
 const std::string& generatedFolder();
 std::string runGenerator(const std::string& arguments);   // returns "exit=<code>"
 

@@ -178,6 +178,10 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
     std::vector<std::uint8_t> huge = patched(18, std::uint32_t(kMaxSurfaceSide));
     for (int i = 0; i < 4; ++i) huge[22 + std::size_t(i)] = std::uint8_t(std::uint32_t(kMaxSurfaceSide) >> (8 * i));
     EXPECT_EQ(load(file("huge", huge)), nullptr);
+    // A compressed file of a few bytes may claim any size: one that claims more pixels
+    // than any sprite sheet needs is refused before decoding.
+    const std::vector<ColorRef> grey(256, 0x00808080);
+    EXPECT_EQ(load(file("tiny_rle_claims_20M_pixels", encodeBmp({5000, 4000, 8, 1, grey, {0, 1}}))), nullptr);
     EXPECT_EQ(load(::testing::TempDir() + "orvex_draw_missing.bmp"), nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "AssetSet.h"
 
+#include <future>
+
 #include "BmpWriter.h"
 #include "Sheets.h"
 #include "Tune.h"
@@ -7,8 +9,15 @@
 namespace orvex::assetgen {
 
 AssetSet generateAssets() {
-    return AssetSet{makeAsteroidSheet(), makeBlockSheet(), makeExplosionSheet(), makeSparkleSheet(),
-                    makeShipSheet(),     makeTorpedoSheet(), makeFlamerSheet(),  composeTune()};
+    // The sheets share nothing, so they are drawn side by side; each is deterministic.
+    auto asteroids = std::async(std::launch::async, makeAsteroidSheet);
+    auto explosion = std::async(std::launch::async, makeExplosionSheet);
+    auto ship = std::async(std::launch::async, makeShipSheet);
+    Image blocks = makeBlockSheet(), sparkle = makeSparkleSheet(), torpedo = makeTorpedoSheet(),
+          flamer = makeFlamerSheet();
+    Module tune = composeTune();
+    return AssetSet{asteroids.get(), std::move(blocks), explosion.get(), std::move(sparkle),
+                    ship.get(),      std::move(torpedo), std::move(flamer), std::move(tune)};
 }
 
 std::string writeAssets(const AssetSet& a, const std::string& folder) {

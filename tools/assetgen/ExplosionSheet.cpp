@@ -54,12 +54,13 @@ Image makeExplosionSheet() {
     for (int f = 0; f < kFrames; ++f) {
         float t = static_cast<float>(f) / (kFrames - 1);
         int left = kCellW * (f % kColumns), top = kCellH * (f / kColumns);
-        float radius = 10.0f + 40.0f * (1.0f - std::pow(1.0f - t, 2.5f));
+        float radius = 14.0f + 40.0f * (1.0f - std::pow(1.0f - t, 2.5f));
         float heat = 1.9f * std::exp(-4.2f * t);
         float flash = f < 3 ? 1.0f - f * 0.3f : 0.0f;
         // The smoke thins out into wisps rather than darkening, so it never turns murky.
-        float smoke = smoothstep(0.05f, 0.3f, t);
-        float thinning = 0.2f + 1.25f * smoothstep(0.35f, 1.0f, t);
+        // Gone entirely in the last frame.
+        float smoke = f == kFrames - 1 ? 0.0f : smoothstep(0.05f, 0.3f, t);
+        float thinning = 0.25f + 0.8f * smoothstep(0.35f, 1.0f, t);
         for (int y = 1; y < kCellH - 1; ++y) {
             for (int x = 1; x < kCellW - 1; ++x) {
                 float dx = x + 0.5f - kCellW * 0.5f, dy = y + 0.5f - kCellH * 0.5f;
@@ -87,8 +88,10 @@ Image makeExplosionSheet() {
                     c = mix(c, fire, cover);
                 }
                 if (flash > 0.0f) {
-                    float w = flash * 1.6f * std::exp(-r / (10.0f + 8.0f * f));
-                    c = c + Colour{1.0f, 0.95f, 0.8f} * w;
+                    // A steep fall-off, so the flash ends while still bright: no grey disc.
+                    float s = r / (9.0f + 8.0f * f);
+                    float w = flash * 2.0f * std::exp(-s * s);
+                    c = c + fireColour(0.6f + 0.9f * w) * clamp01(w * 1.5f);
                 }
                 float spark = debrisLight(debris, t, dx, dy);
                 if (spark > 0.0f) c = c + fireColour(1.1f + 0.4f * spark) * clamp01(spark);
