@@ -142,8 +142,14 @@ bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
     const bool fullScreen = !(windowed && std::strcmp(windowed, "1") == 0);
     // The exclusive full-screen mode of old becomes a desktop-sized window: no real mode
     // change, and the picture is scaled to fit.
+    // The window is made desktop-sized from the start, so that the picture fills the
+    // screen even where no window manager acts on the full-screen request.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    s.window = SDL_CreateWindow("ORVEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_DisplayMode desktop;
+    const bool desktopKnown = fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+    s.window = desktopKnown ? SDL_CreateWindow("ORVEX", 0, 0, desktop.w, desktop.h, flags)
+                            : SDL_CreateWindow("ORVEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                               width, height, flags);
     if (!s.window) return failMode("the window could not be created");
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -213,7 +219,19 @@ void toggleFullScreen() {
     SdlState& s = state();
     if (!s.window) return;
     const bool isFull = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(s.window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (isFull) {
+        // Back to a window of the game's own size.
+        SDL_SetWindowFullscreen(s.window, 0);
+        SDL_SetWindowSize(s.window, s.width, s.height);
+        SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(s.window), &desktop) == 0) {
+            SDL_SetWindowPosition(s.window, 0, 0);
+            SDL_SetWindowSize(s.window, desktop.w, desktop.h);
+        }
+        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
 }
 
 void queueClose() {
