@@ -2,10 +2,16 @@
 // overlapping 79 x 59 asteroid frame, both round, in a world that wraps across: the
 // engine against the plain bit-at-a-time procedure. "Hit" stops at the first common
 // word; "miss" has only the boxes' corners meeting, so every row is compared.
+// PixelsOverlapSpeedup times pixelsOverlap itself (one placement, no bounds test) against
+// the bit-at-a-time procedure in the same iterations and reports the ratio, and first
+// compares the two answers at every offset of the asteroid around the ship.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "../tests/sprite/LiteralCollision.h"
 #include "../tests/support/HeadlessGame.h"
@@ -82,8 +88,63 @@ void BM_CollidesWith_Hit_BitByBit(benchmark::State& state) { plain(state, 80, 20
 void BM_CollidesWith_Miss(benchmark::State& state) { engine(state, 110, 80); }
 void BM_CollidesWith_Miss_BitByBit(benchmark::State& state) { plain(state, 110, 80); }
 
+double medianOf(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Nanoseconds per call, over a batch of calls.
+template <class Body>
+double batchNanoseconds(int calls, Body body) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) body();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
+void PixelsOverlapSpeedup(benchmark::State& state) {
+    const float dx = float(state.range(0)), dy = float(state.range(1));
+    Scene scene(dx, dy);
+    literal::Area area1, area2;
+    orvex::Image* rock = scene.asteroid->getImage();
+
+    // The same answer wherever the asteroid's box meets the ship's.
+    long mismatches = 0, compared = 0;
+    for (int ox = -80; ox <= 121; ox += 3)
+        for (int oy = -60; oy <= 91; oy += 3) {
+            scene.asteroid->setPosition(400 + float(ox), 300 + float(oy));
+            const float x = scene.asteroid->getX(), y = scene.asteroid->getY();
+            const literal::Placed a = literal::placeSprite(*scene.ship, 16), b = literal::placeImage(rock, x, y);
+            if (!literal::boundsOverlap(a, b)) continue;
+            ++compared;
+            if (scene.ship->pixelsOverlap(rock, x, y, 16) != literal::pixelsOverlap(a, b, area1, area2)) ++mismatches;
+        }
+    scene.asteroid->setPosition(400 + dx, 300 + dy);
+    const float x = scene.asteroid->getX(), y = scene.asteroid->getY();
+    const literal::Placed a = literal::placeSprite(*scene.ship, 16), b = literal::placeImage(rock, x, y);
+
+    std::vector<double> engine, plain;
+    bool hit = false;
+    for (auto _ : state) {
+        engine.push_back(batchNanoseconds(200, [&] {
+            hit = scene.ship->pixelsOverlap(rock, x, y, 16);
+            benchmark::DoNotOptimize(hit);
+        }));
+        plain.push_back(batchNanoseconds(2, [&] {
+            bool h = literal::pixelsOverlap(a, b, area1, area2);
+            benchmark::DoNotOptimize(h);
+        }));
+    }
+    state.counters["engine_ns"] = medianOf(engine);
+    state.counters["bit_by_bit_ns"] = medianOf(plain);
+    state.counters["speedup"] = medianOf(plain) / medianOf(engine);   // goal >= 20
+    state.counters["offsets_compared"] = double(compared);
+    state.counters["mismatches"] = double(mismatches);                 // must be 0
+    state.SetLabel(hit ? "hit" : "miss");
+}
+
 }  // namespace
 
+BENCHMARK(PixelsOverlapSpeedup)->ArgNames({"dx", "dy"})->Args({80, 20})->Args({110, 80})->Iterations(200);
 BENCHMARK(BM_CollidesWith_Hit);
 BENCHMARK(BM_CollidesWith_Hit_BitByBit);
 BENCHMARK(BM_CollidesWith_Miss);

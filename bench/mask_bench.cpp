@@ -1,7 +1,15 @@
 // Collision mask building: straight from the surface memory against one GetPixel per
 // pixel, on a ship frame (120 x 90) and an odd-sized frame (79 x 59), 16-bit display.
+// DemoSheetMasks does it for every cell the demo masks (25 asteroids, 30 ship frames,
+// 20 torpedoes, 6 flames, from the generated bitmaps) at 8, 16 and 32 bits: both ways in
+// the same iterations, the bits compared word for word.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -80,6 +88,62 @@ void BM_MaskByGetPixel(benchmark::State& state) {
     delete picture;
 }
 
+struct Cell {
+    const char* file;
+    int count, columns, stepX, stepY, w, h;
+};
+
+void DemoSheetMasks(benchmark::State& state) {
+    if (chdir(ORVEX_DEMO_DIR) != 0) {
+        state.SkipWithError("no demo folder");
+        return;
+    }
+    orvex::testing::HeadlessGame game(800, 600, int(state.range(0)));
+    orvex::testing::CapturedOutput quiet;
+    const Cell cells[] = {{"Asteroids.bmp", 25, 10, 81, 61, 79, 59},
+                          {"VornShip.bmp", 30, 5, 120, 90, 120, 90},
+                          {"Torpedo.bmp", 20, 20, 32, 0, 32, 24},
+                          {"Flamer.bmp", 6, 6, 32, 0, 32, 32}};
+    std::vector<orvex::Image*> images;
+    for (const Cell& c : cells) {
+        auto* picture = new orvex::Picture(c.file);
+        picture->setTransparentColour(0, 0, 0);
+        for (int i = 0; i < c.count; ++i) {
+            const int x = c.stepX * (i % c.columns), y = c.stepY * (i / c.columns);
+            images.push_back(new orvex::Image(picture, x, y, x + c.w, y + c.h));
+        }
+    }
+    std::vector<std::uint32_t> reference;
+    long differing = 0;
+    std::vector<double> fast, slow;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (orvex::Image* image : images) {
+            delete[] image->collisionMask;
+            image->collisionMask = nullptr;
+            image->buildCollisionMask();
+        }
+        fast.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        start = std::chrono::steady_clock::now();
+        differing = 0;
+        for (orvex::Image* image : images) {
+            buildByGetPixel(*image, reference);
+            if (std::memcmp(reference.data(), image->collisionMask, reference.size() * 4) != 0) ++differing;
+        }
+        slow.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["masks"] = double(images.size());
+    state.counters["from_memory_us"] = median(fast);
+    state.counters["by_getpixel_us"] = median(slow);
+    state.counters["speedup"] = median(slow) / median(fast);   // goal >= 10
+    state.counters["masks_differing"] = double(differing);     // must be 0
+}
+
+BENCHMARK(DemoSheetMasks)->ArgName("bits")->Arg(16)->Arg(8)->Arg(32)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaskFromMemory)->Args({120, 90})->Args({79, 59});
 BENCHMARK(BM_MaskByGetPixel)->Args({120, 90})->Args({79, 59});
 

@@ -121,7 +121,8 @@ public:
     bool watchedWasRemoved() const { return watchedRemoved; }
     Node* watchedNode() const { return watched; }
 
-protected:
+    // Plain fields, as the bag's users walk it directly: root->next is the first node, and
+    // the walk ends when it comes back to root. Change them only through the bag.
     std::int32_t count;
     Node* root;
 

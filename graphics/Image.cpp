@@ -17,7 +17,7 @@ Image::Image(Picture* source, std::int32_t left, std::int32_t top, std::int32_t 
     imageRegistry.add(this);
 }
 
-Image::~Image() {
+Image::~Image() noexcept(false) {
     delete[] collisionMask;
     collisionMask = nullptr;
     delete rect;
@@ -25,21 +25,11 @@ Image::~Image() {
     imageRegistry.remove(this);
 }
 
-namespace {
-
-// A rectangle that is inverted or reaches outside its picture cannot be drawn; clipping it
-// to the screen could make it look valid, so it is refused before any clipping.
-bool liesInPicture(const ImageRect& r, const Picture* picture) {
-    return picture && r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom &&
-           r.right <= picture->getWidth() && r.bottom <= picture->getHeight();
-}
-
-}  // namespace
-
 void drawImage(Image* image, std::int32_t x, std::int32_t y, std::int32_t alpha, bool sourceKeyed,
                bool destinationKeyed) {
-    if (!image || !image->rect || !liesInPicture(*image->rect, image->picture))
-        throw Exception("Unable to paint image (probably a sprite)");
+    // The rectangle is not checked against the picture: the blit refuses a clipped
+    // rectangle that reaches outside it, and that refusal becomes the exception below.
+    if (!image || !image->rect || !image->picture) throw Exception("Unable to paint image (probably a sprite)");
 
     // 64-bit arithmetic: a position near the ends of the 32-bit range must not wrap.
     const ImageRect& r = *image->rect;
@@ -73,7 +63,8 @@ void drawImage(Image* image, std::int32_t x, std::int32_t y, std::int32_t alpha,
     if (sourceKeyed) flags |= kBltFastSrcColorKey;
     if (destinationKeyed) flags |= kBltFastDestColorKey;
 
-    // Everything is inside the screen and the picture now, so it fits in 32 bits.
+    // The destination lies on the screen now; the source moved by the same amounts and
+    // stays between its original edges, so it fits in 32 bits.
     const Rect source{std::int32_t(srcLeft), std::int32_t(srcTop), std::int32_t(srcRight),
                       std::int32_t(srcBottom)};
     if (image->picture->blit(std::int32_t(dstLeft), std::int32_t(dstTop), nullptr, &source, flags) != kOk)

@@ -18,7 +18,8 @@ struct ImageRect {
 class Image : public IOptical {
 public:
     Image(Picture* picture, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
-    ~Image() override;
+    // Throws if the image is not in imageRegistry.
+    ~Image() noexcept(false) override;
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 

@@ -8,10 +8,6 @@ namespace {
 // The engine's pi: stored angles are made with it, so reading them back needs it too.
 constexpr float kPi = 3.14f;
 constexpr float kHalfTurn = 180.0f;
-
-// Beyond this magnitude adding or subtracting 360 in single precision no longer changes
-// the value (2^33), so the stepping loops would never end.
-constexpr float kSteppableLimit = 8589934592.0f;
 }  // namespace
 
 double degreesToRadians(float degrees) { return double(degrees) * double(kPi) / double(kHalfTurn); }
@@ -19,16 +15,26 @@ double degreesToRadians(float degrees) { return double(degrees) * double(kPi) / 
 double radiansToDegrees(float radians) { return double(radians) * double(kHalfTurn) / double(kPi); }
 
 void Angle::setAngle(float degrees) {
-    if (!std::isfinite(degrees)) {
-        degrees = 0;
-    } else if (std::fabs(degrees) >= kSteppableLimit) {
-        // A value this large is a whole number; fmod of it is exact.
-        degrees = float(std::fmod(double(degrees), 360.0));
+    if (!std::isfinite(degrees)) degrees = 0;
+    // Step by whole turns in single precision, so every value comes out exactly as the
+    // repeated float addition gives it. Above 2^33 in magnitude a step of 360 no longer
+    // changes a float; such a value is a whole number, and fmod of it is exact.
+    while (degrees < 0) {
+        const float next = float(double(degrees) + 360.0);
+        if (next == degrees) {
+            degrees = float(std::fmod(double(degrees), 360.0) + 360.0);
+            break;
+        }
+        degrees = next;
     }
-    // Step by whole turns in single precision, so ordinary values come out exactly as the
-    // repeated float addition gives them.
-    while (degrees < 0) degrees = float(double(degrees) + 360.0);
-    while (degrees >= 360) degrees = float(double(degrees) - 360.0);
+    while (degrees >= 360) {
+        const float next = float(double(degrees) - 360.0);
+        if (next == degrees) {
+            degrees = float(std::fmod(double(degrees), 360.0));
+            break;
+        }
+        degrees = next;
+    }
     radians = float(degreesToRadians(degrees));
 }
 

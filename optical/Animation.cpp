@@ -7,7 +7,7 @@ namespace orvex {
 
 Animation::Animation() { animationRegistry.add(this); }
 
-Animation::~Animation() {
+Animation::~Animation() noexcept(false) {
     animationRegistry.remove(this);
     // The frames belong to imageRegistry; only the bag's nodes go (TBag's destructor).
 }

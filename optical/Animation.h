@@ -16,7 +16,8 @@ class Image;
 class Animation : public TInstantiable<IOptical>, public TBag<Image> {
 public:
     Animation();
-    virtual ~Animation();
+    // Throws if the animation is not in animationRegistry.
+    virtual ~Animation() noexcept(false);
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
 

@@ -7,7 +7,7 @@ namespace orvex {
 
 DirectionalImage::DirectionalImage() { directionalImageRegistry.add(this); }
 
-DirectionalImage::~DirectionalImage() {
+DirectionalImage::~DirectionalImage() noexcept(false) {
     directionalImageRegistry.remove(this);
     // The views belong to imageRegistry; only the bag's nodes go (TBag's destructor).
 }

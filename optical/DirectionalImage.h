@@ -18,7 +18,8 @@ class Image;
 class DirectionalImage : public TInstantiable<IOptical>, public TBag<IOptical> {
 public:
     DirectionalImage();
-    virtual ~DirectionalImage();
+    // Throws if the directional image is not in directionalImageRegistry.
+    virtual ~DirectionalImage() noexcept(false);
     DirectionalImage(const DirectionalImage&) = delete;
     DirectionalImage& operator=(const DirectionalImage&) = delete;
 

@@ -20,7 +20,7 @@ bool IOptical::queryInterface(const char* name) { return interfaceNameIs(name, "
 
 void IOptical::advance() {}
 
-IOptical::~IOptical() = default;
+IOptical::~IOptical() noexcept(false) {}
 
 bool IAngular::queryInterface(const char* name) { return interfaceNameIs(name, "IAngular"); }
 

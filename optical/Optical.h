@@ -22,7 +22,8 @@ public:
     bool queryInterface(const char* name) override;   // "IOptical"
     virtual Image* getImage() = 0;
     virtual void advance();                            // one frame has passed
-    virtual ~IOptical();
+    // Images leave their registry on destruction, which throws when they are not in it.
+    virtual ~IOptical() noexcept(false);
 };
 
 // Everything that has a direction, in degrees: 0 points up the screen, angles grow

@@ -1,5 +1,6 @@
 // Bitmap files: our own check of the headers (so that a broken or hostile file is refused
-// with a reason before any decoder sees it), then SDL's BMP decoder for the pixels.
+// with a reason before any decoder sees it), then the pixels: our own decoder for 16 and
+// 32 bits per pixel, SDL's for the paletted, RLE and 24-bit forms.
 #include "platform/Bitmap.h"
 
 #include <SDL.h>
@@ -79,6 +80,86 @@ Bitmap* decode(const char* name) {
     return bitmap;
 }
 
+// 16- and 32-bit files are decoded here rather than by SDL: SDL widens 5- and 6-bit
+// channels so that full intensity can come out as 254, and it refuses masks it has no
+// format for (4-4-4, 10-10-10). Each channel is widened by repeating its bits, as the
+// 16-bit display does, so a 5-6-5 file shows the same colours at every depth.
+struct ChannelMask {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+    explicit ChannelMask(std::uint32_t m) : mask(m) {
+        if (!m) return;
+        while (!((m >> shift) & 1u)) ++shift;
+        for (std::uint32_t rest = m >> shift; rest & 1u; rest >>= 1) ++bits;
+    }
+    std::uint8_t widen(std::uint32_t pixel) const {
+        if (bits == 0) return 0;
+        const std::uint32_t v = (pixel & mask) >> shift & ((bits >= 32 ? 0u : 1u << bits) - 1u);
+        if (bits >= 8) return std::uint8_t(v >> (bits - 8));
+        std::uint32_t out = 0;
+        for (int filled = 0; filled < 8; filled += bits) out = (out << bits) | v;
+        return std::uint8_t(out >> ((8 + bits - 1) / bits * bits - 8));
+    }
+};
+
+Bitmap* decodeDirect(const char* name, const std::uint8_t* header) {
+    const std::uint32_t offset = u32(header + 10);
+    const std::uint8_t* info = header + kFileHeaderBytes;
+    const std::int32_t width = std::int32_t(u32(info + 4));
+    const std::int32_t signedHeight = std::int32_t(u32(info + 8));
+    const std::uint32_t bits = u16(info + 14);
+    const std::uint32_t compression = u32(info + 16);
+    // Plain files have fixed masks; with bit fields a 40-byte header is followed by the
+    // three masks, a longer one holds them.
+    std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    if (bits == 32) {
+        masks[0] = 0x00FF0000;
+        masks[1] = 0x0000FF00;
+        masks[2] = 0x000000FF;
+    }
+    if (compression == 3)
+        for (int i = 0; i < 3; ++i) masks[i] = u32(info + kInfoHeaderBytes + 4 * std::size_t(i));
+    const ChannelMask red(masks[0]), green(masks[1]), blue(masks[2]);
+
+    const std::int64_t height = signedHeight < 0 ? -std::int64_t(signedHeight) : signedHeight;
+    const std::size_t rowBytes = ((std::size_t(width) * bits + 31) / 32) * 4;
+    std::vector<std::uint8_t> data;
+    Bitmap* bitmap = nullptr;
+    try {
+        data.resize(rowBytes * std::size_t(height));
+        bitmap = new Bitmap;
+        bitmap->width = width;
+        bitmap->height = std::int32_t(height);
+        bitmap->colours.resize(std::size_t(width) * std::size_t(height));
+    } catch (const std::bad_alloc&) {
+        delete bitmap;
+        setErrorDetail(std::string("bitmap ") + name + ": out of memory");
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(name, "rb");
+    const bool read = file && std::fseek(file, long(offset), SEEK_SET) == 0 &&
+                      std::fread(data.data(), 1, data.size(), file) == data.size();
+    if (file) std::fclose(file);
+    if (!read) {
+        delete bitmap;
+        setErrorDetail(std::string("bitmap ") + name + ": cannot read pixel data");
+        return nullptr;
+    }
+    const std::size_t pixelBytes = bits / 8;
+    for (std::int64_t y = 0; y < height; ++y) {
+        // Bottom row first unless the height is negative.
+        const std::int64_t fileRow = signedHeight < 0 ? y : height - 1 - y;
+        const std::uint8_t* in = data.data() + std::size_t(fileRow) * rowBytes;
+        ColorRef* out = bitmap->colours.data() + std::size_t(y) * std::size_t(width);
+        for (std::int32_t x = 0; x < width; ++x, in += pixelBytes) {
+            const std::uint32_t pixel = pixelBytes == 2 ? u16(in) : u32(in);
+            out[x] = rgb(red.widen(pixel), green.widen(pixel), blue.widen(pixel));
+        }
+    }
+    return bitmap;
+}
+
 Bitmap* resized(Bitmap* original, std::int32_t w, std::int32_t h) {
     Bitmap* result = nullptr;
     try {
@@ -140,6 +221,9 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
         return refuse(reason, "unsupported bitmap compression");
 
     if (offset < kFileHeaderBytes + infoSize || offset >= fileSize) return refuse(reason, "pixel data offset outside the file");
+    // The three masks of a 40-byte header follow it, before the pixels.
+    if (fields && infoSize < kInfoHeaderBytes + 12 && offset < kFileHeaderBytes + kInfoHeaderBytes + 12)
+        return refuse(reason, "bit field masks missing");
     if (imageSize != 0 && std::uint64_t(offset) + imageSize > fileSize) return refuse(reason, "pixel data size beyond the file");
     if (!rle8 && !rle4) {
         const std::uint64_t rowBytes = ((std::uint64_t(width) * bits + 31) / 32) * 4;
@@ -181,7 +265,9 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
         return nullptr;
     }
 
-    Bitmap* bitmap = decode(name);
+    const bool coreHeader = u32(header + kFileHeaderBytes) == kCoreHeaderBytes;
+    const std::uint32_t bits = u16(header + kFileHeaderBytes + 14);
+    Bitmap* bitmap = !coreHeader && (bits == 16 || bits == 32) ? decodeDirect(name, header) : decode(name);
     if (!bitmap) return nullptr;
     const std::int32_t w = width ? width : bitmap->width;
     const std::int32_t h = height ? height : bitmap->height;

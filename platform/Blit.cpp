@@ -16,12 +16,18 @@ namespace {
 using kernels::ConstPlane;
 using kernels::Plane;
 
+using kernels::kPrefetchRows;
+using kernels::prefetchRow;
+
 void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
     if (d.pitch == s.pitch && std::size_t(d.pitch) == rowBytes) {
         std::memcpy(d.pixels, s.pixels, rowBytes * std::size_t(h));
         return;
     }
-    for (std::int32_t y = 0; y < h; ++y) std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
+    for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
+        std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
+    }
 }
 
 bool rectInside(const Rect& r, std::int32_t w, std::int32_t h) {

@@ -74,6 +74,7 @@ __attribute__((target("avx2"))) void rows256(Plane dst, ConstPlane src, std::int
     }
     const __m256i sk = broadcast256<T>(srcKey), dk = broadcast256<T>(destKey);
     for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
         T* d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
         const T* s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
         std::int32_t i = 0;
@@ -172,6 +173,7 @@ __attribute__((target("avx512f,avx512bw,avx2"))) void rows512(Plane dst, ConstPl
     const std::int32_t whole = w - rest;
     const __m512i sk = broadcast512<T>(srcKey), dk = broadcast512<T>(destKey);
     for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
         T* d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
         const T* s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
         for (std::int32_t i = 0; i < whole; i += lanes) step512<T, Mode>(all, d + i, s + i, sk, dk);

@@ -22,11 +22,22 @@ struct ConstPlane {
 
 enum KeyMode { kSrcOnly, kDestOnly, kBoth };
 
+// Tiles and sprites touch short rows far apart in a screen that does not stay in the
+// cache: the processor's own prefetch does not see that pattern coming, so every loop
+// asks for the target row this far ahead by hand.
+constexpr std::int32_t kPrefetchRows = 6;
+
+inline __attribute__((always_inline)) void prefetchRow(const std::uint8_t* row, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(row + i, 1, 3);
+    __builtin_prefetch(row + bytes - 1, 1, 3);
+}
+
 // Source key: source pixels equal to srcKey are skipped.
 template <class T>
 inline __attribute__((always_inline)) void srcKeyed(Plane dst, ConstPlane src, std::int32_t w,
                                                     std::int32_t h, T srcKey) {
     for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
         T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
         const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
         for (std::int32_t i = 0; i < w; ++i) {
@@ -41,6 +52,7 @@ template <class T>
 inline __attribute__((always_inline)) void destKeyed(Plane dst, ConstPlane src, std::int32_t w,
                                                      std::int32_t h, T destKey) {
     for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
         T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
         const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
         for (std::int32_t i = 0; i < w; ++i) {
@@ -55,6 +67,7 @@ template <class T>
 inline __attribute__((always_inline)) void bothKeyed(Plane dst, ConstPlane src, std::int32_t w,
                                                      std::int32_t h, T srcKey, T destKey) {
     for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
         T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
         const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
         for (std::int32_t i = 0; i < w; ++i) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvex needs to build, test and run.
 # Quick when everything is already present: dpkg is asked first, apt only for what is missing.
+# `install-deps.sh bench` adds what the benchmarks need beyond that (an X server without a
+# screen, for timing the SDL backend's main loop).
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +13,15 @@ PACKAGES=(
   fontconfig libfontconfig-dev fonts-dejavu-core   # finding the text font
   libgtest-dev libbenchmark-dev        # tests and benchmarks
 )
+# `install-deps.sh fuzz` adds clang and its sanitizer runtimes, which the libFuzzer target
+# of tests/fuzz needs (then configure with CXX=clang++).
+if [ "${1:-}" = "fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
+
+if [ "${1:-}" = "bench" ]; then
+  PACKAGES+=(xvfb)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

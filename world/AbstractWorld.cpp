@@ -29,13 +29,24 @@ float placeView(float value, bool wraps, float size, std::uint32_t pixels,
     if (wraps) {
         // A wrapping axis without a positive finite size has nowhere to wrap to.
         if (!(size > 0) || !std::isfinite(size) || !std::isfinite(value)) return 0;
-        // Far outside the world a step of one size no longer changes a float (or would
-        // take too many steps); reduce directly there and step as usual otherwise.
-        if (std::fabs(double(value)) > double(size) * 65536.0) {
-            value = float(std::fmod(double(value), double(size)));
+        // Step by whole sizes in single precision. Far enough out a step no longer
+        // changes a float; only there is the rest taken directly.
+        while (value > size) {
+            const float next = float(double(value) - double(size));
+            if (next == value) {
+                value = float(std::fmod(double(value), double(size)));
+                break;
+            }
+            value = next;
         }
-        while (value > size) value = float(double(value) - double(size));
-        while (value < 0) value = float(double(value) + double(size));
+        while (value < 0) {
+            const float next = float(double(value) + double(size));
+            if (next == value) {
+                value = float(std::fmod(double(value), double(size)) + double(size));
+                break;
+            }
+            value = next;
+        }
         return value;
     }
     float ratio = float(double(size) / double(toWorld(std::int32_t(pixels), true)));

@@ -1,7 +1,13 @@
 // The SDL backend: a real window (desktop full screen, or windowed for development), the
 // picture scaled to fit with its aspect kept, the real keyboard and SDL's millisecond ticks.
+// Pictures go straight into the window's framebuffer (X11 shared memory), converted and
+// scaled by our own loop; an SDL renderer is used only where no 32-bit framebuffer is had.
 #include <SDL.h>
 
+#include <time.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +18,7 @@
 
 #include "platform/Png.h"
 #include "platform/driver.h"
+#include "platform/sdl/SdlPresenter.h"
 #include "platform/surface_impl.h"
 
 namespace orvex::platform {
@@ -21,6 +28,13 @@ namespace {
 struct SdlState {
     bool open = false;
     SDL_Window* window = nullptr;
+    // The window framebuffer in use (nullptr: the renderer path). Re-got after a resize.
+    SDL_Surface* windowSurface = nullptr;
+    bool framebuffer = false;
+    bool surfaceStale = false;     // the window changed size: get its surface again
+    bool wholeUpdate = false;      // the bars need showing too (new surface, exposed window)
+    bool surfaceFailed = false;    // said once until the framebuffer works again
+    FramePresenter presenter;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::int32_t width = 0, height = 0;
@@ -91,6 +105,11 @@ void destroyWindow() {
     s.texture = nullptr;
     s.renderer = nullptr;
     s.window = nullptr;
+    s.windowSurface = nullptr;
+    s.framebuffer = false;
+    s.surfaceStale = false;
+    s.wholeUpdate = false;
+    s.surfaceFailed = false;
     s.shown = nullptr;
     s.shownPalette = nullptr;
 }
@@ -131,13 +150,7 @@ bool failMode(const char* what) {
     return false;
 }
 
-bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
-    SdlState& s = state();
-    if (!s.open) {
-        setErrorDetail("the display is not open");
-        return false;
-    }
-    destroyWindow();
+SDL_Window* createWindow(std::int32_t width, std::int32_t height) {
     const char* windowed = std::getenv("ORVEX_WINDOWED");
     const bool fullScreen = !(windowed && std::strcmp(windowed, "1") == 0);
     // The exclusive full-screen mode of old becomes a desktop-sized window: no real mode
@@ -147,10 +160,35 @@ bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_DisplayMode desktop;
     const bool desktopKnown = fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    s.window = desktopKnown ? SDL_CreateWindow("ORVEX", 0, 0, desktop.w, desktop.h, flags)
-                            : SDL_CreateWindow("ORVEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                               width, height, flags);
-    if (!s.window) return failMode("the window could not be created");
+    return desktopKnown ? SDL_CreateWindow("ORVEX", 0, 0, desktop.w, desktop.h, flags)
+                        : SDL_CreateWindow("ORVEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                           height, flags);
+}
+
+// The channel masks of a window surface that our loop can fill: 32 bits a pixel.
+bool framebufferLayout(const SDL_Surface* surface, WindowPixelLayout* layout) {
+    if (!surface || !surface->format || !surface->pixels || surface->format->BytesPerPixel != 4) return false;
+    const SDL_PixelFormat& f = *surface->format;
+    *layout = WindowPixelLayout{f.Rmask, f.Gmask, f.Bmask, f.Amask};
+    return f.Rmask && f.Gmask && f.Bmask;
+}
+
+// Gets the window's framebuffer (again, after a resize) and fits the picture to it.
+bool takeWindowSurface(SdlState& s) {
+    SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+    WindowPixelLayout layout;
+    if (!framebufferLayout(surface, &layout)) {
+        s.windowSurface = nullptr;
+        return false;
+    }
+    s.windowSurface = surface;
+    s.surfaceStale = false;
+    s.wholeUpdate = true;
+    s.presenter.setTarget(surface->w, surface->h, layout);
+    return true;
+}
+
+bool startRenderer(SdlState& s, std::int32_t width, std::int32_t height, PixelFormat format) {
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return failMode("no renderer could be created");
@@ -159,11 +197,6 @@ bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
     s.texture = SDL_CreateTexture(s.renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!s.texture) return failMode("the display texture could not be created");
     SDL_RenderSetLogicalSize(s.renderer, width, height);
-    SDL_ShowCursor(SDL_DISABLE);
-    s.width = width;
-    s.height = height;
-    s.format = format;
-    s.converted.clear();
     if (format == PixelFormat::Indexed8) s.converted.resize(std::size_t(width) * std::size_t(height));
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
@@ -171,16 +204,66 @@ bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
     return true;
 }
 
-void present(const Surface::Impl& front, const Palette* palette) {
+bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
     SdlState& s = state();
-    if (!s.texture || front.width != s.width || front.height != s.height || front.format != s.format) return;
-    s.shown = &front;
-    s.shownPalette = palette;
+    if (!s.open) {
+        setErrorDetail("the display is not open");
+        return false;
+    }
+    destroyWindow();
+    s.width = width;
+    s.height = height;
+    s.format = format;
+    s.converted.clear();
+    s.presenter.setSource(width, height, format);
+    // X11 then hands out its own shared-memory framebuffer instead of one kept by a
+    // renderer (which, without a GPU, is software OpenGL).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    s.window = createWindow(width, height);
+    if (!s.window) return failMode("the window could not be created");
+    s.framebuffer = takeWindowSurface(s);
+    if (!s.framebuffer) {
+        // A window that gave out a framebuffer may not take a renderer: start afresh.
+        SDL_DestroyWindow(s.window);
+        s.window = createWindow(width, height);
+        if (!s.window) return failMode("the window could not be created");
+        if (!startRenderer(s, width, height, format)) return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+void presentToFramebuffer(SdlState& s, const Surface::Impl& front, const Palette& palette) {
+    if ((s.surfaceStale || !s.windowSurface) && !takeWindowSurface(s)) {
+        if (!s.surfaceFailed)
+            std::cerr << "The window's framebuffer could not be had: " << SDL_GetError() << std::endl;
+        s.surfaceFailed = true;
+        return;
+    }
+    s.surfaceFailed = false;
+    SDL_Surface* surface = s.windowSurface;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    if (s.wholeUpdate) s.presenter.clear(pixels, surface->pitch);
+    s.presenter.draw(front, palette, pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const PictureArea& a = s.presenter.picture();
+    const SDL_Rect rect = s.wholeUpdate ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{a.x, a.y, a.width, a.height};
+    if (rect.w <= 0 || rect.h <= 0) return;
+    // Refused when the window was resized before its event came in: the next frame gets
+    // the new surface.
+    if (SDL_UpdateWindowSurfaceRects(s.window, &rect, 1) != 0) {
+        s.surfaceStale = true;
+        return;
+    }
+    s.wholeUpdate = false;
+}
+
+void presentThroughRenderer(SdlState& s, const Surface::Impl& front, const Palette& palette) {
     if (front.format == PixelFormat::Indexed8) {
-        const Palette* p = palette ? palette : displayPalette();
         std::uint32_t lookup[256];
         for (int i = 0; i < 256; ++i) {
-            const PaletteEntry& e = p->entries()[std::size_t(i)];
+            const PaletteEntry& e = palette.entries()[std::size_t(i)];
             lookup[i] = (std::uint32_t(e.red) << 16) | (std::uint32_t(e.green) << 8) | e.blue;
         }
         for (std::int32_t y = 0; y < front.height; ++y) {
@@ -195,6 +278,19 @@ void present(const Surface::Impl& front, const Palette* palette) {
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);
+}
+
+void present(const Surface::Impl& front, const Palette* palette) {
+    SdlState& s = state();
+    if (!s.window || !(s.framebuffer || s.texture)) return;
+    if (front.width != s.width || front.height != s.height || front.format != s.format) return;
+    s.shown = &front;
+    s.shownPalette = palette;
+    const Palette& colours = palette ? *palette : *displayPalette();
+    if (s.framebuffer)
+        presentToFramebuffer(s, front, colours);
+    else
+        presentThroughRenderer(s, front, colours);
 }
 
 void saveScreenshot() {
@@ -248,6 +344,9 @@ void pumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) queueClose();
+            // The framebuffer goes with the old size; the bars are drawn anew.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) state().surfaceStale = true;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) state().wholeUpdate = true;
             break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
@@ -265,13 +364,43 @@ void pumpEvents() {
     }
 }
 
-// Waits for the next event, at most about a millisecond: the busy main loop does not spin
-// a core, yet its frames start within a millisecond of their due time.
+// The millisecond clock: whole milliseconds of the monotonic clock since the first
+// reading. Its tick boundaries are known to the nanosecond, so idle() can sleep exactly
+// up to the next one.
+struct TickClock {
+    std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+    std::uint64_t lastRead = 0;   // the tick the last timeMs() handed out
+};
+
+TickClock& tickClock() {
+    static TickClock c;
+    return c;
+}
+
+std::uint64_t currentTick() {
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              tickClock().epoch)
+                             .count());
+}
+
+// Called when the message queue is empty. The main loop read the time before it asked
+// for a message and decides on a frame after this returns, so a wait is harmless only
+// once the caller has seen the millisecond now running: then nothing can fall due before
+// the next tick, and the thread sleeps until that tick (no core spins between frames).
+// If the caller's reading is older, this returns at once so that it reads the time again
+// and a frame due now starts now, not a millisecond late. Events arriving meanwhile wait
+// at most until that tick.
 void idle() {
-    if (videoReady())
-        SDL_WaitEventTimeout(nullptr, 1);
-    else
-        SDL_Delay(1);
+    TickClock& c = tickClock();
+    const std::uint64_t now = currentTick();
+    if (now != c.lastRead) return;
+    const auto wake = c.epoch + std::chrono::milliseconds(now + 1);
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
+    timespec until{};
+    until.tv_sec = time_t(sinceEpoch / 1000000000);
+    until.tv_nsec = long(sinceEpoch % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
 }
 
 bool readKeyboard(std::uint8_t keys[256]) {
@@ -285,7 +414,11 @@ bool readKeyboard(std::uint8_t keys[256]) {
     return true;
 }
 
-std::uint32_t timeMs() { return SDL_GetTicks(); }
+std::uint32_t timeMs() {
+    const std::uint64_t now = currentTick();
+    tickClock().lastRead = now;
+    return std::uint32_t(now);   // wraps at 32 bits
+}
 void sleepMs(std::uint32_t ms) { SDL_Delay(ms); }
 
 void hideCursor() {

@@ -10,9 +10,10 @@
 namespace orvex {
 namespace {
 
+// Walks the bag the way its users do, from root->next back to the root.
 std::vector<int> itemsOf(const TBag<int>& bag) {
     std::vector<int> values;
-    for (auto* node = bag.first(); node != bag.getRoot(); node = node->next) values.push_back(*node->item);
+    for (auto* node = bag.root->next; node != bag.root; node = node->next) values.push_back(*node->item);
     return values;
 }
 

@@ -1,12 +1,16 @@
 // The automatic destruction at shutdown: its lines, streams and order, and what it deletes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CoreFixtures.h"
 #include "core/Game.h"
 #include "core/Registries.h"
+#include "graphics/Image.h"
+#include "optical/Animation.h"
+#include "optical/DirectionalImage.h"
 
 namespace orvex {
 namespace {
@@ -88,6 +92,52 @@ TEST(Shutdown, TheMainFunctionEndsWithTheShutdownThenTheFrameRateLines) {
     EXPECT_EQ(r.err, (std::vector<std::string>{"Game exit detected - posting quit message",
                                                "Sprite collision fields removed.",
                                                "Calculated average framerate as: 50fps", "Main function returning"}));
+}
+
+// Engine objects that leave their registry once too often: the second leave throws out of
+// the object's destructor, and the main function reports a clean-up failure instead of the
+// process aborting.
+struct ImageLeavingTwice : Image {
+    ImageLeavingTwice() : Image(nullptr, 0, 0, 1, 1) {}
+    ~ImageLeavingTwice() override { imageRegistry.remove(this); }
+};
+struct AnimationLeavingTwice : Animation {
+    ~AnimationLeavingTwice() override { animationRegistry.remove(this); }
+};
+struct DirectionalImageLeavingTwice : DirectionalImage {
+    ~DirectionalImageLeavingTwice() override { directionalImageRegistry.remove(this); }
+};
+struct SpriteLeavingTwice : coretest::ProbeSprite {
+    SpriteLeavingTwice() : ProbeSprite("twice", nullptr) {}
+    ~SpriteLeavingTwice() override { spriteRegistry.remove(this); }
+};
+
+TEST(Shutdown, ADestructorMissingItsRegistryEntryEndsTheCleanUpWithOneLine) {
+    struct Case {
+        const char* lastLine;   // the shutdown's last line on standard output
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"Removing remaining sprites", [] { new SpriteLeavingTwice; }},
+        {"Removing remaining directional images", [] { new DirectionalImageLeavingTwice; }},
+        {"Removing remaining animations", [] { new AnimationLeavingTwice; }},
+        {"Removing remaining images", [] { new ImageLeavingTwice; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastLine);
+        HeadlessGame g(800, 600, 16, false);
+        g->onInit = [&c] {
+            currentGame->OrvexGame::init();
+            c.make();
+        };
+        g->onFrame = [] { currentGame->requestExit(); };
+        coretest::RunResult r = coretest::runCaptured();
+        EXPECT_EQ(r.exitCode, -1);
+        EXPECT_EQ(r.err, (std::vector<std::string>{
+                             "Game exit detected - posting quit message",
+                             "Unhandled fatal exception during cleanup: Item to delete not present in teabag."}));
+        EXPECT_EQ(r.out.back(), c.lastLine);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-# Runs example_minimal on the headless driver in a few scripted ways and checks every line
+# Runs example_minimal on the headless driver in a few scripted ways, and into a few
+# start-up failures (the sdl driver without a display among them), and checks every line
 # it writes on each stream and its exit code.
 # Inputs: PROGRAM, WORK_DIR.
 
@@ -68,6 +69,52 @@ check(escape "5-9 ESCAPE\n" 5 0 "${banner}${shutdown_out}"
 # Closing the window ends it without the exit line.
 check(close "3 close\n" 3 0 "${banner}${shutdown_out}"
       "Sprite collision fields removed.\nCalculated average framerate as: 50fps\nMain function returning\n${destructor_lines}")
+
+# Start-up failures before the first frame: nothing on standard output, exit code 1, and
+# standard error ending in the one line that says why (only that line when "exact").
+# expected: a regular expression for the reason in the line's parentheses.
+function(check_start_failure name driver video script expected exact)
+  set(ENV{ORVEX_DRIVER} ${driver})
+  unset(ENV{ORVEX_CAPTURE_FRAMES})
+  unset(ENV{ORVEX_CAPTURE})
+  unset(ENV{DISPLAY})
+  unset(ENV{WAYLAND_DISPLAY})
+  if(video)
+    set(ENV{SDL_VIDEODRIVER} ${video})
+  else()
+    unset(ENV{SDL_VIDEODRIVER})
+  endif()
+  if(script)
+    set(ENV{ORVEX_INPUT} ${WORK_DIR}/${name}.keys)
+    file(WRITE ${WORK_DIR}/${name}.keys "${script}")
+  else()
+    unset(ENV{ORVEX_INPUT})
+  endif()
+  execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK_DIR} TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  set(line "Unable to start the engine: Error creating DirectDraw7 object \\(${expected}\\)\n$")
+  if(exact)
+    set(pattern "^${line}")
+  else()
+    set(pattern "(^|\n)${line}")
+  endif()
+  if(NOT "${result}" STREQUAL "1" OR NOT stdout STREQUAL "" OR NOT stderr MATCHES "${pattern}")
+    message(STATUS "${name}: exit code ${result}, standard output '${stdout}', standard error:\n${stderr}"
+                   "-- expected exit code 1, no output and a line matching: ${line}")
+    math(EXPR n "${failures} + 1")
+    set(failures ${n} PARENT_SCOPE)
+  else()
+    message(STATUS "${name}: ok")
+  endif()
+endfunction()
+
+check_start_failure(unknown_driver bogus "" ""
+                    "ORVEX_DRIVER names no driver of this engine: 'bogus' \\(use sdl or headless\\)" TRUE)
+check_start_failure(bad_script headless "" "1-3 UP\n4 SPCE\n"
+                    "ORVEX_INPUT [^\n]*/bad_script\\.keys line 2: unknown key 'SPCE'" TRUE)
+# The sdl driver where there is no display: one line and an orderly end, never a hang.
+check_start_failure(no_x_server sdl x11 "" "no display could be opened: [^\n]*" TRUE)
+check_start_failure(no_display sdl "" "" "no display could be opened: [^\n]*" FALSE)
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} example run(s) did not give the expected output")

@@ -69,32 +69,42 @@ TEST(DrawImage, AlphaThrowsOnlyWhenSomethingWouldBeDrawn) {
               "Alpha blending unsupported in this version.");
 }
 
-// Rectangles that do not lie in their picture are refused wherever they are drawn, even
-// where clipping to the screen would cut away the bad part.
-TEST(DrawImage, RefusesRectanglesOutsideTheirPicture) {
+// An image's rectangle is not checked against its picture: what decides is the part left
+// after clipping to the screen. If that part reaches outside the picture the blit refuses
+// it; if clipping cut the bad part away, the rest is drawn; off the screen nothing happens.
+TEST(DrawImage, RectanglesOutsideTheirPictureFailOnlyWhereTheVisiblePartIsOutside) {
     HeadlessGame g(800, 600, 16);
     Picture picture(64, 64);
-    struct Bad { std::int32_t left, top, right, bottom, x, y; };
-    const Bad cases[] = {
-        {-20, 0, 44, 64, -20, 0},    // left of the picture; the screen clip would hide it
-        {0, -5, 64, 59, 0, -5},      // above the picture
-        {0, 0, 65, 64, 100, 100},    // one column too wide
-        {0, 0, 64, 200, 100, 100},   // far too tall
-        {40, 0, 10, 64, 100, 100},   // inverted
-        {0, 50, 64, 10, 100, 100},   // inverted vertically
-        {0, 0, 64, 64 + 1, 0, 590},  // too tall, hidden below the screen by clipping
+    paintSource(picture);
+    struct Case { std::int32_t left, top, right, bottom, x, y; bool refused; std::int32_t drawnColumns, drawnRows; };
+    const Case cases[] = {
+        {0, -5, 64, 59, 0, 10, true, 0, 0},       // above the picture
+        {0, 0, 65, 64, 100, 100, true, 0, 0},     // one column too wide
+        {0, 0, 64, 200, 100, 100, true, 0, 0},    // far too tall
+        {40, 0, 10, 64, 100, 100, true, 0, 0},    // inverted
+        {0, 50, 64, 10, 100, 100, true, 0, 0},    // inverted vertically
+        {-20, 0, 44, 64, -20, 0, false, 44, 64},  // the columns left of the picture are off the screen
+        {0, 0, 64, 65, 0, 590, false, 64, 10},    // the row below the picture is off the screen
+        {0, 0, 65, 64, 900, 100, false, 0, 0},    // wholly off the screen
+        {40, 0, 10, 64, -100, 100, false, 0, 0},  // inverted and off the screen
     };
-    fillRaw(backBuffer, 0);
-    for (const Bad& b : cases) {
-        Image image(&picture, b.left, b.top, b.right, b.bottom);
-        EXPECT_EQ(thrownMessage([&] { drawImage(&image, b.x, b.y, 0, true, false); }),
-                  "Unable to paint image (probably a sprite)")
-            << b.left << "," << b.top << "," << b.right << "," << b.bottom;
+    for (const Case& c : cases) {
+        fillRaw(backBuffer, 0);
+        Image image(&picture, c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(thrownMessage([&] { drawImage(&image, c.x, c.y, 0, false, false); }),
+                  c.refused ? "Unable to paint image (probably a sprite)" : "")
+            << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+        std::int32_t touched = 0, mismatched = 0;
+        for (std::int32_t y = 0; y < 600; ++y)
+            for (std::int32_t x = 0; x < 800; ++x) {
+                const std::uint32_t v = rawPixel(backBuffer, x, y);
+                if (v == 0) continue;
+                ++touched;
+                mismatched += v != rawPixel(picture.getSurface(), c.left + x - c.x, c.top + y - c.y);
+            }
+        EXPECT_EQ(touched, c.drawnColumns * c.drawnRows) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+        EXPECT_EQ(mismatched, 0);
     }
-    int touched = 0;
-    for (std::int32_t y = 0; y < 600; ++y)
-        for (std::int32_t x = 0; x < 800; ++x) touched += rawPixel(backBuffer, x, y) != 0;
-    EXPECT_EQ(touched, 0);
 }
 
 TEST(DrawImage, RejectedBlitBecomesAnException) {

@@ -28,6 +28,9 @@ TEST(Angle, SetAngleNormalisesIntoOneTurn) {
     const Case cases[] = {
         {-90.0f, 270.0f}, {720.0f, 0.0f}, {359.9f, 359.9f}, {360.0f, 0.0f},
         {-360.0f, 0.0f}, {-725.0f, 355.0f}, {1e-7f, 1e-7f}, {45.0f, 45.0f},
+        // 2^33 is the largest magnitude a step of 360 still changes; the rounding of
+        // the many steps leaves it far from its exact remainder (152).
+        {8589934592.0f, 296.0f}, {-8589934592.0f, 64.0f},
     };
     for (const Case& c : cases) {
         Angle a;

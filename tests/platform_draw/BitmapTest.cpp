@@ -117,6 +117,45 @@ TEST_F(BitmapTest, DecodesEveryDepthToTheSameColours) {
     }
 }
 
+// 16- and 32-bit files with plain or bit-field masks: each channel is widened by repeating
+// its bits, as the 16-bit display reads its pixels back, so that full intensity is 255
+// and a 5-6-5 file keeps its exact colours on a 16-bit display.
+TEST_F(BitmapTest, MaskedDepthsWidenEveryChannelByRepeatingItsBits) {
+    struct Case {
+        const char* name;
+        std::uint16_t bits;
+        std::uint32_t compression;
+        std::vector<std::uint32_t> masks;
+        std::uint32_t pixels[3];   // one row, raw little-endian values
+        ColorRef colours[3];
+    };
+    const Case cases[] = {
+        {"rgb565", 16, 3, {0xF800, 0x07E0, 0x001F}, {0x07E0, 0xFFFF, 0x2104},
+         {rgb(0, 255, 0), rgb(255, 255, 255), rgb(0x21, 0x20, 0x21)}},
+        {"rgb555_plain", 16, 0, {}, {0x03E0, 0x7FFF, 0x1084}, {rgb(0, 255, 0), kWhite, rgb(0x21, 0x21, 0x21)}},
+        {"rgb555_fields", 16, 3, {0x7C00, 0x03E0, 0x001F}, {0x7C00, 0x0003, 0x4210},
+         {rgb(255, 0, 0), rgb(0, 0, 0x18), rgb(0x84, 0x84, 0x84)}},
+        {"rgb444_fields", 16, 3, {0x0F00, 0x00F0, 0x000F}, {0xF00F, 0x0FFF, 0x0284},
+         {rgb(0, 0, 255), kWhite, rgb(0x22, 0x88, 0x44)}},
+        {"rgb101010_fields", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FF00000, 0x000FFC00, 0x00080200},
+         {kRed, kGreen, rgb(0, 0x80, 0x80)}},
+        {"xrgb8888_plain", 32, 0, {}, {0xFF00FF00, 0x00123456, 0x80FFFFFF},
+         {kGreen, rgb(0x12, 0x34, 0x56), kWhite}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::vector<std::uint32_t>> rows = {{c.pixels[0], c.pixels[1], c.pixels[2]}};
+        Bitmap* b = load(file(c.name, encodeBmp({3, 1, c.bits, c.compression, {}, packRows(rows, c.bits)}, c.masks)));
+        ASSERT_NE(b, nullptr) << c.name << ": " << lastErrorDetail();
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(colourAt(b, x, 0), c.colours[x]) << c.name << " at " << x;
+        deleteBitmap(b);
+    }
+    // Bit fields whose masks would overlap the pixels are a broken file.
+    std::vector<std::uint8_t> overlapping =
+        encodeBmp({3, 1, 16, 3, {}, packRows({{1, 2, 3}}, 16)}, {0xF800, 0x07E0, 0x001F});
+    overlapping[10] = 54;   // pixel data said to start right after the 40-byte header
+    EXPECT_EQ(load(file("masks_overlap_pixels", overlapping)), nullptr);
+}
+
 TEST_F(BitmapTest, OneBitAndStretchedLoads) {
     // 1 bit, 10 wide (two bytes per row plus padding): a checker of black and white.
     std::vector<std::vector<std::uint32_t>> rows = {{0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}};

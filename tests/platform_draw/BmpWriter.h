@@ -1,5 +1,5 @@
 // Writes small BMP files for the loading tests: every depth the engine meets, RLE8,
-// top-down rows, and deliberately broken headers.
+// bit-field masks, top-down rows, and deliberately broken headers.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ struct BmpLayout {
     std::int32_t width = 0;
     std::int32_t height = 0;        // negative: top-down
     std::uint16_t bits = 24;
-    std::uint32_t compression = 0;  // 0 plain, 1 RLE8
+    std::uint32_t compression = 0;  // 0 plain, 1 RLE8, 3 bit fields
     std::vector<platform::ColorRef> palette;   // for 1, 4 and 8 bits
     std::vector<std::uint8_t> pixelData;        // already encoded rows (bottom row first unless top-down)
 };
@@ -29,10 +29,11 @@ inline void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
-inline std::vector<std::uint8_t> encodeBmp(const BmpLayout& layout) {
+// masks: red, green, blue bit fields, written after the 40-byte header.
+inline std::vector<std::uint8_t> encodeBmp(const BmpLayout& layout, const std::vector<std::uint32_t>& masks = {}) {
     std::vector<std::uint8_t> out;
     const std::uint32_t tableBytes = std::uint32_t(layout.palette.size() * 4);
-    const std::uint32_t offset = 14 + 40 + tableBytes;
+    const std::uint32_t offset = 14 + 40 + std::uint32_t(masks.size() * 4) + tableBytes;
     out.push_back('B');
     out.push_back('M');
     put32(out, offset + std::uint32_t(layout.pixelData.size()));
@@ -49,6 +50,7 @@ inline std::vector<std::uint8_t> encodeBmp(const BmpLayout& layout) {
     put32(out, 2835);
     put32(out, std::uint32_t(layout.palette.size()));
     put32(out, 0);
+    for (std::uint32_t m : masks) put32(out, m);
     for (platform::ColorRef c : layout.palette) {
         out.push_back(platform::blueOf(c));
         out.push_back(platform::greenOf(c));

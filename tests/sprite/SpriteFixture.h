@@ -88,7 +88,7 @@ public:
 };
 
 // A template that makes counting instances and remembers the last one.
-class CountingTemplate : public orvex::TInstantiable<IOptical> {
+class CountingTemplate final : public orvex::TInstantiable<IOptical> {
 public:
     explicit CountingTemplate(Image* shown) : image(shown) {}
     IOptical* createInstance() override {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -99,6 +100,27 @@ TEST_F(ViewTest, WrappingAxisKeepsTheViewWithinTheWorld) {
             EXPECT_GE(world.getViewX(), 0.0f);
             EXPECT_LE(world.getViewX(), 1000.0f);
         }
+    }
+}
+
+// What stepping by whole sizes in single precision gives.
+float steppedView(float value, float size) {
+    while (value > size) value = float(double(value) - double(size));
+    while (value < 0) value = float(double(value) + double(size));
+    return value;
+}
+
+TEST_F(ViewTest, WrappingAxisFarOutStillStepsInSinglePrecision) {
+    // Many sizes away, where each step rounds: the remainder taken directly would differ.
+    PlainWorld world(1, 1);
+    world.setWrap(true, true);
+    struct Case { float size, in; };
+    const Case cases[] = {{10.3f, 1e6f}, {7.7f, -2e6f}, {1000.3f, 7e7f}, {3.3f, 5e5f}};
+    for (const Case& c : cases) {
+        world.setSize(c.size, c.size);
+        world.setViewPosition(c.in, c.in);
+        EXPECT_EQ(world.getViewX(), steppedView(c.in, c.size)) << c.size << " " << c.in;
+        EXPECT_NE(world.getViewX(), float(std::fmod(double(c.in), double(c.size))) + (c.in < 0 ? c.size : 0.0f));
     }
 }
 

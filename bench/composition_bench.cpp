@@ -1,0 +1,237 @@
+// One demo frame's drawing on an 800 x 600 screen, at 8, 16 and 32 bits: three layers of
+// 64 x 64 tiles (one opaque, two keyed, scrolled so the edge tiles are clipped) and 40
+// keyed sprites (a 120 x 90 ship, 30 asteroids of 79 x 59, four 64 x 64 sparkles, five
+// 32 x 32 flames), all through drawImage, with the demo's own pictures. Beside it in the
+// same iteration: a memcpy of the whole screen, and SDL_BlitSurface of the same pixels
+// and placements, colour-keyed, with and without RLE: either each image copied into an
+// SDL surface of its own (SDL at its best), or rectangles of one SDL surface per picture
+// (the very work drawImage does: RLE then has to walk past the rows above each rectangle).
+// Every iteration times each of them once, warm; the counters are medians and ratios.
+//
+// Arguments: bits per pixel, then the index of the keyed-blit variant (0 = widest).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "../tests/support/HeadlessGame.h"
+#include "core/Display.h"
+#include "graphics/BitmapLoading.h"
+#include "graphics/Image.h"
+#include "graphics/Picture.h"
+#include "platform/blit_kernels.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kScreenW = 800, kScreenH = 600, kTile = 64;
+
+struct Placed {
+    orvex::Image* image;
+    int x, y;
+    bool keyed;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+template <class Body>
+double microseconds(Body body) {
+    body();   // warm: the timed run finds its data where a frame loop would
+    const auto start = Clock::now();
+    body();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The demo's pictures cut as the demo cuts them, placed as one frame shows them.
+struct DemoScene {
+    std::vector<orvex::Image*> tiles;   // the six blocks
+    std::vector<Placed> opaqueLayer, keyedLayers, sprites;
+
+    DemoScene() {
+        orvex::setPaletteFromBitmap("Asteroids.bmp");
+        auto load = [](const char* name) {
+            auto* p = new orvex::Picture(name);
+            p->setTransparentColour(0, 0, 0);
+            return p;
+        };
+        orvex::Picture* blocks = load("RainBlocks.bmp");
+        orvex::Picture* asteroids = load("Asteroids.bmp");
+        orvex::Picture* ship = load("VornShip.bmp");
+        orvex::Picture* sparkle = load("Sparkle64.bmp");
+        orvex::Picture* flamer = load("Flamer.bmp");
+        for (int i = 0; i < 6; ++i) tiles.push_back(new orvex::Image(blocks, 64 * i, 0, 64 * i + 64, 64));
+
+        std::mt19937 random(1999);
+        auto layer = [&](std::vector<Placed>& out, int dx, int dy, int firstTile, bool keyed, int rareOneIn) {
+            for (int y = dy; y < kScreenH; y += kTile)
+                for (int x = dx; x < kScreenW; x += kTile) {
+                    const int tile = firstTile + (rareOneIn ? int(random() % unsigned(rareOneIn) == 0) : int(random() % 2));
+                    out.push_back({tiles[std::size_t(tile)], x, y, keyed});
+                }
+        };
+        layer(opaqueLayer, -17, -29, 0, false, 0);     // starfield
+        layer(keyedLayers, -41, -7, 2, true, 0);       // structures
+        layer(keyedLayers, -5, -50, 4, true, 10);      // mostly empty, a feature one cell in ten
+
+        auto place = [&](orvex::Image* image) {
+            const int w = image->getWidth(), h = image->getHeight();
+            const int x = int(random() % unsigned(kScreenW - w + 40)) - 20;   // some cut at the edges
+            const int y = int(random() % unsigned(kScreenH - h + 40)) - 20;
+            sprites.push_back({image, x, y, true});
+        };
+        place(new orvex::Image(ship, 0, 0, 120, 90));
+        for (int i = 0; i < 30; ++i) {
+            const int cell = i % 25;
+            place(new orvex::Image(asteroids, 81 * (cell % 10), 61 * (cell / 10), 81 * (cell % 10) + 79,
+                                   61 * (cell / 10) + 59));
+        }
+        for (int i = 0; i < 4; ++i) place(new orvex::Image(sparkle, 64 * i, 0, 64 * i + 64, 64));
+        for (int i = 0; i < 5; ++i) place(new orvex::Image(flamer, 32 * i, 0, 32 * i + 32, 32));
+    }
+
+    static void draw(const std::vector<Placed>& list) {
+        for (const Placed& p : list) orvex::drawImage(p.image, p.x, p.y, 0, p.keyed, false);
+    }
+    void frame() const {
+        draw(opaqueLayer);
+        draw(keyedLayers);
+        draw(sprites);
+    }
+};
+
+// The same pixels and placements for SDL.
+class SdlScene {
+public:
+    SdlScene(const DemoScene& scene, orvex::platform::PixelFormat format, bool rle, bool sheets) : sheets_(sheets) {
+        const Uint32 sdlFormat = format == orvex::platform::PixelFormat::Indexed8 ? SDL_PIXELFORMAT_INDEX8
+                                 : format == orvex::platform::PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565
+                                                                                   : SDL_PIXELFORMAT_RGB888;
+        screen_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 0, sdlFormat);
+        if (screen_->format->palette) palette_ = screen_->format->palette;   // one palette for all: plain copies
+        for (const auto* list : {&scene.opaqueLayer, &scene.keyedLayers, &scene.sprites})
+            for (const Placed& p : *list) {
+                SDL_Surface* s = surfaceFor(p, sdlFormat, rle);
+                SDL_Rect from{0, 0, s->w, s->h};
+                if (sheets) {
+                    const orvex::ImageRect& r = *p.image->rect;
+                    from = SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+                }
+                (list == &scene.opaqueLayer ? opaque_ : keyed_).push_back({s, from, p.x, p.y});
+            }
+    }
+    ~SdlScene() {
+        for (auto& entry : made_) SDL_FreeSurface(entry.second);
+        SDL_FreeSurface(screen_);
+    }
+    void frame() {
+        for (auto* list : {&opaque_, &keyed_})
+            for (const Blit& b : *list) {
+                SDL_Rect to{b.x, b.y, 0, 0};
+                SDL_Rect from = b.from;
+                SDL_BlitSurface(b.surface, &from, screen_, &to);
+            }
+    }
+
+private:
+    struct Blit {
+        SDL_Surface* surface;
+        SDL_Rect from;
+        int x, y;
+    };
+    SDL_Surface* surfaceFor(const Placed& p, Uint32 sdlFormat, bool rle) {
+        const void* owner = sheets_ ? static_cast<const void*>(p.image->picture) : p.image;
+        for (auto& entry : made_)
+            if (entry.first == owner) return entry.second;
+        orvex::ImageRect r = *p.image->rect;
+        if (sheets_) r = orvex::ImageRect{0, 0, p.image->picture->getWidth(), p.image->picture->getHeight()};
+        orvex::platform::Surface* from = p.image->picture->getSurface();
+        const int w = r.right - r.left, h = r.bottom - r.top, bpp = bytesPerPixel(from->format());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 0, sdlFormat);
+        if (palette_) SDL_SetSurfacePalette(s, palette_);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                        from->pixels() + std::size_t(r.top + y) * std::size_t(from->pitch()) + std::size_t(r.left * bpp),
+                        std::size_t(w * bpp));
+        if (p.keyed) {
+            SDL_SetColorKey(s, SDL_TRUE, p.image->picture->getColourKey().low);
+            if (rle) SDL_SetSurfaceRLE(s, 1);
+        }
+        made_.push_back({owner, s});
+        return s;
+    }
+
+    bool sheets_;
+    SDL_Surface* screen_ = nullptr;
+    SDL_Palette* palette_ = nullptr;
+    std::vector<Blit> opaque_, keyed_;
+    std::vector<std::pair<const void*, SDL_Surface*>> made_;
+};
+
+void Composition(benchmark::State& state) {
+    const int bits = int(state.range(0));
+    const auto sets = orvex::platform::kernels::supportedInstructionSets();
+    if (std::size_t(state.range(1)) >= sets.size()) {
+        state.SkipWithError("instruction set not on this processor");
+        return;
+    }
+    orvex::platform::kernels::useInstructionSet(sets[std::size_t(state.range(1))]->name);
+    if (chdir(ORVEX_DEMO_DIR) != 0) {
+        state.SkipWithError("no demo folder");
+        return;
+    }
+    orvex::testing::HeadlessGame game(kScreenW, kScreenH, bits);
+    orvex::testing::CapturedOutput quiet;   // picture loading lines
+    const DemoScene scene;
+    const auto format = orvex::backBuffer->format();
+    SdlScene sdlKeyed(scene, format, false, false), sdlRle(scene, format, true, false),
+        sdlRleSheets(scene, format, true, true);
+    std::vector<std::uint8_t> a(std::size_t(kScreenW * kScreenH * bits / 8), 1), b(a.size());
+
+    std::vector<double> copy, frame, opaque, keyedLayers, sprites, sdlKey, sdlRleFrame, sdlRleSheetFrame;
+    for (auto _ : state) {
+        copy.push_back(microseconds([&] {
+            std::memcpy(b.data(), a.data(), a.size());
+            benchmark::ClobberMemory();
+        }));
+        frame.push_back(microseconds([&] { scene.frame(); }));
+        opaque.push_back(microseconds([&] { DemoScene::draw(scene.opaqueLayer); }));
+        keyedLayers.push_back(microseconds([&] { DemoScene::draw(scene.keyedLayers); }));
+        sprites.push_back(microseconds([&] { DemoScene::draw(scene.sprites); }));
+        sdlRleFrame.push_back(microseconds([&] { sdlRle.frame(); }));
+        sdlRleSheetFrame.push_back(microseconds([&] { sdlRleSheets.frame(); }));
+        sdlKey.push_back(microseconds([&] { sdlKeyed.frame(); }));
+    }
+    const double m = median(copy), f = median(frame), rle = median(sdlRleFrame);
+    state.counters["memcpy_us"] = m;
+    state.counters["frame_us"] = f;
+    state.counters["sdl_rle_us"] = rle;
+    state.counters["sdl_key_us"] = median(sdlKey);
+    state.counters["frame/memcpy"] = f / m;              // goal <= 3.5
+    state.counters["frame/sdl_rle"] = f / rle;           // goal <= 0.5
+    state.counters["opaque/memcpy"] = median(opaque) / m;  // goal <= 1.2
+    state.counters["keyed2/memcpy"] = median(keyedLayers) / m;
+    state.counters["sprites/memcpy"] = median(sprites) / m;
+    state.counters["sdl_rle/memcpy"] = rle / m;
+    state.counters["sdl_key/memcpy"] = median(sdlKey) / m;
+    state.counters["frame/sdl_rle_sheets"] = f / median(sdlRleSheetFrame);   // the same rectangles
+    state.SetLabel(std::to_string(bits) + "-bit " + sets[std::size_t(state.range(1))]->name);
+    orvex::platform::kernels::useInstructionSet("");
+}
+
+}  // namespace
+
+BENCHMARK(Composition)
+    ->ArgNames({"bits", "isa"})
+    ->ArgsProduct({{16, 8, 32}, {0, 1, 2}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
