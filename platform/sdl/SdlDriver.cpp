@@ -248,7 +248,8 @@ void presentToFramebuffer(SdlState& s, const Surface::Impl& front, const Palette
     s.presenter.draw(front, palette, pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const PictureArea& a = s.presenter.picture();
-    const SDL_Rect rect = s.wholeUpdate ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{a.x, a.y, a.width, a.height};
+    const SDL_Rect rect =
+        s.wholeUpdate ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{a.x, a.y, a.width, a.height};
     if (rect.w <= 0 || rect.h <= 0) return;
     // Refused when the window was resized before its event came in: the next frame gets
     // the new surface.

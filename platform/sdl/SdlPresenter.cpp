@@ -22,6 +22,21 @@ std::array<std::uint32_t, 256> channelTable(std::uint32_t mask) {
     return table;
 }
 
+// One row through a table, straight or through the column map. The pointers never
+// overlap, which lets the compiler keep the table loads ahead of the stores.
+template <typename SourcePixel>
+void convertRow(const SourcePixel* __restrict in, std::uint32_t* __restrict out,
+                const std::uint32_t* __restrict table, std::int32_t width) {
+    for (std::int32_t x = 0; x < width; ++x) out[x] = table[in[x]];
+}
+
+template <typename SourcePixel>
+void convertRowScaled(const SourcePixel* __restrict in, std::uint32_t* __restrict out,
+                      const std::uint32_t* __restrict table, const std::int32_t* __restrict columns,
+                      std::int32_t width) {
+    for (std::int32_t x = 0; x < width; ++x) out[x] = table[in[columns[x]]];
+}
+
 }  // namespace
 
 void FramePresenter::setTarget(std::int32_t width, std::int32_t height, const WindowPixelLayout& layout) {
@@ -69,7 +84,8 @@ void FramePresenter::rebuildArea() {
         h = std::max<std::int64_t>(1, sh * tw / sw);
     else
         w = std::max<std::int64_t>(1, sw * th / sh);
-    picture_ = PictureArea{std::int32_t((tw - w) / 2), std::int32_t((th - h) / 2), std::int32_t(w), std::int32_t(h)};
+    picture_ = PictureArea{std::int32_t((tw - w) / 2), std::int32_t((th - h) / 2), std::int32_t(w),
+                           std::int32_t(h)};
     columns_.resize(std::size_t(w));
     rows_.resize(std::size_t(h));
     for (std::int64_t x = 0; x < w; ++x) columns_[std::size_t(x)] = std::int32_t((2 * x + 1) * sw / (2 * w));
@@ -94,9 +110,10 @@ void FramePresenter::refreshPaletteTable(const Palette& palette) {
     narrowValid_ = true;
 }
 
-template <typename SourcePixel, typename Convert>
-void FramePresenter::drawRows(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch,
-                              Convert convert) const {
+
+template <typename SourcePixel, typename Row, typename ScaledRow>
+void FramePresenter::drawRows(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch, Row row,
+                              ScaledRow scaledRow) const {
     const PictureArea& a = picture_;
     if (a.width <= 0 || a.height <= 0) return;
     const bool straight = a.width == sourceWidth_ && a.height == sourceHeight_;
@@ -113,12 +130,10 @@ void FramePresenter::drawRows(const Surface::Impl& front, std::uint8_t* target, 
         }
         const auto* in = reinterpret_cast<const SourcePixel*>(front.pixels + std::size_t(sourceRow) *
                                                                                  std::size_t(front.pitch));
-        if (straight) {
-            for (std::int32_t x = 0; x < a.width; ++x) out[x] = convert(in[x]);
-        } else {
-            const std::int32_t* columns = columns_.data();
-            for (std::int32_t x = 0; x < a.width; ++x) out[x] = convert(in[columns[x]]);
-        }
+        if (straight)
+            row(in, out, a.width);
+        else
+            scaledRow(in, out, columns_.data(), a.width);
         lastSourceRow = sourceRow;
         lastRow = out;
     }
@@ -129,28 +144,51 @@ void FramePresenter::draw(const Surface::Impl& front, const Palette& palette, st
     if (!target || front.width != sourceWidth_ || front.height != sourceHeight_ || front.format != sourceFormat_)
         return;
     switch (front.format) {
-        case PixelFormat::Rgb565: {
+        case PixelFormat::Rgb565:
             refreshWideTable();
-            const std::uint32_t* table = wide_.data();
-            drawRows<std::uint16_t>(front, target, targetPitch, [table](std::uint16_t p) { return table[p]; });
+            drawThrough<std::uint16_t>(front, target, targetPitch, wide_.data());
             break;
-        }
-        case PixelFormat::Indexed8: {
+        case PixelFormat::Indexed8:
             refreshPaletteTable(palette);
-            const std::uint32_t* table = narrow_.data();
-            drawRows<std::uint8_t>(front, target, targetPitch, [table](std::uint8_t p) { return table[p]; });
+            drawThrough<std::uint8_t>(front, target, targetPitch, narrow_.data());
             break;
-        }
         case PixelFormat::Xrgb8888:
             if (identity_) {
-                drawRows<std::uint32_t>(front, target, targetPitch, [](std::uint32_t p) { return p; });
+                drawRows<std::uint32_t>(
+                    front, target, targetPitch,
+                    [](const std::uint32_t* in, std::uint32_t* out, std::int32_t width) {
+                        std::memcpy(out, in, std::size_t(width) * 4);
+                    },
+                    [](const std::uint32_t* __restrict in, std::uint32_t* __restrict out,
+                       const std::int32_t* __restrict columns, std::int32_t width) {
+                        for (std::int32_t x = 0; x < width; ++x) out[x] = in[columns[x]];
+                    });
             } else {
-                drawRows<std::uint32_t>(front, target, targetPitch, [this](std::uint32_t p) {
-                    return pack(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p));
-                });
+                drawRows<std::uint32_t>(
+                    front, target, targetPitch,
+                    [this](const std::uint32_t* in, std::uint32_t* out, std::int32_t width) {
+                        for (std::int32_t x = 0; x < width; ++x) out[x] = shuffle(in[x]);
+                    },
+                    [this](const std::uint32_t* in, std::uint32_t* out, const std::int32_t* columns,
+                           std::int32_t width) {
+                        for (std::int32_t x = 0; x < width; ++x) out[x] = shuffle(in[columns[x]]);
+                    });
             }
             break;
     }
+}
+
+template <typename SourcePixel>
+void FramePresenter::drawThrough(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch,
+                                 const std::uint32_t* table) const {
+    drawRows<SourcePixel>(
+        front, target, targetPitch,
+        [table](const SourcePixel* in, std::uint32_t* out, std::int32_t width) {
+            convertRow(in, out, table, width);
+        },
+        [table](const SourcePixel* in, std::uint32_t* out, const std::int32_t* columns, std::int32_t width) {
+            convertRowScaled(in, out, table, columns, width);
+        });
 }
 
 void FramePresenter::clear(std::uint8_t* target, std::int32_t targetPitch) const {

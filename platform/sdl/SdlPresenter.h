@@ -54,8 +54,15 @@ private:
     std::uint32_t pack(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
         return red_[r] | green_[g] | blue_[b] | layout_.alpha;
     }
-    template <typename SourcePixel, typename Convert>
-    void drawRows(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch, Convert convert) const;
+    std::uint32_t shuffle(std::uint32_t xrgb) const {
+        return pack(std::uint8_t(xrgb >> 16), std::uint8_t(xrgb >> 8), std::uint8_t(xrgb));
+    }
+    template <typename SourcePixel, typename Row, typename ScaledRow>
+    void drawRows(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch, Row row,
+                  ScaledRow scaledRow) const;
+    template <typename SourcePixel>
+    void drawThrough(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch,
+                     const std::uint32_t* table) const;
 
     std::int32_t targetWidth_ = 0, targetHeight_ = 0;
     std::int32_t sourceWidth_ = 0, sourceHeight_ = 0;
