@@ -43,6 +43,8 @@ bool isWindow(const Window* window) {
 
 Window* displayWindow() { return state().display; }
 
+const char* windowTitle(const Window* window) { return isWindow(window) ? window->title.c_str() : ""; }
+
 void clearWindowsAndQueue() {
     auto& s = state();
     for (Window* w : s.windows) delete w;

@@ -49,6 +49,8 @@ const Driver& selectDriver();
 void queueMessage(const Message& message);
 // The window that became the display's window (the first one created), or nullptr.
 Window* displayWindow();
+// The title a window was created with ("" for none).
+const char* windowTitle(const Window* window);
 // True while the window exists (created and not yet destroyed).
 bool isWindow(const Window* window);
 // Forgets every window and queued message without delivering anything (headless reset).

@@ -19,6 +19,7 @@
 #include "platform/Png.h"
 #include "platform/driver.h"
 #include "platform/sdl/SdlPresenter.h"
+#include "platform/sdl/X11Connection.h"
 #include "platform/surface_impl.h"
 
 namespace orvex::platform {
@@ -117,6 +118,13 @@ void destroyWindow() {
 bool open() {
     SdlState& s = state();
     if (s.open) return true;
+    // With no display named at all, say so before SDL probes its drivers: some of them
+    // write lines of their own to the console when they find nothing.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        setErrorDetail("no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set "
+                       "(ORVEX_DRIVER=headless runs without a display)");
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         setErrorDetail(std::string("no display could be opened: ") + SDL_GetError());
         return false;
@@ -131,6 +139,7 @@ bool open() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    if (video && std::strcmp(video, "x11") == 0) endOnLostDisplay();
     s.open = true;
     return true;
 }
@@ -153,15 +162,16 @@ bool failMode(const char* what) {
 SDL_Window* createWindow(std::int32_t width, std::int32_t height) {
     const char* windowed = std::getenv("ORVEX_WINDOWED");
     const bool fullScreen = !(windowed && std::strcmp(windowed, "1") == 0);
-    // The exclusive full-screen mode of old becomes a desktop-sized window: no real mode
-    // change, and the picture is scaled to fit.
-    // The window is made desktop-sized from the start, so that the picture fills the
-    // screen even where no window manager acts on the full-screen request.
+    // Exclusive full screen becomes a desktop-sized window: no real mode change, the
+    // picture is scaled to fit. It is made desktop-sized from the start, so that it fills
+    // the screen even where no window manager acts on the full-screen request.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_DisplayMode desktop;
     const bool desktopKnown = fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    return desktopKnown ? SDL_CreateWindow("ORVEX", 0, 0, desktop.w, desktop.h, flags)
-                        : SDL_CreateWindow("ORVEX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    // The start-up window becomes the full-screen one: it keeps the game's title for it.
+    const char* title = windowTitle(displayWindow());
+    return desktopKnown ? SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags)
+                        : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                            height, flags);
 }
 
