@@ -110,10 +110,10 @@ Colour shadeSample(float x, float y, float sinA, float cosA) {
     Vec3 n = normalize({-sx, -sy, 1.0f});
     float diffuse = std::fmax(0.0f, dot(n, lightDirection()));
     Vec3 half = normalize(lightDirection() + Vec3{0, 0, 1});
-    float spec = std::pow(std::fmax(0.0f, dot(n, half)), s.part == Part::Canopy ? 40.0f : 18.0f);
+    float shine = std::pow(std::fmax(0.0f, dot(n, half)), s.part == Part::Canopy ? 40.0f : 18.0f);
     Colour base = albedo(s.part, y);
-    float specK = s.part == Part::Canopy ? 0.9f : 0.35f;
-    return base * (0.22f + 0.85f * diffuse) + Colour{1, 1, 1} * (specK * spec);
+    float shineK = s.part == Part::Canopy ? 0.9f : 0.35f;
+    return base * (0.22f + 0.85f * diffuse) + Colour{1, 1, 1} * (shineK * shine);
 }
 
 }  // namespace
