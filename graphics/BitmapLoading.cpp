@@ -26,38 +26,12 @@ std::uint32_t readLe32(const std::uint8_t* p) {
 
 std::uint16_t readLe16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
-// The decoder skips to the pixels whatever the colour table claims, so a header that lies
-// about its colours would still give a picture. Such a file is refused instead: more
-// colours than the depth can index, or a table running into the pixels or past the end.
-bool colourTableIsBelievable(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (!file) return true;   // the loader says why
-    std::uint8_t header[54] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    long fileSize = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
-    std::fclose(file);
-    if (got < sizeof header || header[0] != 'B' || header[1] != 'M') return true;
-
-    const std::uint32_t pixelOffset = readLe32(header + 10);
-    const std::uint32_t infoSize = readLe32(header + 14);
-    const std::uint16_t bitCount = readLe16(header + 28);
-    const std::uint32_t clrUsed = readLe32(header + 46);
-    if (infoSize < 40 || bitCount > 8) return true;
-    const std::uint64_t most = std::uint64_t(1) << bitCount;
-    if (clrUsed > most) return false;
-    const std::uint64_t colours = clrUsed != 0 ? clrUsed : most;
-    const std::uint64_t tableEnd = 14 + std::uint64_t(infoSize) + 4 * colours;
-    return tableEnd <= pixelOffset && (fileSize < 0 || tableEnd <= std::uint64_t(fileSize));
-}
-
 }  // namespace
 
 Surface* DDLoadBitmap(Display* directDrawObject, const char* name, std::int32_t width,
                       std::int32_t height) {
-    Bitmap* bitmap = name && colourTableIsBelievable(name)
-                         ? loadImage(name, kImageBitmap, width, height, kLrLoadFromFile | kLrCreateDibSection)
-                         : nullptr;
+    Bitmap* bitmap = name ? loadImage(name, kImageBitmap, width, height, kLrLoadFromFile | kLrCreateDibSection)
+                          : nullptr;
     BitmapInfo info;
     if (bitmap && !getBitmapInfo(bitmap, &info)) {
         deleteBitmap(bitmap);

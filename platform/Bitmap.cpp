@@ -219,6 +219,16 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
     const bool rle8 = compression == 1, rle4 = compression == 2, fields = compression == 3;
     if (!(compression == 0 || (rle8 && bits == 8) || (rle4 && bits == 4) || (fields && (bits == 16 || bits == 32))))
         return refuse(reason, "unsupported bitmap compression");
+    // The decoders skip to the pixels whatever the colour table claims, so a header that
+    // lies about its colours would still give a picture: more colours than the depth can
+    // index, or a table running into the pixels or past the end, is refused instead.
+    if (infoSize >= kInfoHeaderBytes && bits <= 8) {
+        const std::uint32_t clrUsed = u32(info + 32);
+        const std::uint64_t most = std::uint64_t(1) << bits;
+        if (clrUsed > most) return refuse(reason, "more colours than the depth can index");
+        const std::uint64_t tableEnd = kFileHeaderBytes + std::uint64_t(infoSize) + 4 * (clrUsed != 0 ? clrUsed : most);
+        if (tableEnd > offset || tableEnd > fileSize) return refuse(reason, "colour table runs into the pixels or past the end");
+    }
 
     if (offset < kFileHeaderBytes + infoSize || offset >= fileSize) return refuse(reason, "pixel data offset outside the file");
     // The three masks of a 40-byte header follow it, before the pixels.

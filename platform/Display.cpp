@@ -67,16 +67,8 @@ Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::ui
         *result = failWith(kErrInvalidParams, "surface size out of range");
         return nullptr;
     }
-    auto* impl = new (std::nothrow) Surface::Impl;
-    if (!impl || !impl->allocate(w, h, format)) {
-        delete impl;
-        *result = failWith(kErrOutOfMemory, "not enough memory for the surface");
-        return nullptr;
-    }
-    impl->caps = caps;
-    auto* surface = new (std::nothrow) Surface(impl);
+    Surface* surface = newSurface(w, h, format, caps);
     if (!surface) {
-        delete impl;
         *result = failWith(kErrOutOfMemory, "not enough memory for the surface");
         return nullptr;
     }

@@ -34,22 +34,24 @@ bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
     return true;
 }
 
+Surface* newSurface(std::int32_t width, std::int32_t height, PixelFormat format, std::uint32_t caps) {
+    auto* impl = new (std::nothrow) Surface::Impl;
+    if (!impl || !impl->allocate(width, height, format)) {
+        delete impl;
+        return nullptr;
+    }
+    impl->caps = caps;
+    auto* surface = new (std::nothrow) Surface(impl);
+    if (!surface) delete impl;
+    return surface;
+}
+
 Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFormat format, Surface** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
     if (width <= 0 || height <= 0) return kErrInvalidParams;
-    auto* impl = new (std::nothrow) Surface::Impl;
-    if (!impl) return kErrOutOfMemory;
-    if (!impl->allocate(width, height, format)) {
-        delete impl;
-        return kErrOutOfMemory;
-    }
-    impl->caps = kCapsOffscreenPlain;
-    auto* surface = new (std::nothrow) Surface(impl);
-    if (!surface) {
-        delete impl;
-        return kErrOutOfMemory;
-    }
+    Surface* surface = newSurface(width, height, format, kCapsOffscreenPlain);
+    if (!surface) return kErrOutOfMemory;
     *out = surface;
     return kOk;
 }

@@ -43,6 +43,10 @@ struct Surface::Impl {
 constexpr std::int32_t kMaxSurfaceSide = 16384;
 constexpr std::size_t kMaxSurfaceBytes = std::size_t(512) << 20;
 
+// A new surface of w x h pixels with those caps; nullptr when the size is refused or
+// memory runs out.
+Surface* newSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps);
+
 // Sets lastErrorDetail().
 void setErrorDetail(const std::string& text);
 

@@ -191,6 +191,15 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
     };
     std::vector<std::uint8_t> magic = good;
     magic[0] = 'M';
+    // A paletted file whose colour count lies: past what 8 bits index, or (0, meaning all
+    // 256) a table longer than the six entries before the pixels.
+    const std::vector<ColorRef> six = {kRed, kGreen, kBlue, kWhite, kBlack, kTeal};
+    const std::vector<std::uint8_t> paletted = encodeBmp({3, 2, 8, 0, six, packRows(indexRows(six), 8)});
+    auto colourCount = [&](std::uint32_t count) {
+        std::vector<std::uint8_t> b = paletted;
+        for (std::size_t i = 0; i < 4 && 46 + i < b.size(); ++i) b[46 + i] = std::uint8_t(count >> (8 * i));
+        return b;
+    };
     struct Case { const char* name; std::vector<std::uint8_t> bytes; };
     const Case cases[] = {
         {"empty", {}},
@@ -208,6 +217,8 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
         {"unknown_header_size", patched(14, 20)},
         {"bad_depth", patched(28, 7)},
         {"min_height", patched(22, 0x80000000u)},
+        {"colours_beyond_depth", colourCount(257)},
+        {"colour_table_into_pixels", colourCount(0)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(load(file(c.name, c.bytes)), nullptr) << c.name;
