@@ -1,30 +1,30 @@
 // Orvex: the whole public API of the engine in one header.
 #pragma once
 
-#include <iostream>   // the engine logs from static construction on
+#include <iostream>  // the engine logs from static construction on
 
-#include "core/Exception.h"
 #include "core/Bag.h"
-#include "core/Game.h"
 #include "core/Display.h"
+#include "core/Exception.h"
+#include "core/Game.h"
 #include "core/Registries.h"
 
 #include "graphics/BitmapLoading.h"
-#include "graphics/Picture.h"
 #include "graphics/Image.h"
+#include "graphics/Picture.h"
 #include "graphics/TextImage.h"
 
-#include "optical/Optical.h"
 #include "optical/Angle.h"
 #include "optical/Animation.h"
 #include "optical/DirectionalImage.h"
+#include "optical/Optical.h"
 
 #include "world/AbstractWorld.h"
 #include "world/MapLayout.h"
 #include "world/MapWorld.h"
 #include "world/ParallaxWorld.h"
 
-#include "sprite/Sprite.h"
 #include "sprite/DirectionalSprite.h"
+#include "sprite/Sprite.h"
 
 #include "music/ModPlayer.h"

@@ -73,7 +73,7 @@ void engine(benchmark::State& state, float dx, float dy) {
 
 void plain(benchmark::State& state, float dx, float dy) {
     Scene scene(dx, dy);
-    literal::Area area1, area2;   // 32000 bytes each, cleared whole every test
+    literal::Area area1, area2;  // 32000 bytes each, cleared whole every test
     bool hit = false;
     for (auto _ : state) {
         hit = literal::collides(*scene.ship, scene.asteroid->getImage(), scene.asteroid->getX(),
@@ -98,7 +98,9 @@ template <class Body>
 double batchNanoseconds(int calls, Body body) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i) body();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / calls;
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+               .count() /
+           calls;
 }
 
 void PixelsOverlapSpeedup(benchmark::State& state) {
@@ -113,14 +115,18 @@ void PixelsOverlapSpeedup(benchmark::State& state) {
         for (int oy = -60; oy <= 91; oy += 3) {
             scene.asteroid->setPosition(400 + float(ox), 300 + float(oy));
             const float x = scene.asteroid->getX(), y = scene.asteroid->getY();
-            const literal::Placed a = literal::placeSprite(*scene.ship, 16), b = literal::placeImage(rock, x, y);
+            const literal::Placed a = literal::placeSprite(*scene.ship, 16),
+                                  b = literal::placeImage(rock, x, y);
             if (!literal::boundsOverlap(a, b)) continue;
             ++compared;
-            if (scene.ship->pixelsOverlap(rock, x, y, 16) != literal::pixelsOverlap(a, b, area1, area2)) ++mismatches;
+            if (scene.ship->pixelsOverlap(rock, x, y, 16) !=
+                literal::pixelsOverlap(a, b, area1, area2))
+                ++mismatches;
         }
     scene.asteroid->setPosition(400 + dx, 300 + dy);
     const float x = scene.asteroid->getX(), y = scene.asteroid->getY();
-    const literal::Placed a = literal::placeSprite(*scene.ship, 16), b = literal::placeImage(rock, x, y);
+    const literal::Placed a = literal::placeSprite(*scene.ship, 16),
+                          b = literal::placeImage(rock, x, y);
 
     std::vector<double> engine, plain;
     bool hit = false;
@@ -136,15 +142,19 @@ void PixelsOverlapSpeedup(benchmark::State& state) {
     }
     state.counters["engine_ns"] = medianOf(engine);
     state.counters["bit_by_bit_ns"] = medianOf(plain);
-    state.counters["speedup"] = medianOf(plain) / medianOf(engine);   // goal >= 20
+    state.counters["speedup"] = medianOf(plain) / medianOf(engine);  // goal >= 20
     state.counters["offsets_compared"] = double(compared);
-    state.counters["mismatches"] = double(mismatches);                 // must be 0
+    state.counters["mismatches"] = double(mismatches);  // must be 0
     state.SetLabel(hit ? "hit" : "miss");
 }
 
 }  // namespace
 
-BENCHMARK(PixelsOverlapSpeedup)->ArgNames({"dx", "dy"})->Args({80, 20})->Args({110, 80})->Iterations(200);
+BENCHMARK(PixelsOverlapSpeedup)
+    ->ArgNames({"dx", "dy"})
+    ->Args({80, 20})
+    ->Args({110, 80})
+    ->Iterations(200);
 BENCHMARK(BM_CollidesWith_Hit);
 BENCHMARK(BM_CollidesWith_Hit_BitByBit);
 BENCHMARK(BM_CollidesWith_Miss);

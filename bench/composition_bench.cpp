@@ -46,7 +46,7 @@ double median(std::vector<double> v) {
 
 template <class Body>
 double microseconds(Body body) {
-    body();   // warm: the timed run finds its data where a frame loop would
+    body();  // warm: the timed run finds its data where a frame loop would
     const auto start = Clock::now();
     body();
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -54,7 +54,7 @@ double microseconds(Body body) {
 
 // The demo's pictures cut as the demo cuts them, placed as one frame shows them.
 struct DemoScene {
-    std::vector<orvex::Image*> tiles;   // the six blocks
+    std::vector<orvex::Image*> tiles;  // the six blocks
     std::vector<Placed> opaqueLayer, keyedLayers, sprites;
 
     DemoScene() {
@@ -69,31 +69,36 @@ struct DemoScene {
         orvex::Picture* ship = load("VornShip.bmp");
         orvex::Picture* sparkle = load("Sparkle64.bmp");
         orvex::Picture* flamer = load("Flamer.bmp");
-        for (int i = 0; i < 6; ++i) tiles.push_back(new orvex::Image(blocks, 64 * i, 0, 64 * i + 64, 64));
+        for (int i = 0; i < 6; ++i)
+            tiles.push_back(new orvex::Image(blocks, 64 * i, 0, 64 * i + 64, 64));
 
         std::mt19937 random(1999);
-        auto layer = [&](std::vector<Placed>& out, int dx, int dy, int firstTile, bool keyed, int rareOneIn) {
+        auto layer = [&](std::vector<Placed>& out, int dx, int dy, int firstTile, bool keyed,
+                         int rareOneIn) {
             for (int y = dy; y < kScreenH; y += kTile)
                 for (int x = dx; x < kScreenW; x += kTile) {
-                    const int tile = firstTile + (rareOneIn ? int(random() % unsigned(rareOneIn) == 0) : int(random() % 2));
+                    const int tile =
+                        firstTile +
+                        (rareOneIn ? int(random() % unsigned(rareOneIn) == 0) : int(random() % 2));
                     out.push_back({tiles[std::size_t(tile)], x, y, keyed});
                 }
         };
-        layer(opaqueLayer, -17, -29, 0, false, 0);     // starfield
-        layer(keyedLayers, -41, -7, 2, true, 0);       // structures
-        layer(keyedLayers, -5, -50, 4, true, 10);      // mostly empty, a feature one cell in ten
+        layer(opaqueLayer, -17, -29, 0, false, 0);  // starfield
+        layer(keyedLayers, -41, -7, 2, true, 0);    // structures
+        layer(keyedLayers, -5, -50, 4, true, 10);   // mostly empty, a feature one cell in ten
 
         auto place = [&](orvex::Image* image) {
             const int w = image->getWidth(), h = image->getHeight();
-            const int x = int(random() % unsigned(kScreenW - w + 40)) - 20;   // some cut at the edges
+            const int x =
+                int(random() % unsigned(kScreenW - w + 40)) - 20;  // some cut at the edges
             const int y = int(random() % unsigned(kScreenH - h + 40)) - 20;
             sprites.push_back({image, x, y, true});
         };
         place(new orvex::Image(ship, 0, 0, 120, 90));
         for (int i = 0; i < 30; ++i) {
             const int cell = i % 25;
-            place(new orvex::Image(asteroids, 81 * (cell % 10), 61 * (cell / 10), 81 * (cell % 10) + 79,
-                                   61 * (cell / 10) + 59));
+            place(new orvex::Image(asteroids, 81 * (cell % 10), 61 * (cell / 10),
+                                   81 * (cell % 10) + 79, 61 * (cell / 10) + 59));
         }
         for (int i = 0; i < 4; ++i) place(new orvex::Image(sparkle, 64 * i, 0, 64 * i + 64, 64));
         for (int i = 0; i < 5; ++i) place(new orvex::Image(flamer, 32 * i, 0, 32 * i + 32, 32));
@@ -112,12 +117,15 @@ struct DemoScene {
 // The same pixels and placements for SDL.
 class SdlScene {
 public:
-    SdlScene(const DemoScene& scene, orvex::platform::PixelFormat format, bool rle, bool sheets) : sheets_(sheets) {
-        const Uint32 sdlFormat = format == orvex::platform::PixelFormat::Indexed8 ? SDL_PIXELFORMAT_INDEX8
-                                 : format == orvex::platform::PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565
-                                                                                   : SDL_PIXELFORMAT_RGB888;
+    SdlScene(const DemoScene& scene, orvex::platform::PixelFormat format, bool rle, bool sheets)
+        : sheets_(sheets) {
+        const Uint32 sdlFormat =
+            format == orvex::platform::PixelFormat::Indexed8 ? SDL_PIXELFORMAT_INDEX8
+            : format == orvex::platform::PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565
+                                                             : SDL_PIXELFORMAT_RGB888;
         screen_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 0, sdlFormat);
-        if (screen_->format->palette) palette_ = screen_->format->palette;   // one palette for all: plain copies
+        if (screen_->format->palette)
+            palette_ = screen_->format->palette;  // one palette for all: plain copies
         for (const auto* list : {&scene.opaqueLayer, &scene.keyedLayers, &scene.sprites})
             for (const Placed& p : *list) {
                 SDL_Surface* s = surfaceFor(p, sdlFormat, rle);
@@ -153,14 +161,16 @@ private:
         for (auto& entry : made_)
             if (entry.first == owner) return entry.second;
         orvex::ImageRect r = *p.image->rect;
-        if (sheets_) r = orvex::ImageRect{0, 0, p.image->picture->getWidth(), p.image->picture->getHeight()};
+        if (sheets_)
+            r = orvex::ImageRect{0, 0, p.image->picture->getWidth(), p.image->picture->getHeight()};
         orvex::platform::Surface* from = p.image->picture->getSurface();
         const int w = r.right - r.left, h = r.bottom - r.top, bpp = bytesPerPixel(from->format());
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 0, sdlFormat);
         if (palette_) SDL_SetSurfacePalette(s, palette_);
         for (int y = 0; y < h; ++y)
             std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch,
-                        from->pixels() + std::size_t(r.top + y) * std::size_t(from->pitch()) + std::size_t(r.left * bpp),
+                        from->pixels() + std::size_t(r.top + y) * std::size_t(from->pitch()) +
+                            std::size_t(r.left * bpp),
                         std::size_t(w * bpp));
         if (p.keyed) {
             SDL_SetColorKey(s, SDL_TRUE, p.image->picture->getColourKey().low);
@@ -190,14 +200,15 @@ void Composition(benchmark::State& state) {
         return;
     }
     orvex::testing::HeadlessGame game(kScreenW, kScreenH, bits);
-    orvex::testing::CapturedOutput quiet;   // picture loading lines
+    orvex::testing::CapturedOutput quiet;  // picture loading lines
     const DemoScene scene;
     const auto format = orvex::backBuffer->format();
     SdlScene sdlKeyed(scene, format, false, false), sdlRle(scene, format, true, false),
         sdlRleSheets(scene, format, true, true);
     std::vector<std::uint8_t> a(std::size_t(kScreenW * kScreenH * bits / 8), 1), b(a.size());
 
-    std::vector<double> copy, frame, opaque, keyedLayers, sprites, sdlKey, sdlRleFrame, sdlRleSheetFrame;
+    std::vector<double> copy, frame, opaque, keyedLayers, sprites, sdlKey, sdlRleFrame,
+        sdlRleSheetFrame;
     for (auto _ : state) {
         copy.push_back(microseconds([&] {
             std::memcpy(b.data(), a.data(), a.size());
@@ -216,14 +227,14 @@ void Composition(benchmark::State& state) {
     state.counters["frame_us"] = f;
     state.counters["sdl_rle_us"] = rle;
     state.counters["sdl_key_us"] = median(sdlKey);
-    state.counters["frame/memcpy"] = f / m;              // goal <= 3.5
-    state.counters["frame/sdl_rle"] = f / rle;           // goal <= 0.5
+    state.counters["frame/memcpy"] = f / m;                // goal <= 3.5
+    state.counters["frame/sdl_rle"] = f / rle;             // goal <= 0.5
     state.counters["opaque/memcpy"] = median(opaque) / m;  // goal <= 1.2
     state.counters["keyed2/memcpy"] = median(keyedLayers) / m;
     state.counters["sprites/memcpy"] = median(sprites) / m;
     state.counters["sdl_rle/memcpy"] = rle / m;
     state.counters["sdl_key/memcpy"] = median(sdlKey) / m;
-    state.counters["frame/sdl_rle_sheets"] = f / median(sdlRleSheetFrame);   // the same rectangles
+    state.counters["frame/sdl_rle_sheets"] = f / median(sdlRleSheetFrame);  // the same rectangles
     state.SetLabel(std::to_string(bits) + "-bit " + sets[std::size_t(state.range(1))]->name);
     orvex::platform::kernels::useInstructionSet("");
 }

@@ -86,7 +86,7 @@ void DemoFrame(benchmark::State& state) {
             return;
         }
         for (int n = 0; n < 400; ++n) {
-            std::memcpy(b.data(), a.data(), a.size());   // warm, then timed
+            std::memcpy(b.data(), a.data(), a.size());  // warm, then timed
             auto start = Clock::now();
             std::memcpy(b.data(), a.data(), a.size());
             benchmark::ClobberMemory();
@@ -100,7 +100,7 @@ void DemoFrame(benchmark::State& state) {
     state.counters["memcpy_us"] = copy;
     state.counters["frame_us"] = percentile(frames, 0.5);
     state.counters["frame_p90_us"] = percentile(frames, 0.9);
-    state.counters["frame/memcpy"] = percentile(frames, 0.5) / copy;   // goal <= 6
+    state.counters["frame/memcpy"] = percentile(frames, 0.5) / copy;  // goal <= 6
     state.counters["frame_p90/memcpy"] = percentile(frames, 0.9) / copy;
 }
 
@@ -111,7 +111,7 @@ void DemoStartup(benchmark::State& state) {
         inits.push_back(session.initMicroseconds);
         state.SetIterationTime(session.initMicroseconds / 1e6);
     }
-    state.counters["init_ms"] = percentile(inits, 0.5) / 1000;   // goal < 100
+    state.counters["init_ms"] = percentile(inits, 0.5) / 1000;  // goal < 100
     state.counters["init_max_ms"] = percentile(inits, 1.0) / 1000;
 }
 

@@ -26,7 +26,8 @@ orvex::Picture* makeFrame(std::int32_t w, std::int32_t h) {
     orvex::platform::Surface* s = picture->getSurface();
     std::mt19937 random(7);
     for (std::int32_t y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint16_t*>(s->pixels() + std::size_t(y) * std::size_t(s->pitch()));
+        auto* row = reinterpret_cast<std::uint16_t*>(s->pixels() +
+                                                     std::size_t(y) * std::size_t(s->pitch()));
         for (std::int32_t x = 0; x < w; ++x) {
             const std::int32_t dx = 2 * x - w, dy = 2 * y - h;
             const bool inside = dx * dx + dy * dy < w * h / 2;
@@ -123,14 +124,19 @@ void DemoSheetMasks(benchmark::State& state) {
             image->collisionMask = nullptr;
             image->buildCollisionMask();
         }
-        fast.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        fast.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
         start = std::chrono::steady_clock::now();
         differing = 0;
         for (orvex::Image* image : images) {
             buildByGetPixel(*image, reference);
-            if (std::memcmp(reference.data(), image->collisionMask, reference.size() * 4) != 0) ++differing;
+            if (std::memcmp(reference.data(), image->collisionMask, reference.size() * 4) != 0)
+                ++differing;
         }
-        slow.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        slow.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     auto median = [](std::vector<double> v) {
         std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
@@ -139,11 +145,17 @@ void DemoSheetMasks(benchmark::State& state) {
     state.counters["masks"] = double(images.size());
     state.counters["from_memory_us"] = median(fast);
     state.counters["by_getpixel_us"] = median(slow);
-    state.counters["speedup"] = median(slow) / median(fast);   // goal >= 10
-    state.counters["masks_differing"] = double(differing);     // must be 0
+    state.counters["speedup"] = median(slow) / median(fast);  // goal >= 10
+    state.counters["masks_differing"] = double(differing);    // must be 0
 }
 
-BENCHMARK(DemoSheetMasks)->ArgName("bits")->Arg(16)->Arg(8)->Arg(32)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoSheetMasks)
+    ->ArgName("bits")
+    ->Arg(16)
+    ->Arg(8)
+    ->Arg(32)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaskFromMemory)->Args({120, 90})->Args({79, 59});
 BENCHMARK(BM_MaskByGetPixel)->Args({120, 90})->Args({79, 59});
 

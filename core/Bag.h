@@ -13,7 +13,7 @@ template <class T>
 struct TBagNode {
     T* item = nullptr;
     TBagNode* next = nullptr;
-    const void* orderKey = nullptr;   // only whether it is null matters
+    const void* orderKey = nullptr;  // only whether it is null matters
 };
 
 template <class T>
@@ -84,7 +84,7 @@ public:
             Node* node = root->next;
             T* item = node->item;
             if (item != nullptr) delete item;
-            if (root->next == node) {   // the item did not take its node out: drop it
+            if (root->next == node) {  // the item did not take its node out: drop it
                 root->next = node->next;
                 delete node;
                 --count;
@@ -137,7 +137,7 @@ public:
     virtual T* createInstance() = 0;
 
 protected:
-    ~TInstantiable() = default;   // never destroyed through this interface
+    ~TInstantiable() = default;  // never destroyed through this interface
 };
 
 }  // namespace orvex

@@ -36,8 +36,8 @@ void OrvexGame::init() {
 
     platform::sleepMs(2000);
 
-    if (directDraw->setCooperativeLevel(mainWindow, platform::kCoopFullscreen |
-                                                        platform::kCoopExclusive) != platform::kOk) {
+    if (directDraw->setCooperativeLevel(
+            mainWindow, platform::kCoopFullscreen | platform::kCoopExclusive) != platform::kOk) {
         throw Exception("Error setting exclusive mode.");
     }
     if (directDraw->setDisplayMode(screenWidth, screenHeight, screenBitsPerPixel, 0, 0) !=
@@ -64,8 +64,8 @@ void OrvexGame::init() {
         keyboardDevice = nullptr;
         throw Exception("Unable to create DirectInput device for keyboard");
     }
-    keyboardDevice->setDataFormatKeyboard();   // results ignored: a failure shows at the
-    keyboardDevice->acquire();                 // first snapshot
+    keyboardDevice->setDataFormatKeyboard();  // results ignored: a failure shows at the
+    keyboardDevice->acquire();                // first snapshot
 }
 
 namespace {
@@ -116,8 +116,8 @@ void endFrame() {
         {
             SpriteWalkCursor cursor(node);
             if (sprite != nullptr && sprite->active) sprite->frame();
-            following = spriteRegistry.watchedWasRemoved() ? spriteRegistry.watchedNode()
-                                                           : node->next;
+            following =
+                spriteRegistry.watchedWasRemoved() ? spriteRegistry.watchedNode() : node->next;
         }
         node = following;
     }

@@ -9,7 +9,7 @@ public:
     constexpr const char* getMessage() const { return message; }
 
 private:
-    const char* message;   // always a string literal; never owned
+    const char* message;  // always a string literal; never owned
 };
 
 }  // namespace orvex

@@ -102,16 +102,14 @@ OrvexGame::~OrvexGame() {
     }
     if (mainWindow != nullptr) {
         platform::Window* window = mainWindow;
-        mainWindow = nullptr;   // the destroy message must not find it again
+        mainWindow = nullptr;  // the destroy message must not find it again
         platform::destroyWindow(window);
     }
     if (currentGame == this) currentGame = nullptr;
     std::cerr << "OrvexGame base destructor finished" << std::endl;
 }
 
-void OrvexGame::requestExit() {
-    exitRequested = true;
-}
+void OrvexGame::requestExit() { exitRequested = true; }
 
 void setScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     screenWidth = width;

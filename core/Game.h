@@ -43,7 +43,7 @@ std::intptr_t windowProcedure(platform::Window* window, std::uint32_t message,
 extern OrvexGame* currentGame;
 extern bool exitRequested;
 extern platform::Window* mainWindow;
-extern std::uint32_t framePeriod;          // milliseconds
+extern std::uint32_t framePeriod;  // milliseconds
 extern std::int32_t screenWidth;
 extern std::int32_t screenHeight;
 extern std::int32_t screenBitsPerPixel;

@@ -80,7 +80,7 @@ int runMain() {
             // 32-bit wrap of the clock. A frame is due strictly after its time.
             if (now - lastFrameTime > framePeriod) {
                 runFrame();
-                lastFrameTime += framePeriod;   // one period per frame: late frames catch up
+                lastFrameTime += framePeriod;  // one period per frame: late frames catch up
             }
         }
     } catch (const Exception& e) {
@@ -107,20 +107,20 @@ int runMain() {
 std::intptr_t windowProcedure(platform::Window* window, std::uint32_t message,
                               std::uintptr_t wParam, std::intptr_t lParam) {
     switch (message) {
-    case platform::kMsgDestroy:
-        if (window == mainWindow) mainWindow = nullptr;   // gone: never destroyed twice
-        platform::postQuitMessage(0);
-        return 0;
-    case platform::kMsgActivate:
-        return 0;
-    case platform::kMsgClose:
-        if (currentGame != nullptr) currentGame->requestExit();
-        return platform::defaultWindowProcedure(window, message, wParam, lParam);
-    case platform::kMsgSetCursor:
-        platform::hideCursor();
-        return 1;
-    default:
-        return platform::defaultWindowProcedure(window, message, wParam, lParam);
+        case platform::kMsgDestroy:
+            if (window == mainWindow) mainWindow = nullptr;  // gone: never destroyed twice
+            platform::postQuitMessage(0);
+            return 0;
+        case platform::kMsgActivate:
+            return 0;
+        case platform::kMsgClose:
+            if (currentGame != nullptr) currentGame->requestExit();
+            return platform::defaultWindowProcedure(window, message, wParam, lParam);
+        case platform::kMsgSetCursor:
+            platform::hideCursor();
+            return 1;
+        default:
+            return platform::defaultWindowProcedure(window, message, wParam, lParam);
     }
 }
 

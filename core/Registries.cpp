@@ -37,7 +37,7 @@ void destroyRemainingObjects() {
     if (activeWorld != nullptr) {
         std::cout << "Removing the active world manager." << std::endl;
         AbstractWorld* world = activeWorld;
-        activeWorld = nullptr;   // never left pointing at a deleted world
+        activeWorld = nullptr;  // never left pointing at a deleted world
         delete world;
     }
 

@@ -102,7 +102,8 @@ void AsteroidAnim::buildLayers() {
     }
 
     // Front layer: mostly empty space, one cell in ten a feature.
-    mainLayout = fillLayout(80, 60, [](std::int32_t, std::int32_t) { return randomBelow(10) == 9 ? 4 : 5; });
+    mainLayout =
+        fillLayout(80, 60, [](std::int32_t, std::int32_t) { return randomBelow(10) == 9 ? 4 : 5; });
     mainMapWorld = new MapWorld(blockTable, mainLayout);
     mainMapWorld->transparent = true;
     mainMapWorld->setBlockSize(64, 64);
@@ -141,13 +142,16 @@ void AsteroidAnim::cutFrames() {
     for (std::int32_t i = 0; i <= 24; ++i)
         addCell(asteroidAnimation, asteroidPicture, 81 * (i % 10), 61 * (i / 10), 79, 59, true);
     for (std::int32_t i = 43; i >= 0; --i)
-        addCell(explosionAnimation, explosionPicture, 160 * (i % 4), 120 * (i / 4), 160, 120, false);
+        addCell(explosionAnimation, explosionPicture, 160 * (i % 4), 120 * (i / 4), 160, 120,
+                false);
     for (std::int32_t i = 15; i >= 0; --i)
         addCell(shipImage, shipPicture, 120 * (i % 5), 90 * (i / 5), 120, 90, true);
     for (std::int32_t i = 29; i >= 16; --i)
         addCell(shipImage, shipPicture, 120 * (i % 5), 90 * (i / 5), 120, 90, true);
-    for (std::int32_t i = 0; i <= 19; ++i) addCell(torpedoAnimation, torpedoPicture, 32 * i, 0, 32, 24, true);
-    for (std::int32_t i = 5; i >= 0; --i) addCell(flameAnimation, flamerPicture, 32 * i, 0, 32, 32, true);
+    for (std::int32_t i = 0; i <= 19; ++i)
+        addCell(torpedoAnimation, torpedoPicture, 32 * i, 0, 32, 24, true);
+    for (std::int32_t i = 5; i >= 0; --i)
+        addCell(flameAnimation, flamerPicture, 32 * i, 0, 32, 32, true);
     for (std::int32_t i = 5; i >= 0; --i)
         addCell(sparkleAnimation, sparklePicture, 64 * (i % 5), 64 * (i / 5), 64, 64, false);
 }
@@ -198,7 +202,8 @@ void AsteroidAnim::frame() {
         spawnExplosion(screenToWorldX(x, false), screenToWorldY(y, false));
     }
 
-    std::snprintf(readoutText, sizeof readoutText, "%d", static_cast<std::int32_t>(activeWorld->getViewY()));
+    std::snprintf(readoutText, sizeof readoutText, "%d",
+                  static_cast<std::int32_t>(activeWorld->getViewY()));
     worldYText->setText(readoutText);
     worldYSprite->setPosition(screenToWorldX(600, false), screenToWorldY(10, false));
 
@@ -210,8 +215,10 @@ void AsteroidAnim::logFinalState() {
     std::cerr << "Final ship worldcoords: " << ship->getX() << "," << ship->getY() << std::endl;
     std::cerr << "(Ship world size: " << screenToWorldX(std::int32_t(ship->getWidth()), true) << ","
               << screenToWorldY(std::int32_t(ship->getHeight()), true) << ")" << std::endl;
-    std::cerr << "World size: " << activeWorld->getWidth() << "," << activeWorld->getHeight() << std::endl;
-    std::cerr << "World position: " << activeWorld->getViewX() << "," << activeWorld->getViewY() << std::endl;
+    std::cerr << "World size: " << activeWorld->getWidth() << "," << activeWorld->getHeight()
+              << std::endl;
+    std::cerr << "World position: " << activeWorld->getViewX() << "," << activeWorld->getViewY()
+              << std::endl;
     std::cerr << "World position (ScrRight): " << double(activeWorld->getViewX()) + 800.0 << ","
               << double(activeWorld->getViewY()) + 600.0 << std::endl;
 }
@@ -222,7 +229,8 @@ void AsteroidAnim::destroyTouchedAsteroids() {
         TBagNode<Floater>* following = node->next;
         Floater* asteroid = node->item;
         if (ship->collidesWith(asteroid)) {
-            spawnExplosion(float(double(asteroid->getCentreX()) - 80.0), float(double(asteroid->getCentreY()) - 60.0));
+            spawnExplosion(float(double(asteroid->getCentreX()) - 80.0),
+                           float(double(asteroid->getCentreY()) - 60.0));
             floaters.remove(asteroid);
             delete asteroid;
         }

@@ -34,7 +34,7 @@ public:
     orvex::MapLayout* backLayout = nullptr;
     orvex::BlockTable* blockTable = nullptr;
     orvex::ModPlayer* modPlayer = nullptr;
-    orvex::TBag<Floater> floaters;   // the asteroids still in play; not owned
+    orvex::TBag<Floater> floaters;  // the asteroids still in play; not owned
 
     static constexpr int kBlockCount = 6;
 

@@ -24,7 +24,8 @@ bool countdownExpired(S* sprite) {
 // The first asteroid in play that the sprite touches, or nullptr.
 Floater* firstTouchedAsteroid(Sprite* sprite) {
     TBag<Floater>& floaters = theGame->floaters;
-    for (TBagNode<Floater>* node = floaters.first(); node != floaters.getRoot(); node = node->next) {
+    for (TBagNode<Floater>* node = floaters.first(); node != floaters.getRoot();
+         node = node->next) {
         if (sprite->collidesWith(node->item)) return node->item;
     }
     return nullptr;
@@ -63,7 +64,8 @@ void FlameParticle::update(OrvexGame* game) {
     }
 }
 
-Spark::Spark(TInstantiable<IOptical>* source, float startX, float startY) : Sprite(source, startX, startY, 5) {}
+Spark::Spark(TInstantiable<IOptical>* source, float startX, float startY)
+    : Sprite(source, startX, startY, 5) {}
 
 void Spark::update(OrvexGame* game) {
     Sprite::update(game);

@@ -11,8 +11,10 @@ PlayerShip* PlayerWeapon::weaponOwner = nullptr;
 bool PlayerShip::weaponSwitchLatch = false;
 
 void PlayerWeapon::shotStart(float* x, float* y) {
-    const float originX = float(double(weaponOwner->getCentreX()) - double(screenToWorldX(10, true)));
-    const float originY = float(double(weaponOwner->getCentreY()) - double(screenToWorldY(15, true)));
+    const float originX =
+        float(double(weaponOwner->getCentreX()) - double(screenToWorldX(10, true)));
+    const float originY =
+        float(double(weaponOwner->getCentreY()) - double(screenToWorldY(15, true)));
     const float distance = screenToWorldY(18, true);
     Angle direction;
     direction.setAngle(0);
@@ -50,7 +52,8 @@ void Flamethrower::tick() {
     if (cooldown > 0) --cooldown;
 }
 
-PlayerShip::PlayerShip(DirectionalImage* image, float startX, float startY) : DirectionalSprite(image, startX, startY, 0) {
+PlayerShip::PlayerShip(DirectionalImage* image, float startX, float startY)
+    : DirectionalSprite(image, startX, startY, 0) {
     weapon = new ParticleCannon(this);
     weaponIndex = 0;
 }

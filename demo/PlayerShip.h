@@ -11,8 +11,8 @@ class PlayerShip;
 
 class PlayerWeapon {
 public:
-    virtual void fire() = 0;      // try to fire one particle
-    virtual void tick() {}        // once per ship update, before any firing
+    virtual void fire() = 0;  // try to fire one particle
+    virtual void tick() {}    // once per ship update, before any firing
     virtual ~PlayerWeapon() = default;
 
     // The ship every weapon takes its shots' position and facing from.
@@ -51,7 +51,7 @@ public:
     void update(orvex::OrvexGame* game) override;
 
     PlayerWeapon* weapon = nullptr;
-    std::int32_t weaponIndex = 0;   // 0 cannon, 1 flamethrower
+    std::int32_t weaponIndex = 0;  // 0 cannon, 1 flamethrower
 
     // Set from the update in which a press of W switched the weapon until W is released.
     static bool weaponSwitchLatch;

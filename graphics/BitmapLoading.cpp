@@ -30,8 +30,9 @@ std::uint16_t readLe16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1
 
 Surface* DDLoadBitmap(Display* directDrawObject, const char* name, std::int32_t width,
                       std::int32_t height) {
-    Bitmap* bitmap = name ? loadImage(name, kImageBitmap, width, height, kLrLoadFromFile | kLrCreateDibSection)
-                          : nullptr;
+    Bitmap* bitmap =
+        name ? loadImage(name, kImageBitmap, width, height, kLrLoadFromFile | kLrCreateDibSection)
+             : nullptr;
     BitmapInfo info;
     if (bitmap && !getBitmapInfo(bitmap, &info)) {
         deleteBitmap(bitmap);
@@ -115,7 +116,7 @@ bool readPaletteFile(const char* name, PaletteEntries& entries) {
     std::size_t got = std::fread(fileHeader, 1, sizeof fileHeader, file);
     got = std::fread(infoHeader, 1, sizeof infoHeader, file);
     got = std::fread(table, 1, sizeof table, file);
-    (void)got;   // a short read leaves the rest as it was
+    (void)got;  // a short read leaves the rest as it was
     std::fclose(file);
     std::memcpy(entries.data(), table, sizeof table);
 
@@ -124,7 +125,7 @@ bool readPaletteFile(const char* name, PaletteEntries& entries) {
     const std::uint32_t biClrUsed = readLe32(infoHeader + 32);
     std::uint32_t n = 0;
     if (biSize == 40 && biBitCount <= 8) n = biClrUsed != 0 ? biClrUsed : (1u << biBitCount);
-    if (n > 256) n = 256;   // a header may claim any count; the table holds 256
+    if (n > 256) n = 256;  // a header may claim any count; the table holds 256
 
     for (std::uint32_t i = 0; i < n; ++i) std::swap(entries[i].red, entries[i].blue);
     return true;
@@ -136,18 +137,30 @@ Palette* loadPaletteFromBitmap(Display* directDrawObject, const char* name) {
     if (name) readPaletteFile(name, entries);
 
     Palette* palette = nullptr;
-    Result result = directDrawObject ? directDrawObject->createPalette(kPaletteCaps8Bit, entries, &palette)
-                                     : kErrInvalidObject;
+    Result result = directDrawObject
+                        ? directDrawObject->createPalette(kPaletteCaps8Bit, entries, &palette)
+                        : kErrInvalidObject;
     std::cout << "Loaded palette..." << std::endl;
     if (result != kOk) {
         const char* message = nullptr;
         switch (static_cast<std::uint32_t>(result)) {
-            case 0x88760082u: message = "Can't set palette - invalid object."; break;
-            case 0x887600D4u: message = "Can't set palette - no cooperative level set."; break;
-            case 0x80070057u: message = "Can't set palette - invalid params."; break;
-            case 0x80004001u: message = "Can't set palette - unsupported."; break;
-            case 0x8007000Eu: message = "Can't set palette - out of memory."; break;
-            default: break;
+            case 0x88760082u:
+                message = "Can't set palette - invalid object.";
+                break;
+            case 0x887600D4u:
+                message = "Can't set palette - no cooperative level set.";
+                break;
+            case 0x80070057u:
+                message = "Can't set palette - invalid params.";
+                break;
+            case 0x80004001u:
+                message = "Can't set palette - unsupported.";
+                break;
+            case 0x8007000Eu:
+                message = "Can't set palette - out of memory.";
+                break;
+            default:
+                break;
         }
         if (message) std::cerr << message << std::endl;
         return nullptr;
@@ -208,7 +221,8 @@ Result setSurfaceColourKey(Surface* surface, ColorRef colour, ColorKey* keyOut) 
 void setPaletteFromBitmap(const char* name) {
     orvex::displayPalette = loadPaletteFromBitmap(directDraw, name);
     if (!orvex::displayPalette) throw Exception("Unable to set palette from bitmap image.");
-    if (primarySurface) primarySurface->setPalette(orvex::displayPalette);   // refused above 8 bits: fine
+    if (primarySurface)
+        primarySurface->setPalette(orvex::displayPalette);  // refused above 8 bits: fine
 }
 
 }  // namespace orvex

@@ -14,14 +14,14 @@ extern platform::Palette* displayPalette;
 
 // A new off-screen surface holding the bitmap file, stretched to width x height
 // (0 = the bitmap's own). nullptr (after a warning on standard error) on failure.
-platform::Surface* DDLoadBitmap(platform::Display* directDraw, const char* name,
-                                std::int32_t width, std::int32_t height);
+platform::Surface* DDLoadBitmap(platform::Display* directDraw, const char* name, std::int32_t width,
+                                std::int32_t height);
 
 // Stretches the bitmap's (x, y, width, height) over the whole surface (0 = the bitmap's
 // own width or height). Returns the result of getting the surface's device context.
 platform::Result copyBitmapToSurface(platform::Surface* surface, platform::Bitmap* bitmap,
-                                     std::int32_t x, std::int32_t y,
-                                     std::int32_t width, std::int32_t height);
+                                     std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::int32_t height);
 
 // A 256-entry palette from a bitmap file's colour table (a 3-3-2 colour cube where the
 // file gives nothing). Writes "Loaded palette..." in any case; nullptr if creating the

@@ -26,10 +26,10 @@ namespace {
 struct TransparentValues {
     PixelFormat format = PixelFormat::Rgb565;
     ColorRef colour = 0;
-    bool any = false;             // does some value stand for the colour (`value`, the first)
+    bool any = false;  // does some value stand for the colour (`value`, the first)
     std::uint32_t value = 0;
-    std::array<bool, 256> indexed{};   // Indexed8: every palette index of that colour
-    bool single = true;           // Indexed8: at most one index has it
+    std::array<bool, 256> indexed{};  // Indexed8: every palette index of that colour
+    bool single = true;               // Indexed8: at most one index has it
 
     TransparentValues(PixelFormat f, ColorRef c, const Palette* palette) : format(f), colour(c) {
         if (f == PixelFormat::Indexed8) {
@@ -84,20 +84,24 @@ std::uint32_t equal32x16(const std::uint8_t* row, std::uint16_t key) {
 // n (8 or 16) groups of 4 pixels.
 std::uint32_t equalX32(const std::uint8_t* row, std::uint32_t key, int groupsOf8) {
     const __m128i k = _mm_set1_epi32(int(key));
-    const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);   // the top byte is no colour
+    const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);  // the top byte is no colour
     std::uint32_t bits = 0;
     for (int group = 0; group < groupsOf8; ++group) {
         const auto* p = reinterpret_cast<const __m128i*>(row + 32 * group);
         const __m128i a = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(p), colourBits), k);
         const __m128i b = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(p + 1), colourBits), k);
-        bits |= std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())) & 0xFF)
+        bits |= std::uint32_t(
+                    _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128())) &
+                    0xFF)
                 << (8 * group);
     }
     return bits;
 }
 #endif
 
-constexpr std::uint32_t lowBits(int count) { return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u; }
+constexpr std::uint32_t lowBits(int count) {
+    return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u;
+}
 
 // Bits of `count` pixels from row, 1 for solid. The vector loads may read up to 63 bytes
 // past the last of them: that is the next row's memory, or for the last row the 64 bytes
@@ -124,8 +128,8 @@ std::uint32_t packInside(const TransparentValues& t, const std::uint8_t* row, in
 #if defined(__SSE2__)
             return ~equalX32(row, key, count <= 16 ? 2 : 4) & wanted;
 #else
-            return packRun<std::uint32_t>(row, count,
-                                          [key](std::uint32_t p) { return (p & 0x00FFFFFFu) != key; });
+            return packRun<std::uint32_t>(
+                row, count, [key](std::uint32_t p) { return (p & 0x00FFFFFFu) != key; });
 #endif
         }
     }
@@ -148,8 +152,9 @@ void Image::buildCollisionMask() {
     Surface* surface = picture ? picture->getSurface() : nullptr;
     HeldDeviceContext dc(surface);
     if (!dc.acquire())
-        throw Exception("Unable to the handle to the sprite surface to generate bitmask for pixel-mode "
-                        "collision detection.");
+        throw Exception(
+            "Unable to the handle to the sprite surface to generate bitmask for pixel-mode "
+            "collision detection.");
 
     // An 8-bit surface's values are read through its own palette, the display's when it has none.
     const TransparentValues transparent(surface->format(), picture->getTransparentColour(),
@@ -166,9 +171,10 @@ void Image::buildCollisionMask() {
         for (std::uint32_t k = 0; k < wordsPerRow; ++k) {
             const std::int64_t first = std::int64_t(rect->left) + std::int64_t(k) * 32;
             const int count = int(std::min<std::int64_t>(32, w - std::int64_t(k) * 32));
-            if (count <= 0) break;   // the spare bits past the width stay 0
+            if (count <= 0) break;  // the spare bits past the width stay 0
             if (rowInside && first >= 0 && first + count <= surfaceWidth) {
-                words[k] = packInside(transparent, pixels + y * pitch + first * std::int64_t(pixelBytes), count);
+                words[k] = packInside(transparent,
+                                      pixels + y * pitch + first * std::int64_t(pixelBytes), count);
                 continue;
             }
             // Partly outside the picture: outside pixels have no colour, so they are solid.
@@ -177,7 +183,9 @@ void Image::buildCollisionMask() {
                 const std::int64_t x = first + j;
                 bool solid = true;
                 if (rowInside && x >= 0 && x < surfaceWidth)
-                    solid = (packInside(transparent, pixels + y * pitch + x * std::int64_t(pixelBytes), 1) & 1u) != 0;
+                    solid = (packInside(transparent,
+                                        pixels + y * pitch + x * std::int64_t(pixelBytes), 1) &
+                             1u) != 0;
                 bits |= std::uint32_t(solid) << j;
             }
             words[k] = bits;
@@ -185,15 +193,17 @@ void Image::buildCollisionMask() {
     }
 
     if (!dc.release())
-        throw Exception("Unable to release handle to sprite surface after generated pixel-mode collision "
-                        "detection bitmask.");
+        throw Exception(
+            "Unable to release handle to sprite surface after generated pixel-mode collision "
+            "detection bitmask.");
     collisionMask = mask.release();
     maskRowBits = rowBits;
     maskWordsPerRow = wordsPerRow;
     maskRows = rows;
 }
 
-void Image::getCollisionMask(const std::uint32_t** words, std::uint32_t* rowBits, std::uint32_t* rows) {
+void Image::getCollisionMask(const std::uint32_t** words, std::uint32_t* rowBits,
+                             std::uint32_t* rows) {
     buildCollisionMask();
     if (words) *words = collisionMask;
     if (rowBits) *rowBits = maskRowBits;

@@ -12,7 +12,8 @@ namespace orvex {
 
 using namespace platform;
 
-Image::Image(Picture* source, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+Image::Image(Picture* source, std::int32_t left, std::int32_t top, std::int32_t right,
+             std::int32_t bottom)
     : picture(source), rect(new ImageRect{left, top, right, bottom}) {
     imageRegistry.add(this);
 }
@@ -29,7 +30,8 @@ void drawImage(Image* image, std::int32_t x, std::int32_t y, std::int32_t alpha,
                bool destinationKeyed) {
     // The rectangle is not checked against the picture: the blit refuses a clipped
     // rectangle that reaches outside it, and that refusal becomes the exception below.
-    if (!image || !image->rect || !image->picture) throw Exception("Unable to paint image (probably a sprite)");
+    if (!image || !image->rect || !image->picture)
+        throw Exception("Unable to paint image (probably a sprite)");
 
     // 64-bit arithmetic: a position near the ends of the 32-bit range must not wrap.
     const ImageRect& r = *image->rect;
@@ -67,12 +69,13 @@ void drawImage(Image* image, std::int32_t x, std::int32_t y, std::int32_t alpha,
     // stays between its original edges, so it fits in 32 bits.
     const Rect source{std::int32_t(srcLeft), std::int32_t(srcTop), std::int32_t(srcRight),
                       std::int32_t(srcBottom)};
-    if (image->picture->blit(std::int32_t(dstLeft), std::int32_t(dstTop), nullptr, &source, flags) != kOk)
+    if (image->picture->blit(std::int32_t(dstLeft), std::int32_t(dstTop), nullptr, &source,
+                             flags) != kOk)
         throw Exception("Unable to paint image (probably a sprite)");
 }
 
-void drawImageAtWorld(Image* image, float worldX, float worldY, std::int32_t alpha, bool sourceKeyed,
-                      bool destinationKeyed) {
+void drawImageAtWorld(Image* image, float worldX, float worldY, std::int32_t alpha,
+                      bool sourceKeyed, bool destinationKeyed) {
     const std::int32_t y = worldToScreenY(worldY, false);
     const std::int32_t x = worldToScreenX(worldX, false);
     drawImage(image, x, y, alpha, sourceKeyed, destinationKeyed);

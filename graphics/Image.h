@@ -12,12 +12,13 @@ namespace orvex {
 class Picture;
 
 struct ImageRect {
-    std::int32_t left, top, right, bottom;   // right and bottom exclusive
+    std::int32_t left, top, right, bottom;  // right and bottom exclusive
 };
 
 class Image : public IOptical {
 public:
-    Image(Picture* picture, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    Image(Picture* picture, std::int32_t left, std::int32_t top, std::int32_t right,
+          std::int32_t bottom);
     // Throws if the image is not in imageRegistry.
     ~Image() noexcept(false) override;
     Image(const Image&) = delete;
@@ -40,13 +41,13 @@ public:
     std::uint32_t maskWordsPerRow = 0;
     std::uint32_t maskRows = 0;
     Picture* picture;
-    ImageRect* rect;   // allocated by the constructor, lives as long as the image
+    ImageRect* rect;  // allocated by the constructor, lives as long as the image
 };
 
 // Draws an image with its top-left corner at screen pixel (x, y), clipped to the screen.
 // alpha must be 0.
-void drawImage(Image* image, std::int32_t x, std::int32_t y, std::int32_t alpha,
-               bool sourceKeyed, bool destinationKeyed);
+void drawImage(Image* image, std::int32_t x, std::int32_t y, std::int32_t alpha, bool sourceKeyed,
+               bool destinationKeyed);
 // The same at a position in the active world.
 void drawImageAtWorld(Image* image, float worldX, float worldY, std::int32_t alpha,
                       bool sourceKeyed, bool destinationKeyed);

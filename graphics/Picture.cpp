@@ -15,8 +15,8 @@ using namespace platform;
 Picture* emulationPicture = nullptr;
 
 Picture::Picture(const char* fileName) {
-    std::cout << "Calling DDLoadBitmap() with picture file: " << (fileName ? fileName : "") << "...."
-              << std::endl;
+    std::cout << "Calling DDLoadBitmap() with picture file: " << (fileName ? fileName : "")
+              << "...." << std::endl;
     surface = DDLoadBitmap(directDraw, fileName, 0, 0);
     if (!surface) throw Exception("Unable to load picture - DDLoadBitmap() failed");
     transparentColour = 0;
@@ -51,8 +51,8 @@ Picture::~Picture() noexcept(false) {
 }
 
 void Picture::setTransparentColour(std::int32_t red, std::int32_t green, std::int32_t blue) {
-    const ColorRef colour = ColorRef(red & 0xFF) | (ColorRef(green & 0xFF) << 8) |
-                            (ColorRef(blue & 0xFF) << 16);
+    const ColorRef colour =
+        ColorRef(red & 0xFF) | (ColorRef(green & 0xFF) << 8) | (ColorRef(blue & 0xFF) << 16);
     ColorKey key;
     if (setSurfaceColourKey(surface, colour, &key) != kOk)
         throw Exception("Unable to set transparency color");
@@ -79,8 +79,7 @@ Result Picture::blit(std::int32_t x, std::int32_t y, Picture* destination, const
     // scratch picture, lay every non-key back-buffer pixel over it, put the result back.
     if (!emulationPicture) emulationPicture = new Picture(screenWidth, screenHeight);
     Surface* scratch = emulationPicture->surface;
-    if (!sourceRect || !backBuffer)
-        throw Exception("Problem with emulated blit stage 1");
+    if (!sourceRect || !backBuffer) throw Exception("Problem with emulated blit stage 1");
     if (scratch->bltFast(x, y, surface, sourceRect, kBltFastWait) != kOk)
         throw Exception("Problem with emulated blit stage 1");
 

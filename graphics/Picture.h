@@ -40,8 +40,9 @@ public:
                   platform::DeviceContext* dc);
     // Clears the text's box (measured, and widened by the shadow offset when shadowed) to
     // the transparent colour, then paints the shadow and the text.
-    void drawTextBox(const char* text, platform::Rect* rect, bool measure, platform::ColorRef colour,
-                     platform::DeviceContext* dc, bool shadow, std::int32_t shadowOffset);
+    void drawTextBox(const char* text, platform::Rect* rect, bool measure,
+                     platform::ColorRef colour, platform::DeviceContext* dc, bool shadow,
+                     std::int32_t shadowOffset);
 
 private:
     platform::Surface* surface = nullptr;

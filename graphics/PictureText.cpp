@@ -18,7 +18,8 @@ void measureText(DeviceContext* dc, const char* text, Rect* rect) {
 
 }  // namespace
 
-void Picture::drawText(const char* text, Rect* rect, bool measure, ColorRef colour, DeviceContext* dc) {
+void Picture::drawText(const char* text, Rect* rect, bool measure, ColorRef colour,
+                       DeviceContext* dc) {
     if (!text) text = "";
     HeldDeviceContext own(surface);
     if (!dc) {
@@ -26,14 +27,17 @@ void Picture::drawText(const char* text, Rect* rect, bool measure, ColorRef colo
         dc = own.get();
     }
     if (dc->setTextColor(colour) == kInvalidColor) throw Exception("Unable to set text color.");
-    if (dc->setBkMode(kBkTransparent) == 0) throw Exception("Unable to set background text drawing mode.");
+    if (dc->setBkMode(kBkTransparent) == 0)
+        throw Exception("Unable to set background text drawing mode.");
     if (measure) measureText(dc, text, rect);
-    if (dc->drawText(text, -1, rect, kDtSingleLine) == 0) throw Exception("Unable to paint text onto device context.");
-    if (own.get() && !own.release()) throw Exception("Unable to release device context after drawing text.");
+    if (dc->drawText(text, -1, rect, kDtSingleLine) == 0)
+        throw Exception("Unable to paint text onto device context.");
+    if (own.get() && !own.release())
+        throw Exception("Unable to release device context after drawing text.");
 }
 
-void Picture::drawTextBox(const char* text, Rect* rect, bool measure, ColorRef colour, DeviceContext* dc,
-                          bool shadow, std::int32_t shadowOffset) {
+void Picture::drawTextBox(const char* text, Rect* rect, bool measure, ColorRef colour,
+                          DeviceContext* dc, bool shadow, std::int32_t shadowOffset) {
     if (!text) text = "";
     Rect saved = *rect;
     HeldDeviceContext own(surface);
@@ -62,7 +66,8 @@ void Picture::drawTextBox(const char* text, Rect* rect, bool measure, ColorRef c
         drawText(text, &shadowBox, measure, kShadowColour, dc);
     }
     drawText(text, &saved, measure, colour, dc);
-    if (own.get() && !own.release()) throw Exception("Unable to release device context after drawing text.");
+    if (own.get() && !own.release())
+        throw Exception("Unable to release device context after drawing text.");
 }
 
 }  // namespace orvex

@@ -21,9 +21,9 @@ public:
     const char* getText() const { return text; }
 
     // Take effect at the next setText or repaint.
-    bool fixedSize = false;                       // true: keep the rectangle, clip the text
+    bool fixedSize = false;  // true: keep the rectangle, clip the text
     platform::ColorRef textColour = 0x00FFFFFF;
-    bool shadow = true;                           // dark copy 5 pixels right and down
+    bool shadow = true;  // dark copy 5 pixels right and down
 
 private:
     const char* text;

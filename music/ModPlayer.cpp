@@ -32,15 +32,18 @@ ModPlayer::ModPlayer() {
 
     ModPlug_CreateEx = lookUp<ModPlugCreateExFn>(library, "ModPlug_CreateEx");
     if (!ModPlug_CreateEx)
-        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_CreateEx");
+        refuse(library,
+               "MOD player error - missing code in npmod32.dll - can't find ModPlug_CreateEx");
 
     // A missing entry point would be called through a null pointer later: refuse it now.
     ModPlug_Destroy = lookUp<ModPlugDestroyFn>(library, "ModPlug_Destroy");
     if (!ModPlug_Destroy)
-        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Destroy");
+        refuse(library,
+               "MOD player error - missing code in npmod32.dll - can't find ModPlug_Destroy");
     ModPlug_SetWindow = lookUp<ModPlugSetWindowFn>(library, "ModPlug_SetWindow");
     if (!ModPlug_SetWindow)
-        refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetWindow");
+        refuse(library,
+               "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetWindow");
     ModPlug_Load = lookUp<ModPlugLoadFn>(library, "ModPlug_Load");
     if (!ModPlug_Load)
         refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Load");
@@ -50,17 +53,20 @@ ModPlayer::ModPlayer() {
     ModPlug_Stop = lookUp<ModPlugStopFn>(library, "ModPlug_Stop");
     if (!ModPlug_Stop)
         refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Stop");
-    ModPlug_SetCurrentPosition = lookUp<ModPlugSetCurrentPositionFn>(library, "ModPlug_SetCurrentPosition");
+    ModPlug_SetCurrentPosition =
+        lookUp<ModPlugSetCurrentPositionFn>(library, "ModPlug_SetCurrentPosition");
     if (!ModPlug_SetCurrentPosition)
         refuse(library,
-               "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetCurrentPosition");
+               "MOD player error - missing code in npmod32.dll - can't find "
+               "ModPlug_SetCurrentPosition");
 
     player = ModPlug_CreateEx("hidden|true|controls|none|loop|true");
     if (!player) refuse(library, "MOD player error - npmod32.dll could not create a player");
 
-    playbackWindow = platform::createWindow("STATIC", "MOD Playback", platform::kWsPopup | platform::kWsVisible,
-                                            platform::kCwUseDefault, platform::kCwUseDefault,
-                                            platform::kCwUseDefault, platform::kCwUseDefault);
+    playbackWindow =
+        platform::createWindow("STATIC", "MOD Playback", platform::kWsPopup | platform::kWsVisible,
+                               platform::kCwUseDefault, platform::kCwUseDefault,
+                               platform::kCwUseDefault, platform::kCwUseDefault);
     ModPlug_SetWindow(player, playbackWindow);
 
     modPlayerExists = true;
@@ -86,8 +92,6 @@ void ModPlayer::play() {
     if (ModPlug_Play(player) == 0) throw Exception("Unable to start MOD playback");
 }
 
-void ModPlayer::stop() {
-    ModPlug_Stop(player);
-}
+void ModPlayer::stop() { ModPlug_Stop(player); }
 
 }  // namespace orvex

@@ -52,7 +52,8 @@ std::uint32_t Angle::directionIndex(std::uint32_t count) {
     return i < count ? i : 0;
 }
 
-void pointAtDistance(float x, float y, float* outX, float* outY, float distance, const Angle& angle) {
+void pointAtDistance(float x, float y, float* outX, float* outY, float distance,
+                     const Angle& angle) {
     double r = double(angle.getRadians());
     *outX = float(double(x) + std::sin(r) * double(distance));
     *outY = float(double(y) - std::cos(r) * double(distance));

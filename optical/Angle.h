@@ -36,6 +36,7 @@ double degreesToRadians(float degrees);
 double radiansToDegrees(float radians);
 
 // Moves (x, y) by distance along the angle: x + sin * distance, y - cos * distance.
-void pointAtDistance(float x, float y, float* outX, float* outY, float distance, const Angle& angle);
+void pointAtDistance(float x, float y, float* outX, float* outY, float distance,
+                     const Angle& angle);
 
 }  // namespace orvex

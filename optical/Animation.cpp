@@ -20,7 +20,7 @@ AnimInstance::AnimInstance(Animation* played) : animation(played), delay(played-
 
 void AnimInstance::rewind() {
     countdown = delay;
-    currentFrame = animation->first();   // the root itself when there are no frames
+    currentFrame = animation->first();  // the root itself when there are no frames
 }
 
 Image* AnimInstance::getImage() {
@@ -43,8 +43,10 @@ void AnimInstance::skipTo(std::uint32_t n) {
     // Whole laps change nothing, so only the remainder is walked; with no frames every
     // step ends on the root again.
     auto frames = std::uint32_t(animation->getCount());
-    if (frames == 0) n = 0;
-    else if (n > 0) n = (n - 1) % frames + 1;
+    if (frames == 0)
+        n = 0;
+    else if (n > 0)
+        n = (n - 1) % frames + 1;
     currentFrame = root;
     for (std::uint32_t i = 0; i < n; ++i) {
         currentFrame = currentFrame->next;

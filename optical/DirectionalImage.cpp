@@ -14,7 +14,8 @@ DirectionalImage::~DirectionalImage() noexcept(false) {
 
 IOptical* DirectionalImage::createInstance() { return new DirectionalImageInstance(this); }
 
-DirectionalImageInstance::DirectionalImageInstance(DirectionalImage* views) : directionalImage(views) {}
+DirectionalImageInstance::DirectionalImageInstance(DirectionalImage* views)
+    : directionalImage(views) {}
 
 bool DirectionalImageInstance::queryInterface(const char* name) {
     return interfaceNameIs(name, "IOptical") || interfaceNameIs(name, "IAngular");

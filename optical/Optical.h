@@ -11,6 +11,7 @@ class Image;
 class IQueryInterface {
 public:
     virtual bool queryInterface(const char* name);
+
 protected:
     ~IQueryInterface() = default;
 };
@@ -19,9 +20,9 @@ protected:
 // a frame has passed.
 class IOptical : public IQueryInterface {
 public:
-    bool queryInterface(const char* name) override;   // "IOptical"
+    bool queryInterface(const char* name) override;  // "IOptical"
     virtual Image* getImage() = 0;
-    virtual void advance();                            // one frame has passed
+    virtual void advance();  // one frame has passed
     // Images leave their registry on destruction, which throws when they are not in it.
     virtual ~IOptical() noexcept(false);
 };
@@ -30,12 +31,13 @@ public:
 // clockwise. Implementers supply getAngleObject(); the rest forwards to it.
 class IAngular : public IQueryInterface {
 public:
-    bool queryInterface(const char* name) override;   // "IAngular"
+    bool queryInterface(const char* name) override;  // "IAngular"
     virtual IAngular* getAngleObject() = 0;
     virtual void setAngle(float degrees);
     virtual float getAngle();
     virtual void rotate(float degrees);
     virtual std::uint32_t directionIndex(std::uint32_t count);
+
 protected:
     ~IAngular() = default;
 };

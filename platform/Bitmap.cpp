@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kCoreHeaderBytes = 12;
 constexpr std::size_t kInfoHeaderBytes = 40;
-constexpr std::size_t kLargestHeaderBytes = 124;   // the version 5 header
+constexpr std::size_t kLargestHeaderBytes = 124;  // the version 5 header
 // Most pixels a bitmap file may hold: 4096 x 4096, far beyond any sprite sheet. A
 // compressed file of a few bytes can claim any size, and decoding a huge one would take
 // seconds and hundreds of megabytes.
@@ -27,7 +27,8 @@ constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t(4096) * 4096;
 
 std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::uint32_t u32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
 
 bool refuse(std::string* reason, const char* text) {
@@ -70,8 +71,9 @@ Bitmap* decode(const char* name) {
     }
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 std::size_t(y) * std::size_t(argb->pitch));
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                   std::size_t(y) * std::size_t(argb->pitch));
         ColorRef* out = bitmap->colours.data() + std::size_t(y) * std::size_t(argb->w);
         for (int x = 0; x < argb->w; ++x) out[x] = fromArgb(row[x]);
     }
@@ -175,7 +177,8 @@ Bitmap* resized(Bitmap* original, std::int32_t w, std::int32_t h) {
         const std::int32_t sy = std::int32_t(std::int64_t(y) * original->height / h);
         for (std::int32_t x = 0; x < w; ++x) {
             const std::int32_t sx = std::int32_t(std::int64_t(x) * original->width / w);
-            result->colours[std::size_t(y) * std::size_t(w) + std::size_t(x)] = original->at(sx, sy);
+            result->colours[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                original->at(sx, sy);
         }
     }
     return result;
@@ -185,11 +188,14 @@ Bitmap* resized(Bitmap* original, std::int32_t w, std::int32_t h) {
 
 bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::uint64_t fileSize,
                         std::string* reason) {
-    if (headerBytes < kFileHeaderBytes + 4 || fileSize < kFileHeaderBytes + 4) return refuse(reason, "file shorter than its headers");
-    if (data[0] != 'B' || data[1] != 'M') return refuse(reason, "not a bitmap file (no \"BM\" signature)");
+    if (headerBytes < kFileHeaderBytes + 4 || fileSize < kFileHeaderBytes + 4)
+        return refuse(reason, "file shorter than its headers");
+    if (data[0] != 'B' || data[1] != 'M')
+        return refuse(reason, "not a bitmap file (no \"BM\" signature)");
     const std::uint32_t offset = u32(data + 10);
     const std::uint32_t infoSize = u32(data + 14);
-    if (infoSize != kCoreHeaderBytes && infoSize < kInfoHeaderBytes) return refuse(reason, "unknown bitmap header size");
+    if (infoSize != kCoreHeaderBytes && infoSize < kInfoHeaderBytes)
+        return refuse(reason, "unknown bitmap header size");
     if (infoSize > kLargestHeaderBytes) return refuse(reason, "unknown bitmap header size");
     if (fileSize < kFileHeaderBytes + infoSize || headerBytes < kFileHeaderBytes + infoSize)
         return refuse(reason, "file shorter than its headers");
@@ -210,14 +216,17 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
     }
     if (width <= 0) return refuse(reason, "bitmap width is zero or negative");
     if (height == 0) return refuse(reason, "bitmap height is zero");
-    if (height < 0) height = -height;   // top-down rows
-    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) return refuse(reason, "bitmap too large");
-    if (std::uint64_t(width) * std::uint64_t(height) > kMaxBitmapPixels) return refuse(reason, "bitmap too large");
+    if (height < 0) height = -height;  // top-down rows
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return refuse(reason, "bitmap too large");
+    if (std::uint64_t(width) * std::uint64_t(height) > kMaxBitmapPixels)
+        return refuse(reason, "bitmap too large");
 
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return refuse(reason, "unsupported bits per pixel");
     const bool rle8 = compression == 1, rle4 = compression == 2, fields = compression == 3;
-    if (!(compression == 0 || (rle8 && bits == 8) || (rle4 && bits == 4) || (fields && (bits == 16 || bits == 32))))
+    if (!(compression == 0 || (rle8 && bits == 8) || (rle4 && bits == 4) ||
+          (fields && (bits == 16 || bits == 32))))
         return refuse(reason, "unsupported bitmap compression");
     // The decoders skip to the pixels whatever the colour table claims, so a header that
     // lies about its colours would still give a picture: more colours than the depth can
@@ -226,18 +235,24 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
         const std::uint32_t clrUsed = u32(info + 32);
         const std::uint64_t most = std::uint64_t(1) << bits;
         if (clrUsed > most) return refuse(reason, "more colours than the depth can index");
-        const std::uint64_t tableEnd = kFileHeaderBytes + std::uint64_t(infoSize) + 4 * (clrUsed != 0 ? clrUsed : most);
-        if (tableEnd > offset || tableEnd > fileSize) return refuse(reason, "colour table runs into the pixels or past the end");
+        const std::uint64_t tableEnd =
+            kFileHeaderBytes + std::uint64_t(infoSize) + 4 * (clrUsed != 0 ? clrUsed : most);
+        if (tableEnd > offset || tableEnd > fileSize)
+            return refuse(reason, "colour table runs into the pixels or past the end");
     }
 
-    if (offset < kFileHeaderBytes + infoSize || offset >= fileSize) return refuse(reason, "pixel data offset outside the file");
+    if (offset < kFileHeaderBytes + infoSize || offset >= fileSize)
+        return refuse(reason, "pixel data offset outside the file");
     // The three masks of a 40-byte header follow it, before the pixels.
-    if (fields && infoSize < kInfoHeaderBytes + 12 && offset < kFileHeaderBytes + kInfoHeaderBytes + 12)
+    if (fields && infoSize < kInfoHeaderBytes + 12 &&
+        offset < kFileHeaderBytes + kInfoHeaderBytes + 12)
         return refuse(reason, "bit field masks missing");
-    if (imageSize != 0 && std::uint64_t(offset) + imageSize > fileSize) return refuse(reason, "pixel data size beyond the file");
+    if (imageSize != 0 && std::uint64_t(offset) + imageSize > fileSize)
+        return refuse(reason, "pixel data size beyond the file");
     if (!rle8 && !rle4) {
         const std::uint64_t rowBytes = ((std::uint64_t(width) * bits + 31) / 32) * 4;
-        if (std::uint64_t(offset) + rowBytes * std::uint64_t(height) > fileSize) return refuse(reason, "pixel data truncated");
+        if (std::uint64_t(offset) + rowBytes * std::uint64_t(height) > fileSize)
+            return refuse(reason, "pixel data truncated");
     }
     return true;
 }
@@ -271,13 +286,15 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
     std::fclose(file);
     std::string reason;
     if (size < 0 || !checkBitmapHeaders(header, got, std::uint64_t(size), &reason)) {
-        setErrorDetail(std::string("bitmap ") + name + ": " + (size < 0 ? std::string("cannot read file") : reason));
+        setErrorDetail(std::string("bitmap ") + name + ": " +
+                       (size < 0 ? std::string("cannot read file") : reason));
         return nullptr;
     }
 
     const bool coreHeader = u32(header + kFileHeaderBytes) == kCoreHeaderBytes;
     const std::uint32_t bits = u16(header + kFileHeaderBytes + 14);
-    Bitmap* bitmap = !coreHeader && (bits == 16 || bits == 32) ? decodeDirect(name, header) : decode(name);
+    Bitmap* bitmap =
+        !coreHeader && (bits == 16 || bits == 32) ? decodeDirect(name, header) : decode(name);
     if (!bitmap) return nullptr;
     const std::int32_t w = width ? width : bitmap->width;
     const std::int32_t h = height ? height : bitmap->height;

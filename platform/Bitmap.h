@@ -14,7 +14,7 @@ class Bitmap {
 public:
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::vector<ColorRef> colours;   // width * height, row after row
+    std::vector<ColorRef> colours;  // width * height, row after row
 
     ColorRef at(std::int32_t x, std::int32_t y) const {
         return colours[std::size_t(y) * std::size_t(width) + std::size_t(x)];

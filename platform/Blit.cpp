@@ -31,12 +31,14 @@ void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
 }
 
 bool rectInside(const Rect& r, std::int32_t w, std::int32_t h) {
-    return r.left >= 0 && r.left <= r.right && r.right <= w && r.top >= 0 && r.top <= r.bottom && r.bottom <= h;
+    return r.left >= 0 && r.left <= r.right && r.right <= w && r.top >= 0 && r.top <= r.bottom &&
+           r.bottom <= h;
 }
 
 }  // namespace
 
-Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect* srcRect, std::uint32_t flags) {
+Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect* srcRect,
+                        std::uint32_t flags) {
     // Everything is checked before the first byte moves.
     if (!src) return kErrInvalidParams;
     Impl& s = *src->impl_;
@@ -44,7 +46,8 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     const Rect from = srcRect ? *srcRect : Rect{0, 0, s.width, s.height};
     if (!rectInside(from, s.width, s.height)) return kErrInvalidRect;
     const std::int32_t w = from.right - from.left, h = from.bottom - from.top;
-    if (x < 0 || y < 0 || std::int64_t(x) + w > d.width || std::int64_t(y) + h > d.height) return kErrInvalidRect;
+    if (x < 0 || y < 0 || std::int64_t(x) + w > d.width || std::int64_t(y) + h > d.height)
+        return kErrInvalidRect;
     if (s.format != d.format) return kErrUnsupported;
     if (faults().bltFast) return kErrGeneric;
     if (w == 0 || h == 0) return kOk;
@@ -57,7 +60,8 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     // A blit within one surface whose rectangles overlap reads from a copy of the source.
     std::vector<std::uint8_t> scratch;
     if (src == this) {
-        const bool overlap = x < from.right && from.left < x + w && y < from.bottom && from.top < y + h;
+        const bool overlap =
+            x < from.right && from.left < x + w && y < from.bottom && from.top < y + h;
         if (overlap) {
             try {
                 scratch.resize(rowBytes * std::size_t(h));
@@ -75,12 +79,20 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
         copyRows(target, source, rowBytes, h);
         return kOk;
     }
-    const int mode = useSrcKey && useDestKey ? kernels::kBoth : useSrcKey ? kernels::kSrcOnly : kernels::kDestOnly;
+    const int mode = useSrcKey && useDestKey ? kernels::kBoth
+                     : useSrcKey             ? kernels::kSrcOnly
+                                             : kernels::kDestOnly;
     const kernels::InstructionSet& set = kernels::activeInstructionSet();
     switch (d.format) {
-        case PixelFormat::Indexed8: set.keyed8(target, source, w, h, mode, s.srcKey, d.destKey); break;
-        case PixelFormat::Rgb565: set.keyed16(target, source, w, h, mode, s.srcKey, d.destKey); break;
-        case PixelFormat::Xrgb8888: set.keyed32(target, source, w, h, mode, s.srcKey, d.destKey); break;
+        case PixelFormat::Indexed8:
+            set.keyed8(target, source, w, h, mode, s.srcKey, d.destKey);
+            break;
+        case PixelFormat::Rgb565:
+            set.keyed16(target, source, w, h, mode, s.srcKey, d.destKey);
+            break;
+        case PixelFormat::Xrgb8888:
+            set.keyed32(target, source, w, h, mode, s.srcKey, d.destKey);
+            break;
     }
     return kOk;
 }

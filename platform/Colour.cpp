@@ -10,10 +10,17 @@ namespace orvex::platform {
 bool formatForDepth(int bits, PixelFormat* out) {
     PixelFormat f;
     switch (bits) {
-        case 8: f = PixelFormat::Indexed8; break;
-        case 16: f = PixelFormat::Rgb565; break;
-        case 32: f = PixelFormat::Xrgb8888; break;
-        default: return false;
+        case 8:
+            f = PixelFormat::Indexed8;
+            break;
+        case 16:
+            f = PixelFormat::Rgb565;
+            break;
+        case 32:
+            f = PixelFormat::Xrgb8888;
+            break;
+        default:
+            return false;
     }
     if (out) *out = f;
     return true;
@@ -102,7 +109,7 @@ Result Palette::setEntries(const PaletteEntries& entries) {
 
 std::uint8_t Palette::nearestIndex(ColorRef colour) const {
     colour &= 0x00FFFFFFu;
-    const std::uint32_t hash = (colour * 2654435761u) >> 20;   // 12 bits
+    const std::uint32_t hash = (colour * 2654435761u) >> 20;  // 12 bits
     const std::size_t slot = hash & (Impl::kSlots - 1);
     if (impl_->keys[slot] == colour + 1) return impl_->indices[slot];
 
@@ -113,7 +120,7 @@ std::uint8_t Palette::nearestIndex(ColorRef colour) const {
         const PaletteEntry& e = entries_[i];
         const int dr = e.red - r, dg = e.green - g, db = e.blue - b;
         const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDistance) {   // strict: the lowest index wins ties, exact matches included
+        if (d < bestDistance) {  // strict: the lowest index wins ties, exact matches included
             bestDistance = d;
             best = i;
             if (d == 0) break;

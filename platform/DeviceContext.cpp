@@ -20,9 +20,12 @@ namespace {
 std::uint32_t readPixel(Surface::Impl& s, std::int32_t x, std::int32_t y) {
     const std::uint8_t* row = s.row(y);
     switch (s.format) {
-        case PixelFormat::Indexed8: return row[x];
-        case PixelFormat::Rgb565: return reinterpret_cast<const std::uint16_t*>(row)[x];
-        case PixelFormat::Xrgb8888: return reinterpret_cast<const std::uint32_t*>(row)[x];
+        case PixelFormat::Indexed8:
+            return row[x];
+        case PixelFormat::Rgb565:
+            return reinterpret_cast<const std::uint16_t*>(row)[x];
+        case PixelFormat::Xrgb8888:
+            return reinterpret_cast<const std::uint32_t*>(row)[x];
     }
     return 0;
 }
@@ -30,16 +33,25 @@ std::uint32_t readPixel(Surface::Impl& s, std::int32_t x, std::int32_t y) {
 void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
     std::uint8_t* row = s.row(y);
     switch (s.format) {
-        case PixelFormat::Indexed8: row[x] = std::uint8_t(value); break;
-        case PixelFormat::Rgb565: reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value); break;
-        case PixelFormat::Xrgb8888: reinterpret_cast<std::uint32_t*>(row)[x] = value; break;
+        case PixelFormat::Indexed8:
+            row[x] = std::uint8_t(value);
+            break;
+        case PixelFormat::Rgb565:
+            reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value);
+            break;
+        case PixelFormat::Xrgb8888:
+            reinterpret_cast<std::uint32_t*>(row)[x] = value;
+            break;
     }
 }
 
-void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1, std::uint32_t value) {
+void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
+              std::uint32_t value) {
     std::uint8_t* row = s.row(y);
     switch (s.format) {
-        case PixelFormat::Indexed8: std::fill(row + x0, row + x1, std::uint8_t(value)); break;
+        case PixelFormat::Indexed8:
+            std::fill(row + x0, row + x1, std::uint8_t(value));
+            break;
         case PixelFormat::Rgb565: {
             auto* p = reinterpret_cast<std::uint16_t*>(row);
             std::fill(p + x0, p + x1, std::uint16_t(value));
@@ -115,7 +127,8 @@ bool DeviceContext::fillRect(const Rect& rect, Brush* brush) {
     if (!surface) return false;
     Surface::Impl& s = *surface->impl();
     const std::int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
-    const std::int32_t right = std::min(rect.right, s.width), bottom = std::min(rect.bottom, s.height);
+    const std::int32_t right = std::min(rect.right, s.width),
+                       bottom = std::min(rect.bottom, s.height);
     const std::uint32_t value = colourToPixel(s.format, brush->colour, paletteOf(s));
     for (std::int32_t y = top; y < bottom && left < right; ++y) fillSpan(s, y, left, right, value);
     return true;
@@ -124,7 +137,8 @@ bool DeviceContext::fillRect(const Rect& rect, Brush* brush) {
 int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32_t format) {
     if (!text || !rect) return 0;
     // A count never reads past the text's terminating NUL.
-    const std::string line = count < 0 ? std::string(text) : std::string(text, strnlen(text, std::size_t(count)));
+    const std::string line =
+        count < 0 ? std::string(text) : std::string(text, strnlen(text, std::size_t(count)));
     const bool measuring = (format & kDtCalcRect) != 0;
     if (measuring ? faults().drawTextMeasure : faults().drawText) return 0;
 
@@ -148,8 +162,10 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
     const std::uint32_t ink = colourToPixel(s.format, impl_->textColour, paletteOf(s));
     const std::int64_t clipLeft = std::max<std::int64_t>(rect->left, 0);
     const std::int64_t clipTop = std::max<std::int64_t>(rect->top, 0);
-    const std::int64_t clipRight = std::min<std::int64_t>({rect->right, s.width, std::int64_t(rect->left) + w});
-    const std::int64_t clipBottom = std::min<std::int64_t>({rect->bottom, s.height, std::int64_t(rect->top) + h});
+    const std::int64_t clipRight =
+        std::min<std::int64_t>({rect->right, s.width, std::int64_t(rect->left) + w});
+    const std::int64_t clipBottom =
+        std::min<std::int64_t>({rect->bottom, s.height, std::int64_t(rect->top) + h});
     for (std::int64_t y = clipTop; y < clipBottom; ++y) {
         const std::uint8_t* maskRow = mask.data() + std::size_t(y - rect->top) * std::size_t(w);
         for (std::int64_t x = clipLeft; x < clipRight; ++x) {
@@ -166,8 +182,8 @@ Bitmap* DeviceContext::selectBitmap(Bitmap* bitmap) {
 }
 
 bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                               DeviceContext* src, std::int32_t sx, std::int32_t sy, std::int32_t sw,
-                               std::int32_t sh) {
+                               DeviceContext* src, std::int32_t sx, std::int32_t sy,
+                               std::int32_t sw, std::int32_t sh) {
     if (!src || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
     Surface* target = impl_->surface;
     if (!target) return false;
@@ -181,19 +197,24 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
     const std::int32_t srcWidth = bitmap ? bitmap->width : from->width;
     const std::int32_t srcHeight = bitmap ? bitmap->height : from->height;
     auto colourAt = [&](std::int32_t px, std::int32_t py) {
-        return bitmap ? bitmap->at(px, py) : pixelToColour(from->format, readPixel(*from, px, py), paletteOf(*from));
+        return bitmap ? bitmap->at(px, py)
+                      : pixelToColour(from->format, readPixel(*from, px, py), paletteOf(*from));
     };
 
     // Nearest neighbour: destination pixel i samples source pixel floor(i * sw / w).
-    const std::int32_t y0 = std::max(y, 0), y1 = std::int32_t(std::min<std::int64_t>(std::int64_t(y) + h, d.height));
-    const std::int32_t x0 = std::max(x, 0), x1 = std::int32_t(std::min<std::int64_t>(std::int64_t(x) + w, d.width));
+    const std::int32_t y0 = std::max(y, 0),
+                       y1 = std::int32_t(std::min<std::int64_t>(std::int64_t(y) + h, d.height));
+    const std::int32_t x0 = std::max(x, 0),
+                       x1 = std::int32_t(std::min<std::int64_t>(std::int64_t(x) + w, d.width));
     for (std::int32_t ty = y0; ty < y1; ++ty) {
         const std::int64_t py = sy + (std::int64_t(ty - y) * sh) / h;
         if (py < 0 || py >= srcHeight) continue;
         for (std::int32_t tx = x0; tx < x1; ++tx) {
             const std::int64_t px = sx + (std::int64_t(tx - x) * sw) / w;
             if (px < 0 || px >= srcWidth) continue;
-            writePixel(d, tx, ty, colourToPixel(d.format, colourAt(std::int32_t(px), std::int32_t(py)), targetPalette));
+            writePixel(d, tx, ty,
+                       colourToPixel(d.format, colourAt(std::int32_t(px), std::int32_t(py)),
+                                     targetPalette));
         }
     }
     return true;

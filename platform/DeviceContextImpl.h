@@ -7,9 +7,9 @@
 namespace orvex::platform {
 
 struct DeviceContext::Impl {
-    Surface* surface = nullptr;        // not owned
-    Bitmap* bitmap = nullptr;          // selected bitmap of a memory context, not owned
-    ColorRef textColour = 0;           // black, as a new context starts
+    Surface* surface = nullptr;  // not owned
+    Bitmap* bitmap = nullptr;    // selected bitmap of a memory context, not owned
+    ColorRef textColour = 0;     // black, as a new context starts
     int bkMode = kBkOpaque;
 };
 

@@ -15,7 +15,7 @@ constexpr std::int32_t kMaxModeSide = 8192;
 constexpr std::uint32_t kVideoMemoryTotal = 64u << 20;
 
 struct DisplayState {
-    int openCount = 0;            // display objects alive; the driver is open while > 0
+    int openCount = 0;  // display objects alive; the driver is open while > 0
     bool cooperativeLevelSet = false;
     bool modeSet = false;
     std::int32_t width = 0, height = 0;
@@ -23,7 +23,7 @@ struct DisplayState {
     // The display keeps its own reference on the primary, so that the picture the driver
     // shows (and captures) stays valid until the display itself goes away.
     Surface* primary = nullptr;
-    const Palette* palette = nullptr;   // set through the primary's setPalette
+    const Palette* palette = nullptr;  // set through the primary's setPalette
 };
 
 // Never destroyed: the game object releases the display during static destruction.
@@ -62,7 +62,8 @@ Result failWith(Result result, const char* detail) {
     return result;
 }
 
-Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps, Result* result) {
+Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps,
+                     Result* result) {
     if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) {
         *result = failWith(kErrInvalidParams, "surface size out of range");
         return nullptr;
@@ -77,8 +78,10 @@ Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::ui
 }
 
 Result createPrimary(DisplayState& s, const SurfaceDesc& desc, Surface** out) {
-    if (faults().createPrimary) return failWith(kErrGeneric, "primary surface refused (fault injected)");
-    if (!s.cooperativeLevelSet) return failWith(kErrNoCooperativeLevelSet, "no cooperative level set");
+    if (faults().createPrimary)
+        return failWith(kErrGeneric, "primary surface refused (fault injected)");
+    if (!s.cooperativeLevelSet)
+        return failWith(kErrNoCooperativeLevelSet, "no cooperative level set");
     if (!s.modeSet) return failWith(kErrNoDisplay, "no display mode set");
     const bool wantsBackBuffer = (desc.flags & kSdBackBufferCount) != 0;
     if (wantsBackBuffer && desc.backBufferCount != 1)
@@ -89,7 +92,9 @@ Result createPrimary(DisplayState& s, const SurfaceDesc& desc, Surface** out) {
     dropPrimary(s);
 
     Result result = kOk;
-    Surface* primary = makeSurface(s.width, s.height, s.format, kCapsPrimarySurface | (desc.caps & (kCapsFlip | kCapsComplex)), &result);
+    Surface* primary =
+        makeSurface(s.width, s.height, s.format,
+                    kCapsPrimarySurface | (desc.caps & (kCapsFlip | kCapsComplex)), &result);
     if (!primary) return result;
     if (wantsBackBuffer) {
         Surface* back = makeSurface(s.width, s.height, s.format, kCapsBackBuffer, &result);
@@ -97,10 +102,10 @@ Result createPrimary(DisplayState& s, const SurfaceDesc& desc, Surface** out) {
             primary->release();
             return result;
         }
-        primary->impl()->backBuffer = back;   // the chain's reference
+        primary->impl()->backBuffer = back;  // the chain's reference
         back->impl()->primary = primary;
     }
-    primary->addRef();   // the display's own reference
+    primary->addRef();  // the display's own reference
     s.primary = primary;
     *out = primary;
     return kOk;
@@ -112,7 +117,8 @@ Result createOffscreen(const SurfaceDesc& desc, Surface** out) {
     int& after = faults().createSurfaceAfter;
     if (after == 0) return failWith(kErrOutOfMemory, "off-screen surface refused (fault injected)");
     Result result = kOk;
-    Surface* surface = makeSurface(desc.width, desc.height, displayFormat(), kCapsOffscreenPlain, &result);
+    Surface* surface =
+        makeSurface(desc.width, desc.height, displayFormat(), kCapsOffscreenPlain, &result);
     if (!surface) return result;
     if (after > 0) --after;
     *out = surface;
@@ -160,19 +166,23 @@ Result Display::getCaps(Caps* driverCaps, Caps* emulationCaps) {
 }
 
 Result Display::setCooperativeLevel(Window* window, std::uint32_t) {
-    if (!isWindow(window)) return failWith(kErrInvalidParams, "the cooperative level needs a window");
-    if (faults().cooperativeLevel) return failWith(kErrGeneric, "cooperative level refused (fault injected)");
+    if (!isWindow(window))
+        return failWith(kErrInvalidParams, "the cooperative level needs a window");
+    if (faults().cooperativeLevel)
+        return failWith(kErrGeneric, "cooperative level refused (fault injected)");
     state().cooperativeLevelSet = true;
     return kOk;
 }
 
-Result Display::setDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bits, std::int32_t,
-                               std::uint32_t) {
+Result Display::setDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bits,
+                               std::int32_t, std::uint32_t) {
     DisplayState& s = state();
     if (faults().displayMode) return failWith(kErrGeneric, "display mode refused (fault injected)");
-    if (!s.cooperativeLevelSet) return failWith(kErrNoCooperativeLevelSet, "no cooperative level set");
+    if (!s.cooperativeLevelSet)
+        return failWith(kErrNoCooperativeLevelSet, "no cooperative level set");
     PixelFormat format;
-    if (!formatForDepth(bits, &format)) return failWith(kErrUnsupported, "only 8, 16 and 32 bits per pixel");
+    if (!formatForDepth(bits, &format))
+        return failWith(kErrUnsupported, "only 8, 16 and 32 bits per pixel");
     if (width < 1 || height < 1 || width > kMaxModeSide || height > kMaxModeSide)
         return failWith(kErrInvalidParams, "display mode size out of range");
     if (!activeDriver().setMode(width, height, format)) return kErrGeneric;
@@ -186,7 +196,8 @@ Result Display::setDisplayMode(std::int32_t width, std::int32_t height, std::int
 Result Display::createSurface(const SurfaceDesc& desc, Surface** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
-    if (!(desc.flags & kSdCaps)) return failWith(kErrInvalidParams, "the surface description needs caps");
+    if (!(desc.flags & kSdCaps))
+        return failWith(kErrInvalidParams, "the surface description needs caps");
     DisplayState& s = state();
     if (desc.caps & kCapsPrimarySurface) return createPrimary(s, desc, out);
     if (desc.caps & kCapsOffscreenPlain) return createOffscreen(desc, out);
@@ -196,8 +207,10 @@ Result Display::createSurface(const SurfaceDesc& desc, Surface** out) {
 Result Display::createPalette(std::uint32_t caps, const PaletteEntries& entries, Palette** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
-    if (!(caps & kPaletteCaps8Bit)) return failWith(kErrInvalidParams, "only 256-entry palettes are made");
-    if (faults().createPalette) return failWith(faults().createPaletteResult, "palette refused (fault injected)");
+    if (!(caps & kPaletteCaps8Bit))
+        return failWith(kErrInvalidParams, "only 256-entry palettes are made");
+    if (faults().createPalette)
+        return failWith(faults().createPaletteResult, "palette refused (fault injected)");
     auto* palette = new (std::nothrow) Palette;
     if (!palette) return failWith(kErrOutOfMemory, "not enough memory for the palette");
     palette->setEntries(entries);
@@ -220,21 +233,26 @@ PixelFormat displayFormat() {
 Result Surface::getAttachedSurface(std::uint32_t caps, Surface** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
-    if (!(caps & kCapsBackBuffer) || !impl_->backBuffer) return failWith(kErrNotFound, "no back buffer attached");
-    if (faults().attachedBackBuffer) return failWith(kErrNotFound, "back buffer refused (fault injected)");
+    if (!(caps & kCapsBackBuffer) || !impl_->backBuffer)
+        return failWith(kErrNotFound, "no back buffer attached");
+    if (faults().attachedBackBuffer)
+        return failWith(kErrNotFound, "back buffer refused (fault injected)");
     impl_->backBuffer->addRef();
     *out = impl_->backBuffer;
     return kOk;
 }
 
 Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
-    if (overrideSurface) return failWith(kErrInvalidParams, "flipping to another surface is not supported");
+    if (overrideSurface)
+        return failWith(kErrInvalidParams, "flipping to another surface is not supported");
     Surface* back = impl_->backBuffer;
-    if (!(impl_->caps & kCapsPrimarySurface) || !back) return failWith(kErrInvalidObject, "not a flipping surface");
+    if (!(impl_->caps & kCapsPrimarySurface) || !back)
+        return failWith(kErrInvalidObject, "not a flipping surface");
     if (faults().flip) return failWith(kErrGeneric, "flip refused (fault injected)");
     Impl& front = *impl_;
     Impl& rear = *back->impl();
-    if (front.locked || rear.locked) return failWith(kErrWasStillDrawing, "a locked surface cannot be flipped");
+    if (front.locked || rear.locked)
+        return failWith(kErrWasStillDrawing, "a locked surface cannot be flipped");
     // A page flip: the two surfaces trade their memory, nothing is copied.
     std::swap(front.storage, rear.storage);
     std::swap(front.pixels, rear.pixels);
@@ -243,7 +261,8 @@ Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
 }
 
 Result Surface::setPalette(Palette* palette) {
-    if (!(impl_->caps & kCapsPrimarySurface)) return failWith(kErrUnsupported, "palettes go on the primary surface");
+    if (!(impl_->caps & kCapsPrimarySurface))
+        return failWith(kErrUnsupported, "palettes go on the primary surface");
     impl_->palette = palette;
     state().palette = palette;
     return kOk;

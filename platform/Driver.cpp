@@ -33,20 +33,20 @@ std::uint32_t unknownTime() { return 0; }
 void unknownSleep(std::uint32_t) {}
 
 constexpr Driver kUnknownDriver = {
-    "unknown",      unknownOpen,   unknownClose,   unknownSetMode,      unknownPresent,
-    unknownNothing, unknownNothing, unknownReadKeyboard, unknownTime, unknownSleep,
-    unknownNothing,
+    "unknown",      unknownOpen,    unknownClose,   unknownSetMode,
+    unknownPresent, unknownNothing, unknownNothing, unknownReadKeyboard,
+    unknownTime,    unknownSleep,   unknownNothing,
 };
 
-const Driver* current = nullptr;   // constant-initialised
+const Driver* current = nullptr;  // constant-initialised
 
 const Driver& choose() {
     const char* requested = std::getenv("ORVEX_DRIVER");
     const std::string name = (requested && *requested) ? requested : "sdl";
     if (name == "sdl") return sdlDriver();
     if (name == "headless") return headlessDriver();
-    unknownDriverMessage() = "ORVEX_DRIVER names no driver of this engine: '" + name +
-                             "' (use sdl or headless)";
+    unknownDriverMessage() =
+        "ORVEX_DRIVER names no driver of this engine: '" + name + "' (use sdl or headless)";
     return kUnknownDriver;
 }
 

@@ -107,10 +107,12 @@ bool raiseProcessPriority() {
     constexpr int kRaisedNice = -5;
     errno = 0;
     const int current = getpriority(PRIO_PROCESS, 0);
-    if (errno == 0 && current <= kRaisedNice) return true;   // already at least that high
+    if (errno == 0 && current <= kRaisedNice) return true;  // already at least that high
     return setpriority(PRIO_PROCESS, 0, kRaisedNice) == 0;
 }
 
-void setLibraryDirectoryForTesting(const char* directory) { testingDirectory() = directory ? directory : ""; }
+void setLibraryDirectoryForTesting(const char* directory) {
+    testingDirectory() = directory ? directory : "";
+}
 
 }  // namespace orvex::platform

@@ -14,15 +14,15 @@ namespace {
 
 std::uint32_t pixelAt(const Surface::Impl& s, const std::uint8_t* row, std::int32_t x) {
     switch (s.format) {
-    case PixelFormat::Indexed8:
-        return row[x];
-    case PixelFormat::Rgb565:
-        return std::uint32_t(row[2 * x]) | (std::uint32_t(row[2 * x + 1]) << 8);
-    case PixelFormat::Xrgb8888: {
-        const std::uint8_t* p = row + 4 * x;
-        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-               (std::uint32_t(p[3]) << 24);
-    }
+        case PixelFormat::Indexed8:
+            return row[x];
+        case PixelFormat::Rgb565:
+            return std::uint32_t(row[2 * x]) | (std::uint32_t(row[2 * x + 1]) << 8);
+        case PixelFormat::Xrgb8888: {
+            const std::uint8_t* p = row + 4 * x;
+            return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                   (std::uint32_t(p[3]) << 24);
+        }
     }
     return 0;
 }
@@ -36,8 +36,8 @@ void pngError(png_structp png, png_const_charp message) {
 void pngWarning(png_structp, png_const_charp) {}
 
 // Kept apart from writeSurfacePng so that no object with a destructor lives across setjmp.
-bool writeRows(std::FILE* file, const std::vector<png_bytep>& rows, std::int32_t width, std::int32_t height,
-               std::string* error) {
+bool writeRows(std::FILE* file, const std::vector<png_bytep>& rows, std::int32_t width,
+               std::int32_t height, std::string* error) {
     *error = "libpng could not start";
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, pngError, pngWarning);
     if (!png) return false;

@@ -11,7 +11,8 @@ namespace orvex::platform {
 
 bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
     if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return false;
-    if (f != PixelFormat::Indexed8 && f != PixelFormat::Rgb565 && f != PixelFormat::Xrgb8888) return false;
+    if (f != PixelFormat::Indexed8 && f != PixelFormat::Rgb565 && f != PixelFormat::Xrgb8888)
+        return false;
     const std::size_t rowBytes = std::size_t(w) * std::size_t(bytesPerPixel(f));
     const std::size_t alignedPitch = (rowBytes + 63) & ~std::size_t(63);
     const std::size_t bytes = alignedPitch * std::size_t(h);
@@ -34,7 +35,8 @@ bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
     return true;
 }
 
-Surface* newSurface(std::int32_t width, std::int32_t height, PixelFormat format, std::uint32_t caps) {
+Surface* newSurface(std::int32_t width, std::int32_t height, PixelFormat format,
+                    std::uint32_t caps) {
     auto* impl = new (std::nothrow) Surface::Impl;
     if (!impl || !impl->allocate(width, height, format)) {
         delete impl;
@@ -46,7 +48,8 @@ Surface* newSurface(std::int32_t width, std::int32_t height, PixelFormat format,
     return surface;
 }
 
-Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFormat format, Surface** out) {
+Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFormat format,
+                               Surface** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
     if (width <= 0 || height <= 0) return kErrInvalidParams;
@@ -144,7 +147,7 @@ Result Surface::getDC(DeviceContext** out) {
 Result Surface::releaseDC(DeviceContext* dc) {
     if (!dc || dc->impl()->surface != this) return kErrInvalidParams;
     --impl_->dcCount;
-    delete dc;   // freed even when the fault is set, so that a failing release leaks nothing
+    delete dc;  // freed even when the fault is set, so that a failing release leaks nothing
     if (faults().releaseDC) return kErrGeneric;
     return kOk;
 }

@@ -28,8 +28,9 @@ std::string findFontFile() {
     if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            struct stat st{};
-            if (stat(reinterpret_cast<const char*>(file), &st) == 0) path = reinterpret_cast<const char*>(file);
+            struct stat st {};
+            if (stat(reinterpret_cast<const char*>(file), &st) == 0)
+                path = reinterpret_cast<const char*>(file);
         }
         FcPatternDestroy(match);
     }
@@ -112,7 +113,8 @@ bool render(const std::string& line, std::vector<std::uint8_t>* mask, std::int32
     const auto* base = static_cast<const std::uint8_t*>(indexed->pixels);
     for (int y = 0; y < indexed->h; ++y) {
         const std::uint8_t* row = base + std::size_t(y) * std::size_t(indexed->pitch);
-        for (int x = 0; x < indexed->w; ++x) (*mask)[std::size_t(y) * std::size_t(indexed->w) + std::size_t(x)] = row[x] != 0;
+        for (int x = 0; x < indexed->w; ++x)
+            (*mask)[std::size_t(y) * std::size_t(indexed->w) + std::size_t(x)] = row[x] != 0;
     }
     SDL_UnlockSurface(indexed);
     SDL_FreeSurface(glyphs);

@@ -43,7 +43,9 @@ bool isWindow(const Window* window) {
 
 Window* displayWindow() { return state().display; }
 
-const char* windowTitle(const Window* window) { return isWindow(window) ? window->title.c_str() : ""; }
+const char* windowTitle(const Window* window) {
+    return isWindow(window) ? window->title.c_str() : "";
+}
 
 void clearWindowsAndQueue() {
     auto& s = state();
@@ -72,13 +74,15 @@ bool updateWindow(Window* window) { return isWindow(window); }
 bool destroyWindow(Window* window) {
     if (!isWindow(window) || window->destroying) return false;
     window->destroying = true;
-    const WindowProcedure procedure = window->procedure ? window->procedure : defaultWindowProcedure;
+    const WindowProcedure procedure =
+        window->procedure ? window->procedure : defaultWindowProcedure;
     procedure(window, kMsgDestroy, 0, 0);
 
     auto& s = state();
     window->alive = false;
     auto& q = s.queue;
-    q.erase(std::remove_if(q.begin(), q.end(), [window](const Message& m) { return m.window == window; }),
+    q.erase(std::remove_if(q.begin(), q.end(),
+                           [window](const Message& m) { return m.window == window; }),
             q.end());
     if (s.display == window) s.display = nullptr;
     return true;
@@ -118,7 +122,8 @@ std::intptr_t dispatchMessage(const Message& message) {
     // Messages without a window (quit) and those to a destroyed window go nowhere.
     if (!isWindow(message.window)) return 0;
     Window* window = message.window;
-    const WindowProcedure procedure = window->procedure ? window->procedure : defaultWindowProcedure;
+    const WindowProcedure procedure =
+        window->procedure ? window->procedure : defaultWindowProcedure;
     return procedure(window, message.id, message.wParam, message.lParam);
 }
 
@@ -126,7 +131,8 @@ void postQuitMessage(int exitCode) {
     queueMessage(Message{nullptr, kMsgQuit, std::uintptr_t(std::intptr_t(exitCode)), 0});
 }
 
-void postMessage(Window* window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+void postMessage(Window* window, std::uint32_t message, std::uintptr_t wParam,
+                 std::intptr_t lParam) {
     queueMessage(Message{window, message, wParam, lParam});
 }
 

@@ -37,7 +37,8 @@ template <class T>
 inline __attribute__((always_inline)) void srcKeyed(Plane dst, ConstPlane src, std::int32_t w,
                                                     std::int32_t h, T srcKey) {
     for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h) prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
+        if (y + kPrefetchRows < h)
+            prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
         T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
         const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
         for (std::int32_t i = 0; i < w; ++i) {
@@ -52,7 +53,8 @@ template <class T>
 inline __attribute__((always_inline)) void destKeyed(Plane dst, ConstPlane src, std::int32_t w,
                                                      std::int32_t h, T destKey) {
     for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h) prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
+        if (y + kPrefetchRows < h)
+            prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
         T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
         const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
         for (std::int32_t i = 0; i < w; ++i) {
@@ -67,7 +69,8 @@ template <class T>
 inline __attribute__((always_inline)) void bothKeyed(Plane dst, ConstPlane src, std::int32_t w,
                                                      std::int32_t h, T srcKey, T destKey) {
     for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h) prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
+        if (y + kPrefetchRows < h)
+            prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
         T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
         const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
         for (std::int32_t i = 0; i < w; ++i) {

@@ -10,20 +10,20 @@ namespace orvex::platform {
 
 struct Faults {
     // Display object
-    bool createDisplay = false;        // createDisplay fails
-    bool getCaps = false;              // getCaps fails
-    bool noDestColorKey = false;       // the driver reports no destination colour keying
+    bool createDisplay = false;   // createDisplay fails
+    bool getCaps = false;         // getCaps fails
+    bool noDestColorKey = false;  // the driver reports no destination colour keying
     bool cooperativeLevel = false;
     bool displayMode = false;
     bool createPrimary = false;
     bool attachedBackBuffer = false;
     bool createPalette = false;
-    Result createPaletteResult = kErrOutOfMemory;   // what a failing createPalette answers
+    Result createPaletteResult = kErrOutOfMemory;  // what a failing createPalette answers
     // Off-screen surface creation fails once this many more have succeeded (-1: never).
     int createSurfaceAfter = -1;
     bool setColorKey = false;
     bool lock = false;
-    int lockStillDrawing = 0;          // lock answers "still drawing" this many times first
+    int lockStillDrawing = 0;  // lock answers "still drawing" this many times first
     bool flip = false;
     // What isLost answers for the primary surface and the back buffer (kOk: not lost).
     Result primaryLost = kOk;

@@ -31,20 +31,20 @@ using Result = std::int32_t;
 
 constexpr Result code(std::uint32_t bits) { return static_cast<Result>(bits); }
 
-constexpr Result kOk                   = 0;
-constexpr Result kErrGeneric           = code(0x80004005);  // unspecified failure
-constexpr Result kErrUnsupported       = code(0x80004001);
-constexpr Result kErrOutOfMemory       = code(0x8007000E);
-constexpr Result kErrInvalidParams     = code(0x80070057);
-constexpr Result kErrInvalidObject     = code(0x88760082);
-constexpr Result kErrInvalidRect       = code(0x88760096);
+constexpr Result kOk = 0;
+constexpr Result kErrGeneric = code(0x80004005);  // unspecified failure
+constexpr Result kErrUnsupported = code(0x80004001);
+constexpr Result kErrOutOfMemory = code(0x8007000E);
+constexpr Result kErrInvalidParams = code(0x80070057);
+constexpr Result kErrInvalidObject = code(0x88760082);
+constexpr Result kErrInvalidRect = code(0x88760096);
 constexpr Result kErrNoCooperativeLevelSet = code(0x887600D4);
-constexpr Result kErrNoColorKey        = code(0x887600D7);
-constexpr Result kErrSurfaceLost       = code(0x887601C2);
-constexpr Result kErrWasStillDrawing   = code(0x8876021C);
-constexpr Result kErrNotLocked         = code(0x887602E6);
-constexpr Result kErrNoDisplay         = code(0x88760236);
-constexpr Result kErrNotFound          = code(0x887600FF);
+constexpr Result kErrNoColorKey = code(0x887600D7);
+constexpr Result kErrSurfaceLost = code(0x887601C2);
+constexpr Result kErrWasStillDrawing = code(0x8876021C);
+constexpr Result kErrNotLocked = code(0x887602E6);
+constexpr Result kErrNoDisplay = code(0x88760236);
+constexpr Result kErrNotFound = code(0x887600FF);
 
 // ---------------------------------------------------------------------------------------
 // Geometry and colour
@@ -53,19 +53,19 @@ struct Rect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-using ColorRef = std::uint32_t;               // 0x00BBGGRR
+using ColorRef = std::uint32_t;  // 0x00BBGGRR
 constexpr ColorRef kInvalidColor = 0xFFFFFFFFu;
 constexpr ColorRef rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);
 }
-constexpr std::uint8_t redOf(ColorRef c)   { return std::uint8_t(c & 0xFF); }
+constexpr std::uint8_t redOf(ColorRef c) { return std::uint8_t(c & 0xFF); }
 constexpr std::uint8_t greenOf(ColorRef c) { return std::uint8_t((c >> 8) & 0xFF); }
-constexpr std::uint8_t blueOf(ColorRef c)  { return std::uint8_t((c >> 16) & 0xFF); }
+constexpr std::uint8_t blueOf(ColorRef c) { return std::uint8_t((c >> 16) & 0xFF); }
 
 enum class PixelFormat : std::uint8_t {
-    Indexed8 = 8,    // one byte per pixel, an index into the display palette
-    Rgb565   = 16,   // rrrrrggg gggbbbbb in a 16-bit little-endian word
-    Xrgb8888 = 32,   // 0x00RRGGBB in a 32-bit little-endian word
+    Indexed8 = 8,   // one byte per pixel, an index into the display palette
+    Rgb565 = 16,    // rrrrrggg gggbbbbb in a 16-bit little-endian word
+    Xrgb8888 = 32,  // 0x00RRGGBB in a 32-bit little-endian word
 };
 constexpr int bitsPerPixel(PixelFormat f) { return int(f); }
 constexpr int bytesPerPixel(PixelFormat f) { return int(f) / 8; }
@@ -91,23 +91,23 @@ ColorRef pixelToColour(PixelFormat format, std::uint32_t pixel, const Palette* p
 // ---------------------------------------------------------------------------------------
 
 // Fast-blit flags.
-constexpr std::uint32_t kBltFastNoColorKey   = 0x00;
-constexpr std::uint32_t kBltFastSrcColorKey  = 0x01;
+constexpr std::uint32_t kBltFastNoColorKey = 0x00;
+constexpr std::uint32_t kBltFastSrcColorKey = 0x01;
 constexpr std::uint32_t kBltFastDestColorKey = 0x02;
-constexpr std::uint32_t kBltFastWait         = 0x10;
+constexpr std::uint32_t kBltFastWait = 0x10;
 
 // Which colour key setColorKey sets.
 constexpr std::uint32_t kColorKeyDestBlt = 0x02;
-constexpr std::uint32_t kColorKeySrcBlt  = 0x08;
+constexpr std::uint32_t kColorKeySrcBlt = 0x08;
 
 struct ColorKey {
-    std::uint32_t low = 0, high = 0;   // one pixel value: low == high
+    std::uint32_t low = 0, high = 0;  // one pixel value: low == high
 };
 
 // Capability record. sizeBytes must be set to kCapsRecordSize before asking.
 constexpr std::uint32_t kCapsRecordSize = 380;
 constexpr std::uint32_t kColorKeyCapsDestBlt = 0x00000001;
-constexpr std::uint32_t kColorKeyCapsSrcBlt  = 0x00000200;
+constexpr std::uint32_t kColorKeyCapsSrcBlt = 0x00000200;
 struct Caps {
     std::uint32_t sizeBytes = 0;
     std::uint32_t colorKeyCaps = 0;
@@ -116,22 +116,22 @@ struct Caps {
 
 // Cooperative level flags.
 constexpr std::uint32_t kCoopFullscreen = 0x01;
-constexpr std::uint32_t kCoopExclusive  = 0x10;
+constexpr std::uint32_t kCoopExclusive = 0x10;
 
 // Surface description flags (which fields are valid) and capabilities.
-constexpr std::uint32_t kSdCaps            = 0x01;
-constexpr std::uint32_t kSdHeight          = 0x02;
-constexpr std::uint32_t kSdWidth           = 0x04;
+constexpr std::uint32_t kSdCaps = 0x01;
+constexpr std::uint32_t kSdHeight = 0x02;
+constexpr std::uint32_t kSdWidth = 0x04;
 constexpr std::uint32_t kSdBackBufferCount = 0x20;
-constexpr std::uint32_t kCapsBackBuffer     = 0x0004;
-constexpr std::uint32_t kCapsComplex        = 0x0008;
-constexpr std::uint32_t kCapsFlip           = 0x0010;
+constexpr std::uint32_t kCapsBackBuffer = 0x0004;
+constexpr std::uint32_t kCapsComplex = 0x0008;
+constexpr std::uint32_t kCapsFlip = 0x0010;
 constexpr std::uint32_t kCapsOffscreenPlain = 0x0040;
 constexpr std::uint32_t kCapsPrimarySurface = 0x0200;
 
 struct SurfaceDesc {
-    std::uint32_t flags = 0;       // kSd... bits saying which fields below are valid
-    std::uint32_t caps = 0;        // kCaps... bits
+    std::uint32_t flags = 0;  // kSd... bits saying which fields below are valid
+    std::uint32_t caps = 0;   // kCaps... bits
     std::int32_t width = 0, height = 0;
     std::uint32_t backBufferCount = 0;
 };
@@ -161,6 +161,7 @@ public:
     struct Impl;
     Palette();
     ~Palette();
+
 private:
     PaletteEntries entries_{};
     Impl* impl_;
@@ -169,12 +170,12 @@ private:
 class Surface {
 public:
     // What every surface answers.
-    Result getSurfaceDesc(SurfaceDesc* out) const;   // width and height (and caps)
+    Result getSurfaceDesc(SurfaceDesc* out) const;  // width and height (and caps)
     std::int32_t width() const;
     std::int32_t height() const;
     PixelFormat format() const;
-    std::int32_t pitch() const;                      // bytes per row
-    std::uint8_t* pixels();                          // direct access for engine fast paths
+    std::int32_t pitch() const;  // bytes per row
+    std::uint8_t* pixels();      // direct access for engine fast paths
     const std::uint8_t* pixels() const;
 
     // Copies srcRect of src to (x, y) of this surface without stretching.
@@ -182,17 +183,19 @@ public:
     // otherwise an error result is returned and no memory is touched.
     // kBltFastSrcColorKey skips source pixels equal to src's source key;
     // kBltFastDestColorKey writes only where this surface shows its destination key.
-    Result bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect* srcRect, std::uint32_t flags);
+    Result bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect* srcRect,
+                   std::uint32_t flags);
 
-    Result setColorKey(std::uint32_t which, const ColorKey* key);   // kColorKeySrcBlt / kColorKeyDestBlt
+    Result setColorKey(std::uint32_t which,
+                       const ColorKey* key);  // kColorKeySrcBlt / kColorKeyDestBlt
     Result getColorKey(std::uint32_t which, ColorKey* out) const;
 
-    Result lock(LockedSurface* out);   // whole surface; may answer kErrWasStillDrawing
+    Result lock(LockedSurface* out);  // whole surface; may answer kErrWasStillDrawing
     Result unlock();
     Result getDC(DeviceContext** out);
     Result releaseDC(DeviceContext* dc);
     Result restore();
-    Result isLost() const;             // kOk, or kErrSurfaceLost
+    Result isLost() const;  // kOk, or kErrSurfaceLost
 
     // Primary surface only.
     Result getAttachedSurface(std::uint32_t caps, Surface** out);  // kCapsBackBuffer
@@ -200,13 +203,14 @@ public:
     Result setPalette(Palette* palette);
 
     void addRef();
-    void release();                    // drops one reference; the last one frees the surface
+    void release();  // drops one reference; the last one frees the surface
 
     struct Impl;
     explicit Surface(Impl* impl);
     ~Surface();
     Impl* impl() { return impl_; }
     const Impl* impl() const { return impl_; }
+
 private:
     Impl* impl_;
 };
@@ -234,26 +238,28 @@ const Palette* displayPalette();
 // take this format.
 PixelFormat displayFormat();
 // Test helper: an off-screen surface of any format, outside any display.
-Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFormat format, Surface** out);
+Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFormat format,
+                               Surface** out);
 
 // ---------------------------------------------------------------------------------------
 // Device contexts: pixels, fills, bitmaps, text
 // ---------------------------------------------------------------------------------------
-class Bitmap;   // a decoded picture in memory
+class Bitmap;  // a decoded picture in memory
 class Brush;
 
 constexpr int kBkTransparent = 1;
 constexpr int kBkOpaque = 2;
 
 constexpr std::uint32_t kDtSingleLine = 0x0020;
-constexpr std::uint32_t kDtCalcRect   = 0x0400;
+constexpr std::uint32_t kDtCalcRect = 0x0400;
 
 class DeviceContext {
 public:
-    ColorRef getPixel(std::int32_t x, std::int32_t y) const;          // kInvalidColor outside
-    ColorRef setPixel(std::int32_t x, std::int32_t y, ColorRef colour); // colour set, or kInvalidColor
-    ColorRef setTextColor(ColorRef colour);      // previous colour, or kInvalidColor on failure
-    int setBkMode(int mode);                     // previous mode, or 0 on failure
+    ColorRef getPixel(std::int32_t x, std::int32_t y) const;  // kInvalidColor outside
+    ColorRef setPixel(std::int32_t x, std::int32_t y,
+                      ColorRef colour);      // colour set, or kInvalidColor
+    ColorRef setTextColor(ColorRef colour);  // previous colour, or kInvalidColor on failure
+    int setBkMode(int mode);                 // previous mode, or 0 on failure
     // One line of text. With kDtCalcRect: sets rect->right and rect->bottom to fit the
     // text (left and top kept) and draws nothing. Otherwise draws at rect's top-left,
     // clipped to rect. Returns the text height, or 0 on failure. count -1: NUL-terminated.
@@ -261,20 +267,22 @@ public:
     bool fillRect(const Rect& rect, Brush* brush);
 
     // Memory contexts (createCompatibleDC) hold a selected bitmap.
-    Bitmap* selectBitmap(Bitmap* bitmap);        // previous selection
+    Bitmap* selectBitmap(Bitmap* bitmap);  // previous selection
     // Copies src's (sx, sy, sw, sh) onto this context's (x, y, w, h), stretching.
     bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                    DeviceContext* src, std::int32_t sx, std::int32_t sy, std::int32_t sw, std::int32_t sh);
+                    DeviceContext* src, std::int32_t sx, std::int32_t sy, std::int32_t sw,
+                    std::int32_t sh);
 
     struct Impl;
     explicit DeviceContext(Impl* impl);
     ~DeviceContext();
     Impl* impl() { return impl_; }
+
 private:
     Impl* impl_;
 };
 
-DeviceContext* createCompatibleDC(DeviceContext* reference);   // nullptr: compatible with the screen
+DeviceContext* createCompatibleDC(DeviceContext* reference);  // nullptr: compatible with the screen
 bool deleteDC(DeviceContext* dc);
 Brush* createSolidBrush(ColorRef colour);
 bool deleteBrush(Brush* brush);
@@ -298,7 +306,7 @@ bool deleteBitmap(Bitmap* bitmap);
 // ---------------------------------------------------------------------------------------
 class KeyboardDevice {
 public:
-    Result setDataFormatKeyboard();               // 256 bytes, one per key code
+    Result setDataFormatKeyboard();  // 256 bytes, one per key code
     Result acquire();
     Result unacquire();
     // Bit 7 of byte k is set while the key with code k is held.
@@ -317,14 +325,14 @@ Result createInput(Input** out);
 // Windows and messages
 // ---------------------------------------------------------------------------------------
 enum MessageId : std::uint32_t {
-    kMsgNull      = 0x0000,
-    kMsgDestroy   = 0x0002,
-    kMsgActivate  = 0x0006,
-    kMsgClose     = 0x0010,
-    kMsgQuit      = 0x0012,
+    kMsgNull = 0x0000,
+    kMsgDestroy = 0x0002,
+    kMsgActivate = 0x0006,
+    kMsgClose = 0x0010,
+    kMsgQuit = 0x0012,
     kMsgSetCursor = 0x0020,
-    kMsgKeyDown   = 0x0100,
-    kMsgKeyUp     = 0x0101,
+    kMsgKeyDown = 0x0100,
+    kMsgKeyUp = 0x0101,
 };
 
 struct Message {
@@ -337,14 +345,14 @@ struct Message {
 using WindowProcedure = std::intptr_t (*)(Window* window, std::uint32_t message,
                                           std::uintptr_t wParam, std::intptr_t lParam);
 
-constexpr std::uint32_t kWsPopup   = 0x80000000u;
+constexpr std::uint32_t kWsPopup = 0x80000000u;
 constexpr std::uint32_t kWsVisible = 0x10000000u;
-constexpr std::int32_t  kCwUseDefault = std::int32_t(0x80000000u);
+constexpr std::int32_t kCwUseDefault = std::int32_t(0x80000000u);
 
 // Creates a window. The first window created becomes the display's window (the one that
 // goes full screen); any other window is never shown.
-Window* createWindow(const char* className, const char* title, std::uint32_t style,
-                     std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+Window* createWindow(const char* className, const char* title, std::uint32_t style, std::int32_t x,
+                     std::int32_t y, std::int32_t width, std::int32_t height);
 bool showWindow(Window* window);
 bool updateWindow(Window* window);
 // Destroys the window; its procedure receives kMsgDestroy first.
@@ -352,8 +360,8 @@ bool destroyWindow(Window* window);
 // The procedure that messages to this window are dispatched to (nullptr: default only).
 WindowProcedure setWindowProcedure(Window* window, WindowProcedure procedure);
 // Default processing: kMsgClose destroys the window; everything else answers 0.
-std::intptr_t defaultWindowProcedure(Window* window, std::uint32_t message,
-                                     std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t defaultWindowProcedure(Window* window, std::uint32_t message, std::uintptr_t wParam,
+                                     std::intptr_t lParam);
 
 // Removes one message (any window) if any. When the queue is empty the backend may wait
 // briefly (at most until the next millisecond) before answering false.
@@ -361,14 +369,15 @@ bool peekMessage(Message* out);
 void translateMessage(const Message& message);
 std::intptr_t dispatchMessage(const Message& message);
 void postQuitMessage(int exitCode);
-void postMessage(Window* window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+void postMessage(Window* window, std::uint32_t message, std::uintptr_t wParam,
+                 std::intptr_t lParam);
 // Hides the mouse pointer over the window (no cursor).
 void hideCursor();
 
 // ---------------------------------------------------------------------------------------
 // Clock
 // ---------------------------------------------------------------------------------------
-std::uint32_t timeMs();              // milliseconds, wraps at 32 bits
+std::uint32_t timeMs();  // milliseconds, wraps at 32 bits
 void beginTimerPeriod(std::uint32_t ms);
 void endTimerPeriod(std::uint32_t ms);
 void sleepMs(std::uint32_t ms);

@@ -13,7 +13,7 @@ struct Surface::Impl {
     std::int32_t width = 0;
     std::int32_t height = 0;
     PixelFormat format = PixelFormat::Rgb565;
-    std::int32_t pitch = 0;            // bytes per row, a multiple of 64
+    std::int32_t pitch = 0;  // bytes per row, a multiple of 64
     // Pixel memory, 64-byte aligned, with at least 64 bytes of slack after the last row so
     // that vector loads and the first-word read of a lock never leave the allocation.
     std::uint8_t* pixels = nullptr;
@@ -24,15 +24,15 @@ struct Surface::Impl {
     std::uint32_t srcKey = 0;
     std::uint32_t destKey = 0;
 
-    std::uint32_t caps = 0;            // kCaps... bits it was made with
+    std::uint32_t caps = 0;  // kCaps... bits it was made with
     bool locked = false;
-    int dcCount = 0;                   // device contexts handed out and not released
+    int dcCount = 0;  // device contexts handed out and not released
     int refCount = 1;
 
     // Primary surface: its attached back buffer (owned by the primary's chain).
     Surface* backBuffer = nullptr;
-    Surface* primary = nullptr;        // for a back buffer: the primary it belongs to
-    Palette* palette = nullptr;        // attached palette (primary only)
+    Surface* primary = nullptr;  // for a back buffer: the primary it belongs to
+    Palette* palette = nullptr;  // attached palette (primary only)
 
     // Allocates width x height pixels of the format; false if the size is refused.
     bool allocate(std::int32_t w, std::int32_t h, PixelFormat f);

@@ -79,7 +79,8 @@ void ensureScratchAreas(std::int64_t needed) {
     const bool tooSmall = needed > collisionTestAreaSize;
     if (!tooSmall && collisionTestArea1 != nullptr && collisionTestArea2 != nullptr) return;
     if (tooSmall) {
-        std::cerr << "Temp testing area for collisions not big enough - allocating new block...." << std::endl;
+        std::cerr << "Temp testing area for collisions not big enough - allocating new block...."
+                  << std::endl;
     }
     const std::int64_t size = tooSmall ? needed : collisionTestAreaSize;
     if (size <= 0 || size > std::numeric_limits<std::int32_t>::max()) {
@@ -161,7 +162,7 @@ bool Sprite::pixelsOverlap(Image* image, float imageX, float imageY, std::uint32
     const std::int64_t spanWidth = right - left;
     const std::int64_t spanHeight = bottom - top;
     const std::int64_t wordsPerRow = spanWidth / 32 + 1;
-    if (spanHeight <= 0) return false;   // no row to compare
+    if (spanHeight <= 0) return false;  // no row to compare
     ensureScratchAreas(4 * wordsPerRow * spanHeight);
 
     // Rows of the union box that each mask fills; a current image taller or wider than
@@ -181,13 +182,16 @@ bool Sprite::pixelsOverlap(Image* image, float imageX, float imageY, std::uint32
     const std::int64_t stillRow0 = aMoves ? rowB : rowA;
     const std::int64_t movingRow0 = aMoves ? rowA : rowB;
     auto* stillArea = static_cast<std::uint32_t*>(aMoves ? collisionTestArea2 : collisionTestArea1);
-    auto* movingArea = static_cast<std::uint32_t*>(aMoves ? collisionTestArea1 : collisionTestArea2);
+    auto* movingArea =
+        static_cast<std::uint32_t*>(aMoves ? collisionTestArea1 : collisionTestArea2);
     const std::int64_t shift = aMoves ? a.left - b.left : b.left - a.left;
     const std::int64_t wordShift = shift / 32;
     const unsigned bitShift = static_cast<unsigned>(shift % 32);
 
-    const std::int64_t stillWords = still.wordsPerRow < wordsPerRow ? still.wordsPerRow : wordsPerRow;
-    const std::int64_t movingWords = moving.wordsPerRow < wordsPerRow ? moving.wordsPerRow : wordsPerRow;
+    const std::int64_t stillWords =
+        still.wordsPerRow < wordsPerRow ? still.wordsPerRow : wordsPerRow;
+    const std::int64_t movingWords =
+        moving.wordsPerRow < wordsPerRow ? moving.wordsPerRow : wordsPerRow;
     // Only words where both can have bits: the still mask covers [0, stillWords), the
     // moved one [wordShift, wordShift + movingWords] (one more for the carried bits).
     std::int64_t endWord = wordShift + movingWords + 1;

@@ -10,12 +10,15 @@ DirectionalSprite::DirectionalSprite(TInstantiable<IOptical>* source, float star
     speed = 0;
 }
 
-bool DirectionalSprite::queryInterface(const char* name) { return interfaceNameIs(name, "IAngular"); }
+bool DirectionalSprite::queryInterface(const char* name) {
+    return interfaceNameIs(name, "IAngular");
+}
 
 IAngular* DirectionalSprite::getAngleObject() {
     if (useOpticalAngle) {
         // An object that answered "IAngular" is one; the null check only guards a liar.
-        if (auto* turnable = dynamic_cast<IAngular*>(getOptical())) return turnable->getAngleObject();
+        if (auto* turnable = dynamic_cast<IAngular*>(getOptical()))
+            return turnable->getAngleObject();
     }
     return &angle;
 }

@@ -34,7 +34,8 @@ float wrapIntoWorld(float value, float size) {
     while (value > size) {
         const float next = addInDouble(value, -size);
         if (next == value) {
-            return static_cast<float>(std::fmod(static_cast<double>(value), static_cast<double>(size)));
+            return static_cast<float>(
+                std::fmod(static_cast<double>(value), static_cast<double>(size)));
         }
         value = next;
     }
@@ -56,7 +57,8 @@ Sprite::Sprite(IOptical* shown, float startX, float startY, std::uint32_t placem
     construct(startX, startY);
 }
 
-Sprite::Sprite(TInstantiable<IOptical>* source, float startX, float startY, std::uint32_t placement) {
+Sprite::Sprite(TInstantiable<IOptical>* source, float startX, float startY,
+               std::uint32_t placement) {
     alpha = 0;
     active = true;
     optical = source->createInstance();
@@ -142,7 +144,8 @@ void Sprite::setX(float newX) {
         if (newX < minX) newX = minX;
         if (newX > maxX) newX = maxX;
     }
-    if (activeWorld != nullptr && activeWorld->isWrapX()) newX = wrapIntoWorld(newX, activeWorld->getWidth());
+    if (activeWorld != nullptr && activeWorld->isWrapX())
+        newX = wrapIntoWorld(newX, activeWorld->getWidth());
     x = newX;
 }
 
@@ -151,7 +154,8 @@ void Sprite::setY(float newY) {
         if (newY < minY) newY = minY;
         if (newY > maxY) newY = maxY;
     }
-    if (activeWorld != nullptr && activeWorld->isWrapY()) newY = wrapIntoWorld(newY, activeWorld->getHeight());
+    if (activeWorld != nullptr && activeWorld->isWrapY())
+        newY = wrapIntoWorld(newY, activeWorld->getHeight());
     y = newY;
 }
 

@@ -39,7 +39,7 @@ public:
     std::uint32_t getOrder() const { return order; }
 
     void setPosition(float newX, float newY);
-    void setX(float newX);   // clamp, then the world's wrap
+    void setX(float newX);  // clamp, then the world's wrap
     void setY(float newY);
     float getCentreX() const;
     float getCentreY() const;

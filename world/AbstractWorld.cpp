@@ -18,8 +18,10 @@ constexpr double kWorldUnitsDown = 600.0;
 // Truncation toward zero that saturates instead of overflowing on values no screen has.
 std::int32_t truncateToPixels(double value) {
     if (!(value == value)) return 0;
-    if (value >= double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    if (value <= double(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (value >= double(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= double(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
     return std::int32_t(value);
 }
 

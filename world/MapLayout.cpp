@@ -7,13 +7,16 @@
 namespace orvex {
 
 MapLayout::MapLayout(std::uint32_t columns, std::uint32_t rows)
-    : cells(new std::int32_t[std::size_t(columns) * std::size_t(rows)]()), width(columns), height(rows) {}
+    : cells(new std::int32_t[std::size_t(columns) * std::size_t(rows)]()),
+      width(columns),
+      height(rows) {}
 
 MapLayout::~MapLayout() { delete[] cells; }
 
 std::int32_t MapLayout::getBlock(std::int32_t column, std::int32_t row) const {
     // Signed comparisons, so a negative column or row reads as too low, never too high.
-    if (column >= std::int32_t(width)) throw Exception("Block not within map! Requested X too high.");
+    if (column >= std::int32_t(width))
+        throw Exception("Block not within map! Requested X too high.");
     if (column < 0) throw Exception("Block not within map! Requested X too low.");
     if (row >= std::int32_t(height)) throw Exception("Block not within map! Requested Y too high.");
     if (row < 0) throw Exception("Block not within map! Requested Y too low.");

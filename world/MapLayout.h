@@ -44,7 +44,7 @@ public:
 
     // Both throw "Block table index out of range." for an index at or past the size.
     void setBlock(std::uint32_t index, Block* block);
-    Block* getBlock(std::uint32_t index) const;   // nullptr for an entry never set
+    Block* getBlock(std::uint32_t index) const;  // nullptr for an entry never set
 
     std::uint32_t getCount() const { return count; }
 
@@ -66,7 +66,7 @@ public:
 
     IOptical* getOptical() const { return optical; }
 
-    bool ownsOptical = false;   // delete optical with the block
+    bool ownsOptical = false;  // delete optical with the block
 
 protected:
     IOptical* optical;

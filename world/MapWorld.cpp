@@ -27,7 +27,8 @@ void ParallaxSupportingWorld::enableDirectOffsetControl() {
 void ParallaxSupportingWorld::setBackgroundOffsetX(float x) {
     if (!directOffsetControl) {
         throw Exception(
-            "Unable to set background offset X - direct offset control not enabled (use enableDirectOffsetControl())");
+            "Unable to set background offset X - direct offset control not enabled (use "
+            "enableDirectOffsetControl())");
     }
     offsetX = x;
 }
@@ -35,7 +36,8 @@ void ParallaxSupportingWorld::setBackgroundOffsetX(float x) {
 void ParallaxSupportingWorld::setBackgroundOffsetY(float y) {
     if (!directOffsetControl) {
         throw Exception(
-            "Unable to set background offset Y - direct offset control not enabled (use enableDirectOffsetControl())");
+            "Unable to set background offset Y - direct offset control not enabled (use "
+            "enableDirectOffsetControl())");
     }
     offsetY = y;
 }
@@ -50,8 +52,9 @@ void MapWorld::setBlockSize(std::uint32_t newWidth, std::uint32_t newHeight) {
     if (newWidth == 0 || newHeight == 0) throw Exception("Block size must not be zero.");
     blockWidth = newWidth;
     blockHeight = newHeight;
-    setSize(float(double(layout->getWidth()) * double(screenToWorldX(std::int32_t(newWidth), true))),
-            float(double(layout->getHeight()) * double(screenToWorldY(std::int32_t(newHeight), true))));
+    setSize(
+        float(double(layout->getWidth()) * double(screenToWorldX(std::int32_t(newWidth), true))),
+        float(double(layout->getHeight()) * double(screenToWorldY(std::int32_t(newHeight), true))));
 }
 
 std::uint32_t MapWorld::getPixelWidth() { return layout->getWidth() * blockWidth; }
@@ -63,8 +66,10 @@ namespace {
 // no map reaches (the bounds checks then refuse the cells).
 std::int32_t farEdge(std::int32_t screenPixels, std::int32_t offsetPixels) {
     std::int64_t edge = std::int64_t(screenPixels) + std::int64_t(offsetPixels);
-    if (edge > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (edge < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (edge > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (edge < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
     return std::int32_t(edge);
 }
 }  // namespace
@@ -109,9 +114,12 @@ void MapWorld::draw() {
     const std::int32_t drawnHeight = (shownLastRow - firstRow + 1) * blockH;
     const bool pastRight = lastColumn >= mapColumns;
     const bool pastBottom = lastRow >= mapRows;
-    if (pastRight) drawBlocks(0, firstRow, extraColumns, shownLastRow, drawnWidth - insetX, -insetY);
-    if (pastBottom) drawBlocks(firstColumn, 0, shownLastColumn, extraRows, -insetX, drawnHeight - insetY);
-    if (pastRight && pastBottom) drawBlocks(0, 0, extraColumns, extraRows, drawnWidth - insetX, drawnHeight - insetY);
+    if (pastRight)
+        drawBlocks(0, firstRow, extraColumns, shownLastRow, drawnWidth - insetX, -insetY);
+    if (pastBottom)
+        drawBlocks(firstColumn, 0, shownLastColumn, extraRows, -insetX, drawnHeight - insetY);
+    if (pastRight && pastBottom)
+        drawBlocks(0, 0, extraColumns, extraRows, drawnWidth - insetX, drawnHeight - insetY);
 }
 
 void MapWorld::drawBlocks(std::int32_t firstColumn, std::int32_t firstRow, std::int32_t lastColumn,
@@ -126,8 +134,8 @@ void MapWorld::drawBlocks(std::int32_t firstColumn, std::int32_t firstRow, std::
             // A negative number becomes a huge index, which the table refuses.
             Block* block = blocks->getBlock(std::uint32_t(number));
             if (block == nullptr) throw Exception("Block table entry not set.");
-            block->draw(x + (column - firstColumn) * blockW, y + (row - firstRow) * blockH, transparent,
-                        destinationKeyed);
+            block->draw(x + (column - firstColumn) * blockW, y + (row - firstRow) * blockH,
+                        transparent, destinationKeyed);
         }
     }
 }

@@ -28,8 +28,8 @@ public:
     void setBackgroundOffsetX(float x);
     void setBackgroundOffsetY(float y);
 
-    bool transparent = false;        // draw blocks with their source colour key
-    bool destinationKeyed = false;   // draw blocks with the destination colour key
+    bool transparent = false;       // draw blocks with their source colour key
+    bool destinationKeyed = false;  // draw blocks with the destination colour key
 
 protected:
     bool directOffsetControl = false;

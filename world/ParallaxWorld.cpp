@@ -5,7 +5,8 @@
 
 namespace orvex {
 
-ParallaxWorld::ParallaxWorld(ParallaxSupportingWorld* primary, const void* orderKey) : primaryLayer(primary) {
+ParallaxWorld::ParallaxWorld(ParallaxSupportingWorld* primary, const void* orderKey)
+    : primaryLayer(primary) {
     if (primaryLayer == nullptr) throw Exception("Primary layer in parallax world not set");
     AbstractWorld::setSize(primary->getWidth(), primary->getHeight());
     // The list is still empty, so this only sets the world's own flags.
@@ -41,13 +42,15 @@ void ParallaxWorld::draw() {
         // less one pixel; any other layer over its picture less one screen.
         const bool full = layer == primaryLayer;
         const float ratioX = float(double(viewX) / double(layer->getWidth()));
-        const std::int32_t spanX = (full || wrapX) ? std::int32_t(layer->getPixelWidth() - 1)
-                                                   : std::int32_t(layer->getPixelWidth()) - screenWidth;
+        const std::int32_t spanX = (full || wrapX)
+                                       ? std::int32_t(layer->getPixelWidth() - 1)
+                                       : std::int32_t(layer->getPixelWidth()) - screenWidth;
         const double offsetX = double(screenToWorldX(spanX, true)) * double(ratioX);
 
         const float ratioY = float(double(viewY) / double(layer->getHeight()));
-        const std::int32_t spanY = (full || wrapY) ? std::int32_t(layer->getPixelHeight() - 1)
-                                                   : std::int32_t(layer->getPixelHeight()) - screenHeight;
+        const std::int32_t spanY = (full || wrapY)
+                                       ? std::int32_t(layer->getPixelHeight() - 1)
+                                       : std::int32_t(layer->getPixelHeight()) - screenHeight;
         const double offsetY = double(screenToWorldY(spanY, true)) * double(ratioY);
 
         layer->setBackgroundOffsetX(float(offsetX));
@@ -58,7 +61,8 @@ void ParallaxWorld::draw() {
 }
 
 void ParallaxWorld::setWrap(bool newWrapX, bool newWrapY) {
-    for (Node* node = first(); node != getRoot(); node = node->next) node->item->setWrap(newWrapX, newWrapY);
+    for (Node* node = first(); node != getRoot(); node = node->next)
+        node->item->setWrap(newWrapX, newWrapY);
     AbstractWorld::setWrap(newWrapX, newWrapY);
 }
 

@@ -64,22 +64,28 @@ private:
         // the loop's startTime + 1 (at least one frame of 2000 starts within its tick).
         std::int64_t firstDue = INT64_MAX;
         for (std::size_t k = 0; k < samples.size(); ++k)
-            firstDue = std::min(firstDue, std::int64_t(samples[k].tick) - std::int64_t((k + 1) * kPeriod));
+            firstDue =
+                std::min(firstDue, std::int64_t(samples[k].tick) - std::int64_t((k + 1) * kPeriod));
         std::vector<double> late;
         for (std::size_t k = 0; k < samples.size(); ++k) {
             const std::int64_t due = firstDue + std::int64_t((k + 1) * kPeriod);
-            const auto dueAt = boundaryInstant + std::chrono::milliseconds(due - std::int64_t(boundaryTick));
-            late.push_back(std::chrono::duration<double, std::micro>(samples[k].at - dueAt).count());
+            const auto dueAt =
+                boundaryInstant + std::chrono::milliseconds(due - std::int64_t(boundaryTick));
+            late.push_back(
+                std::chrono::duration<double, std::micro>(samples[k].at - dueAt).count());
         }
         std::sort(late.begin(), late.end());
         auto at = [&](double p) { return late[std::size_t(p * double(late.size() - 1))]; };
-        const auto over = std::count_if(late.begin(), late.end(), [](double us) { return us > 1000.0; });
+        const auto over =
+            std::count_if(late.begin(), late.end(), [](double us) { return us > 1000.0; });
         const double wall = std::chrono::duration<double>(wallEnd - wallStart).count();
-        std::printf("driver %s, %d frames of %u ms\n", orvex::platform::driverName(), kFrames, unsigned(kPeriod));
-        std::printf("lateness_us min %.0f median %.0f p90 %.0f p99 %.0f p99.9 %.0f max %.0f\n", late.front(),
-                    at(0.5), at(0.9), at(0.99), at(0.999), late.back());
+        std::printf("driver %s, %d frames of %u ms\n", orvex::platform::driverName(), kFrames,
+                    unsigned(kPeriod));
+        std::printf("lateness_us min %.0f median %.0f p90 %.0f p99 %.0f p99.9 %.0f max %.0f\n",
+                    late.front(), at(0.5), at(0.9), at(0.99), at(0.999), late.back());
         std::printf("frames_later_than_1ms %ld of %zu\n", long(over), late.size());
-        std::printf("process_time_share %.2f%% of one core over %.1f s\n", 100.0 * (cpuEnd - cpuStart) / wall, wall);
+        std::printf("process_time_share %.2f%% of one core over %.1f s\n",
+                    100.0 * (cpuEnd - cpuStart) / wall, wall);
         std::fflush(stdout);
     }
 

@@ -13,7 +13,7 @@ public:
 
     void update(OrvexGame* game) override {
         setPosition(getX() + dx, getY() + dy);
-        Sprite::update(game);   // draws it and advances its animation
+        Sprite::update(game);  // draws it and advances its animation
     }
 
 private:
@@ -34,28 +34,35 @@ public:
 
         // Two starfield tiles in a 32 x 32 map that wraps around both ways.
         blocks = new BlockTable(2);
-        for (int i = 0; i < 2; ++i) blocks->setBlock(i, new Block(new Image(tiles, 64 * i, 0, 64 * i + 64, 64)));
+        for (int i = 0; i < 2; ++i)
+            blocks->setBlock(i, new Block(new Image(tiles, 64 * i, 0, 64 * i + 64, 64)));
         layout = new MapLayout(32, 32);
         for (int x = 0; x < 32; ++x)
             for (int y = 0; y < 32; ++y) layout->setBlock(x, y, (x * 7 + y * 3) % 5 == 0 ? 1 : 0);
         MapWorld* world = new MapWorld(blocks, layout);
         world->setBlockSize(64, 64);
         world->setWrap(true, true);
-        activeWorld = world;   // the engine deletes it at the end
+        activeWorld = world;  // the engine deletes it at the end
 
         // One animation, many sprites: each gets its own running instance.
         Animation* spin = new Animation();
         for (int i = 24; i >= 0; --i)
-            spin->add(new Image(rocks, 81 * (i % 10), 61 * (i / 10), 81 * (i % 10) + 79, 61 * (i / 10) + 59));
+            spin->add(new Image(rocks, 81 * (i % 10), 61 * (i / 10), 81 * (i % 10) + 79,
+                                61 * (i / 10) + 59));
         spin->frameDelay = 2;
-        for (int k = 0; k < 12; ++k) new Drifter(spin, 170.0f * k, 110.0f * k, 1.0f + k % 3, 0.5f * (k % 4) - 0.75f);
+        for (int k = 0; k < 12; ++k)
+            new Drifter(spin, 170.0f * k, 110.0f * k, 1.0f + k % 3, 0.5f * (k % 4) - 0.75f);
     }
 
     void frame() override {
         if (keyDown(keys::Escape)) requestExit();
         const float step = 8;
-        activeWorld->scrollBy(keyDown(keys::Right) ? step : keyDown(keys::Left) ? -step : 0,
-                              keyDown(keys::Down) ? step : keyDown(keys::Up) ? -step : 0);
+        activeWorld->scrollBy(keyDown(keys::Right)  ? step
+                              : keyDown(keys::Left) ? -step
+                                                    : 0,
+                              keyDown(keys::Down) ? step
+                              : keyDown(keys::Up) ? -step
+                                                  : 0);
     }
 
     void requestExit() override {

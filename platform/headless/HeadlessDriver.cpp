@@ -23,8 +23,8 @@ struct HeadlessState {
     std::uint32_t keyboardReads = 0;
     headless::KeyScript script;
     bool captureAll = false;
-    std::vector<std::uint32_t> captureFlips;   // sorted
-    std::string captureFolder;                 // empty: the working folder
+    std::vector<std::uint32_t> captureFlips;  // sorted
+    std::string captureFolder;                // empty: the working folder
 };
 
 // Never destroyed: the driver may be used during static destruction.
@@ -57,7 +57,8 @@ bool loadCaptureSettings() {
     if (!frames) return true;
     HeadlessState& s = state();
     std::string error;
-    if (!headless::parseCaptureFrames(frames, &s.captureAll, &s.captureFlips, &error)) return fail(error);
+    if (!headless::parseCaptureFrames(frames, &s.captureAll, &s.captureFlips, &error))
+        return fail(error);
     const char* folder = std::getenv("ORVEX_CAPTURE");
     s.captureFolder = folder ? folder : "";
     return true;
@@ -82,7 +83,8 @@ bool wantsCapture(const HeadlessState& s, std::uint32_t flip) {
 
 void capture(const Surface::Impl& front, const Palette* palette, std::uint32_t flip) {
     const HeadlessState& s = state();
-    const std::filesystem::path folder(s.captureFolder.empty() ? std::string(".") : s.captureFolder);
+    const std::filesystem::path folder(s.captureFolder.empty() ? std::string(".")
+                                                               : s.captureFolder);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     char name[32];
@@ -90,7 +92,8 @@ void capture(const Surface::Impl& front, const Palette* palette, std::uint32_t f
     const std::string path = (folder / name).string();
     std::string error;
     if (!writeSurfacePng(front, palette, path, &error))
-        std::cerr << "Capture of flip " << flip << " to " << path << " failed: " << error << std::endl;
+        std::cerr << "Capture of flip " << flip << " to " << path << " failed: " << error
+                  << std::endl;
 }
 
 void present(const Surface::Impl& front, const Palette* palette) {
@@ -120,7 +123,8 @@ void sleepMs(std::uint32_t ms) { state().clock += ms; }
 void hideCursor() {}
 
 constexpr Driver kHeadlessDriver = {
-    "headless", open, close, setMode, present, pumpEvents, idle, readKeyboard, timeMs, sleepMs, hideCursor,
+    "headless", open,         close,  setMode, present,    pumpEvents,
+    idle,       readKeyboard, timeMs, sleepMs, hideCursor,
 };
 
 }  // namespace

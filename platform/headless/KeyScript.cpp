@@ -11,7 +11,8 @@ namespace orvex::platform::headless {
 namespace {
 
 bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 // A decimal number no greater than limit.
@@ -28,7 +29,8 @@ bool parseFrames(const std::string& token, ScriptLine* line, std::string* what) 
     const std::string firstText = token.substr(0, dash);
     const std::string lastText = dash == std::string::npos ? firstText : token.substr(dash + 1);
     std::uint64_t first = 0, last = 0;
-    if (!parseNumber(firstText, 0xFFFFFFFFu, &first) || !parseNumber(lastText, 0xFFFFFFFFu, &last)) {
+    if (!parseNumber(firstText, 0xFFFFFFFFu, &first) ||
+        !parseNumber(lastText, 0xFFFFFFFFu, &last)) {
         *what = "bad frame range '" + token + "' (expected <first> or <first>-<last>)";
         return false;
     }
@@ -99,7 +101,8 @@ bool KeyScript::closesAt(std::uint32_t frame) const {
                        [frame](const ScriptLine& l) { return l.close && l.first == frame; });
 }
 
-bool parseKeyScript(const std::string& text, const std::string& source, KeyScript* out, std::string* error) {
+bool parseKeyScript(const std::string& text, const std::string& source, KeyScript* out,
+                    std::string* error) {
     KeyScript script;
     std::istringstream input(text);
     std::string raw;
@@ -126,10 +129,12 @@ bool parseCaptureFrames(const std::string& text, bool* all, std::vector<std::uin
     *all = false;
     frames->clear();
     std::string trimmed = text;
-    trimmed.erase(std::remove_if(trimmed.begin(), trimmed.end(), [](unsigned char c) { return std::isspace(c) != 0; }),
+    trimmed.erase(std::remove_if(trimmed.begin(), trimmed.end(),
+                                 [](unsigned char c) { return std::isspace(c) != 0; }),
                   trimmed.end());
     std::string lower = trimmed;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (lower == "all") {
         *all = true;
         return true;
@@ -140,7 +145,9 @@ bool parseCaptureFrames(const std::string& text, bool* all, std::vector<std::uin
         if (item.empty()) continue;
         std::uint64_t flip = 0;
         if (!parseNumber(item, 0xFFFFFFFFu, &flip) || flip == 0) {
-            if (error) *error = "ORVEX_CAPTURE_FRAMES: '" + item + "' is not a flip number (1, 2, ...) or 'all'";
+            if (error)
+                *error = "ORVEX_CAPTURE_FRAMES: '" + item +
+                         "' is not a flip number (1, 2, ...) or 'all'";
             frames->clear();
             return false;
         }

@@ -28,7 +28,8 @@ struct KeyScript {
 
 // Parses a script. On a bad line answers false and sets *error to
 // "<source> line <n>: <what is wrong>".
-bool parseKeyScript(const std::string& text, const std::string& source, KeyScript* out, std::string* error);
+bool parseKeyScript(const std::string& text, const std::string& source, KeyScript* out,
+                    std::string* error);
 
 // Parses a list of flips to capture: "1,60,300" or "all". false on a bad entry.
 bool parseCaptureFrames(const std::string& text, bool* all, std::vector<std::uint32_t>* frames,

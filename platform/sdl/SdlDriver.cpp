@@ -32,15 +32,15 @@ struct SdlState {
     // The window framebuffer in use (nullptr: the renderer path). Re-got after a resize.
     SDL_Surface* windowSurface = nullptr;
     bool framebuffer = false;
-    bool surfaceStale = false;     // the window changed size: get its surface again
-    bool wholeUpdate = false;      // the bars need showing too (new surface, exposed window)
-    bool surfaceFailed = false;    // said once until the framebuffer works again
+    bool surfaceStale = false;   // the window changed size: get its surface again
+    bool wholeUpdate = false;    // the bars need showing too (new surface, exposed window)
+    bool surfaceFailed = false;  // said once until the framebuffer works again
     FramePresenter presenter;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::int32_t width = 0, height = 0;
     PixelFormat format = PixelFormat::Rgb565;
-    std::vector<std::uint32_t> converted;    // 8-bit pictures as XRGB, through the palette
+    std::vector<std::uint32_t> converted;  // 8-bit pictures as XRGB, through the palette
     // The picture on screen (the primary's memory after the last flip), for screenshots.
     // The display holds a reference on the primary until the driver is closed.
     const Surface::Impl* shown = nullptr;
@@ -58,41 +58,111 @@ struct ScancodeKey {
     std::uint8_t key;
 };
 constexpr ScancodeKey kScancodeKeys[] = {
-    {SDL_SCANCODE_ESCAPE, 1},        {SDL_SCANCODE_1, 2},           {SDL_SCANCODE_2, 3},
-    {SDL_SCANCODE_3, 4},             {SDL_SCANCODE_4, 5},           {SDL_SCANCODE_5, 6},
-    {SDL_SCANCODE_6, 7},             {SDL_SCANCODE_7, 8},           {SDL_SCANCODE_8, 9},
-    {SDL_SCANCODE_9, 10},            {SDL_SCANCODE_0, 11},          {SDL_SCANCODE_MINUS, 12},
-    {SDL_SCANCODE_EQUALS, 13},       {SDL_SCANCODE_BACKSPACE, 14},  {SDL_SCANCODE_TAB, 15},
-    {SDL_SCANCODE_Q, 16},            {SDL_SCANCODE_W, 17},          {SDL_SCANCODE_E, 18},
-    {SDL_SCANCODE_R, 19},            {SDL_SCANCODE_T, 20},          {SDL_SCANCODE_Y, 21},
-    {SDL_SCANCODE_U, 22},            {SDL_SCANCODE_I, 23},          {SDL_SCANCODE_O, 24},
-    {SDL_SCANCODE_P, 25},            {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RIGHTBRACKET, 27},
-    {SDL_SCANCODE_RETURN, 28},       {SDL_SCANCODE_LCTRL, 29},      {SDL_SCANCODE_A, 30},
-    {SDL_SCANCODE_S, 31},            {SDL_SCANCODE_D, 32},          {SDL_SCANCODE_F, 33},
-    {SDL_SCANCODE_G, 34},            {SDL_SCANCODE_H, 35},          {SDL_SCANCODE_J, 36},
-    {SDL_SCANCODE_K, 37},            {SDL_SCANCODE_L, 38},          {SDL_SCANCODE_SEMICOLON, 39},
-    {SDL_SCANCODE_APOSTROPHE, 40},   {SDL_SCANCODE_GRAVE, 41},      {SDL_SCANCODE_LSHIFT, 42},
-    {SDL_SCANCODE_BACKSLASH, 43},    {SDL_SCANCODE_NONUSHASH, 43},  {SDL_SCANCODE_Z, 44},
-    {SDL_SCANCODE_X, 45},            {SDL_SCANCODE_C, 46},          {SDL_SCANCODE_V, 47},
-    {SDL_SCANCODE_B, 48},            {SDL_SCANCODE_N, 49},          {SDL_SCANCODE_M, 50},
-    {SDL_SCANCODE_COMMA, 51},        {SDL_SCANCODE_PERIOD, 52},     {SDL_SCANCODE_SLASH, 53},
-    {SDL_SCANCODE_RSHIFT, 54},       {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_LALT, 56},
-    {SDL_SCANCODE_SPACE, 57},        {SDL_SCANCODE_CAPSLOCK, 58},   {SDL_SCANCODE_F1, 59},
-    {SDL_SCANCODE_F2, 60},           {SDL_SCANCODE_F3, 61},         {SDL_SCANCODE_F4, 62},
-    {SDL_SCANCODE_F5, 63},           {SDL_SCANCODE_F6, 64},         {SDL_SCANCODE_F7, 65},
-    {SDL_SCANCODE_F8, 66},           {SDL_SCANCODE_F9, 67},         {SDL_SCANCODE_F10, 68},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 69}, {SDL_SCANCODE_SCROLLLOCK, 70}, {SDL_SCANCODE_KP_7, 71},
-    {SDL_SCANCODE_KP_8, 72},         {SDL_SCANCODE_KP_9, 73},       {SDL_SCANCODE_KP_MINUS, 74},
-    {SDL_SCANCODE_KP_4, 75},         {SDL_SCANCODE_KP_5, 76},       {SDL_SCANCODE_KP_6, 77},
-    {SDL_SCANCODE_KP_PLUS, 78},      {SDL_SCANCODE_KP_1, 79},       {SDL_SCANCODE_KP_2, 80},
-    {SDL_SCANCODE_KP_3, 81},         {SDL_SCANCODE_KP_0, 82},       {SDL_SCANCODE_KP_PERIOD, 83},
-    {SDL_SCANCODE_NONUSBACKSLASH, 86}, {SDL_SCANCODE_F11, 87},      {SDL_SCANCODE_F12, 88},
-    {SDL_SCANCODE_KP_ENTER, 156},    {SDL_SCANCODE_RCTRL, 157},     {SDL_SCANCODE_KP_DIVIDE, 181},
-    {SDL_SCANCODE_PRINTSCREEN, 183}, {SDL_SCANCODE_RALT, 184},      {SDL_SCANCODE_PAUSE, 197},
-    {SDL_SCANCODE_HOME, 199},        {SDL_SCANCODE_UP, 200},        {SDL_SCANCODE_PAGEUP, 201},
-    {SDL_SCANCODE_LEFT, 203},        {SDL_SCANCODE_RIGHT, 205},     {SDL_SCANCODE_END, 207},
-    {SDL_SCANCODE_DOWN, 208},        {SDL_SCANCODE_PAGEDOWN, 209},  {SDL_SCANCODE_INSERT, 210},
-    {SDL_SCANCODE_DELETE, 211},      {SDL_SCANCODE_LGUI, 219},      {SDL_SCANCODE_RGUI, 220},
+    {SDL_SCANCODE_ESCAPE, 1},
+    {SDL_SCANCODE_1, 2},
+    {SDL_SCANCODE_2, 3},
+    {SDL_SCANCODE_3, 4},
+    {SDL_SCANCODE_4, 5},
+    {SDL_SCANCODE_5, 6},
+    {SDL_SCANCODE_6, 7},
+    {SDL_SCANCODE_7, 8},
+    {SDL_SCANCODE_8, 9},
+    {SDL_SCANCODE_9, 10},
+    {SDL_SCANCODE_0, 11},
+    {SDL_SCANCODE_MINUS, 12},
+    {SDL_SCANCODE_EQUALS, 13},
+    {SDL_SCANCODE_BACKSPACE, 14},
+    {SDL_SCANCODE_TAB, 15},
+    {SDL_SCANCODE_Q, 16},
+    {SDL_SCANCODE_W, 17},
+    {SDL_SCANCODE_E, 18},
+    {SDL_SCANCODE_R, 19},
+    {SDL_SCANCODE_T, 20},
+    {SDL_SCANCODE_Y, 21},
+    {SDL_SCANCODE_U, 22},
+    {SDL_SCANCODE_I, 23},
+    {SDL_SCANCODE_O, 24},
+    {SDL_SCANCODE_P, 25},
+    {SDL_SCANCODE_LEFTBRACKET, 26},
+    {SDL_SCANCODE_RIGHTBRACKET, 27},
+    {SDL_SCANCODE_RETURN, 28},
+    {SDL_SCANCODE_LCTRL, 29},
+    {SDL_SCANCODE_A, 30},
+    {SDL_SCANCODE_S, 31},
+    {SDL_SCANCODE_D, 32},
+    {SDL_SCANCODE_F, 33},
+    {SDL_SCANCODE_G, 34},
+    {SDL_SCANCODE_H, 35},
+    {SDL_SCANCODE_J, 36},
+    {SDL_SCANCODE_K, 37},
+    {SDL_SCANCODE_L, 38},
+    {SDL_SCANCODE_SEMICOLON, 39},
+    {SDL_SCANCODE_APOSTROPHE, 40},
+    {SDL_SCANCODE_GRAVE, 41},
+    {SDL_SCANCODE_LSHIFT, 42},
+    {SDL_SCANCODE_BACKSLASH, 43},
+    {SDL_SCANCODE_NONUSHASH, 43},
+    {SDL_SCANCODE_Z, 44},
+    {SDL_SCANCODE_X, 45},
+    {SDL_SCANCODE_C, 46},
+    {SDL_SCANCODE_V, 47},
+    {SDL_SCANCODE_B, 48},
+    {SDL_SCANCODE_N, 49},
+    {SDL_SCANCODE_M, 50},
+    {SDL_SCANCODE_COMMA, 51},
+    {SDL_SCANCODE_PERIOD, 52},
+    {SDL_SCANCODE_SLASH, 53},
+    {SDL_SCANCODE_RSHIFT, 54},
+    {SDL_SCANCODE_KP_MULTIPLY, 55},
+    {SDL_SCANCODE_LALT, 56},
+    {SDL_SCANCODE_SPACE, 57},
+    {SDL_SCANCODE_CAPSLOCK, 58},
+    {SDL_SCANCODE_F1, 59},
+    {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61},
+    {SDL_SCANCODE_F4, 62},
+    {SDL_SCANCODE_F5, 63},
+    {SDL_SCANCODE_F6, 64},
+    {SDL_SCANCODE_F7, 65},
+    {SDL_SCANCODE_F8, 66},
+    {SDL_SCANCODE_F9, 67},
+    {SDL_SCANCODE_F10, 68},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 69},
+    {SDL_SCANCODE_SCROLLLOCK, 70},
+    {SDL_SCANCODE_KP_7, 71},
+    {SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_KP_9, 73},
+    {SDL_SCANCODE_KP_MINUS, 74},
+    {SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_KP_5, 76},
+    {SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_KP_PLUS, 78},
+    {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_PERIOD, 83},
+    {SDL_SCANCODE_NONUSBACKSLASH, 86},
+    {SDL_SCANCODE_F11, 87},
+    {SDL_SCANCODE_F12, 88},
+    {SDL_SCANCODE_KP_ENTER, 156},
+    {SDL_SCANCODE_RCTRL, 157},
+    {SDL_SCANCODE_KP_DIVIDE, 181},
+    {SDL_SCANCODE_PRINTSCREEN, 183},
+    {SDL_SCANCODE_RALT, 184},
+    {SDL_SCANCODE_PAUSE, 197},
+    {SDL_SCANCODE_HOME, 199},
+    {SDL_SCANCODE_UP, 200},
+    {SDL_SCANCODE_PAGEUP, 201},
+    {SDL_SCANCODE_LEFT, 203},
+    {SDL_SCANCODE_RIGHT, 205},
+    {SDL_SCANCODE_END, 207},
+    {SDL_SCANCODE_DOWN, 208},
+    {SDL_SCANCODE_PAGEDOWN, 209},
+    {SDL_SCANCODE_INSERT, 210},
+    {SDL_SCANCODE_DELETE, 211},
+    {SDL_SCANCODE_LGUI, 219},
+    {SDL_SCANCODE_RGUI, 220},
     {SDL_SCANCODE_APPLICATION, 221},
 };
 
@@ -120,9 +190,11 @@ bool open() {
     if (s.open) return true;
     // With no display named at all, say so before SDL probes its drivers: some of them
     // write lines of their own to the console when they find nothing.
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        setErrorDetail("no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set "
-                       "(ORVEX_DRIVER=headless runs without a display)");
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY")) {
+        setErrorDetail(
+            "no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set "
+            "(ORVEX_DRIVER=headless runs without a display)");
         return false;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -132,10 +204,12 @@ bool open() {
     // Without a real display SDL falls back to drivers that show nothing; a game running
     // unseen would be a silent failure, so they are taken only when asked for by name.
     const char* video = SDL_GetCurrentVideoDriver();
-    const bool invisible = video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
+    const bool invisible =
+        video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0);
     if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
-        setErrorDetail(std::string("no display could be opened: only SDL's '") + video +
-                       "' video driver is available (ORVEX_DRIVER=headless runs without a display)");
+        setErrorDetail(
+            std::string("no display could be opened: only SDL's '") + video +
+            "' video driver is available (ORVEX_DRIVER=headless runs without a display)");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -171,13 +245,14 @@ SDL_Window* createWindow(std::int32_t width, std::int32_t height) {
     // The start-up window becomes the full-screen one: it keeps the game's title for it.
     const char* title = windowTitle(displayWindow());
     return desktopKnown ? SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h, flags)
-                        : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                           height, flags);
+                        : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           width, height, flags);
 }
 
 // The channel masks of a window surface that our loop can fill: 32 bits a pixel.
 bool framebufferLayout(const SDL_Surface* surface, WindowPixelLayout* layout) {
-    if (!surface || !surface->format || !surface->pixels || surface->format->BytesPerPixel != 4) return false;
+    if (!surface || !surface->format || !surface->pixels || surface->format->BytesPerPixel != 4)
+        return false;
     const SDL_PixelFormat& f = *surface->format;
     *layout = WindowPixelLayout{f.Rmask, f.Gmask, f.Bmask, f.Amask};
     return f.Rmask && f.Gmask && f.Bmask;
@@ -203,11 +278,14 @@ bool startRenderer(SdlState& s, std::int32_t width, std::int32_t height, PixelFo
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) return failMode("no renderer could be created");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const Uint32 textureFormat = format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-    s.texture = SDL_CreateTexture(s.renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    const Uint32 textureFormat =
+        format == PixelFormat::Rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    s.texture =
+        SDL_CreateTexture(s.renderer, textureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!s.texture) return failMode("the display texture could not be created");
     SDL_RenderSetLogicalSize(s.renderer, width, height);
-    if (format == PixelFormat::Indexed8) s.converted.resize(std::size_t(width) * std::size_t(height));
+    if (format == PixelFormat::Indexed8)
+        s.converted.resize(std::size_t(width) * std::size_t(height));
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
     SDL_RenderPresent(s.renderer);
@@ -246,7 +324,8 @@ bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
 void presentToFramebuffer(SdlState& s, const Surface::Impl& front, const Palette& palette) {
     if ((s.surfaceStale || !s.windowSurface) && !takeWindowSurface(s)) {
         if (!s.surfaceFailed)
-            std::cerr << "The window's framebuffer could not be had: " << SDL_GetError() << std::endl;
+            std::cerr << "The window's framebuffer could not be had: " << SDL_GetError()
+                      << std::endl;
         s.surfaceFailed = true;
         return;
     }
@@ -258,8 +337,8 @@ void presentToFramebuffer(SdlState& s, const Surface::Impl& front, const Palette
     s.presenter.draw(front, palette, pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const PictureArea& a = s.presenter.picture();
-    const SDL_Rect rect =
-        s.wholeUpdate ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{a.x, a.y, a.width, a.height};
+    const SDL_Rect rect = s.wholeUpdate ? SDL_Rect{0, 0, surface->w, surface->h}
+                                        : SDL_Rect{a.x, a.y, a.width, a.height};
     if (rect.w <= 0 || rect.h <= 0) return;
     // Refused when the window was resized before its event came in: the next frame gets
     // the new surface.
@@ -350,27 +429,29 @@ void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT:
-            queueClose();
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) queueClose();
-            // The framebuffer goes with the old size; the bars are drawn anew.
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) state().surfaceStale = true;
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) state().wholeUpdate = true;
-            break;
-        case SDL_KEYDOWN: {
-            const SDL_Keysym& key = event.key.keysym;
-            if (event.key.repeat) break;
-            if ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) &&
-                (key.mod & KMOD_ALT))
-                toggleFullScreen();
-            else if (key.scancode == SDL_SCANCODE_PRINTSCREEN || key.scancode == SDL_SCANCODE_F12)
-                saveScreenshot();
-            break;
-        }
-        default:
-            break;
+            case SDL_QUIT:
+                queueClose();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) queueClose();
+                // The framebuffer goes with the old size; the bars are drawn anew.
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) state().surfaceStale = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) state().wholeUpdate = true;
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keysym& key = event.key.keysym;
+                if (event.key.repeat) break;
+                if ((key.scancode == SDL_SCANCODE_RETURN ||
+                     key.scancode == SDL_SCANCODE_KP_ENTER) &&
+                    (key.mod & KMOD_ALT))
+                    toggleFullScreen();
+                else if (key.scancode == SDL_SCANCODE_PRINTSCREEN ||
+                         key.scancode == SDL_SCANCODE_F12)
+                    saveScreenshot();
+                break;
+            }
+            default:
+                break;
         }
     }
 }
@@ -380,7 +461,7 @@ void pumpEvents() {
 // up to the next one.
 struct TickClock {
     std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
-    std::uint64_t lastRead = 0;   // the tick the last timeMs() handed out
+    std::uint64_t lastRead = 0;  // the tick the last timeMs() handed out
 };
 
 TickClock& tickClock() {
@@ -389,8 +470,8 @@ TickClock& tickClock() {
 }
 
 std::uint64_t currentTick() {
-    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                              tickClock().epoch)
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - tickClock().epoch)
                              .count());
 }
 
@@ -406,12 +487,12 @@ void idle() {
     const std::uint64_t now = currentTick();
     if (now != c.lastRead) return;
     const auto wake = c.epoch + std::chrono::milliseconds(now + 1);
-    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
     timespec until{};
     until.tv_sec = time_t(sinceEpoch / 1000000000);
     until.tv_nsec = long(sinceEpoch % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
 }
 
 bool readKeyboard(std::uint8_t keys[256]) {
@@ -428,7 +509,7 @@ bool readKeyboard(std::uint8_t keys[256]) {
 std::uint32_t timeMs() {
     const std::uint64_t now = currentTick();
     tickClock().lastRead = now;
-    return std::uint32_t(now);   // wraps at 32 bits
+    return std::uint32_t(now);  // wraps at 32 bits
 }
 void sleepMs(std::uint32_t ms) { SDL_Delay(ms); }
 
@@ -437,7 +518,8 @@ void hideCursor() {
 }
 
 constexpr Driver kSdlDriver = {
-    "sdl", open, close, setMode, present, pumpEvents, idle, readKeyboard, timeMs, sleepMs, hideCursor,
+    "sdl", open,         close,  setMode, present,    pumpEvents,
+    idle,  readKeyboard, timeMs, sleepMs, hideCursor,
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ std::array<std::uint32_t, 256> channelTable(std::uint32_t mask) {
     if (mask == 0) return table;
     int shift = 0;
     while (!((mask >> shift) & 1u)) ++shift;
-    const std::uint64_t top = std::uint64_t(mask >> shift);   // all ones, the channel's width
+    const std::uint64_t top = std::uint64_t(mask >> shift);  // all ones, the channel's width
     for (std::uint32_t c = 0; c < 256; ++c)
         table[c] = std::uint32_t(((std::uint64_t(c) * top + 127) / 255) << shift) & mask;
     return table;
@@ -39,7 +39,8 @@ void convertRowScaled(const SourcePixel* __restrict in, std::uint32_t* __restric
 
 }  // namespace
 
-void FramePresenter::setTarget(std::int32_t width, std::int32_t height, const WindowPixelLayout& layout) {
+void FramePresenter::setTarget(std::int32_t width, std::int32_t height,
+                               const WindowPixelLayout& layout) {
     if (!layoutKnown_ || layout != layout_) {
         layout_ = layout;
         layoutKnown_ = true;
@@ -65,8 +66,8 @@ void FramePresenter::rebuildChannelTables() {
     red_ = channelTable(layout_.red);
     green_ = channelTable(layout_.green);
     blue_ = channelTable(layout_.blue);
-    identity_ = layout_.red == 0x00FF0000 && layout_.green == 0x0000FF00 && layout_.blue == 0x000000FF &&
-                layout_.alpha == 0;
+    identity_ = layout_.red == 0x00FF0000 && layout_.green == 0x0000FF00 &&
+                layout_.blue == 0x000000FF && layout_.alpha == 0;
     wideValid_ = false;
     narrowValid_ = false;
 }
@@ -88,8 +89,10 @@ void FramePresenter::rebuildArea() {
                            std::int32_t(h)};
     columns_.resize(std::size_t(w));
     rows_.resize(std::size_t(h));
-    for (std::int64_t x = 0; x < w; ++x) columns_[std::size_t(x)] = std::int32_t((2 * x + 1) * sw / (2 * w));
-    for (std::int64_t y = 0; y < h; ++y) rows_[std::size_t(y)] = std::int32_t((2 * y + 1) * sh / (2 * h));
+    for (std::int64_t x = 0; x < w; ++x)
+        columns_[std::size_t(x)] = std::int32_t((2 * x + 1) * sw / (2 * w));
+    for (std::int64_t y = 0; y < h; ++y)
+        rows_[std::size_t(y)] = std::int32_t((2 * y + 1) * sh / (2 * h));
 }
 
 void FramePresenter::refreshWideTable() {
@@ -104,32 +107,36 @@ void FramePresenter::refreshWideTable() {
 
 void FramePresenter::refreshPaletteTable(const Palette& palette) {
     const PaletteEntries& entries = palette.entries();
-    if (narrowValid_ && std::memcmp(entries.data(), narrowFrom_.data(), sizeof(PaletteEntries)) == 0) return;
+    if (narrowValid_ &&
+        std::memcmp(entries.data(), narrowFrom_.data(), sizeof(PaletteEntries)) == 0)
+        return;
     narrowFrom_ = entries;
-    for (std::size_t i = 0; i < 256; ++i) narrow_[i] = pack(entries[i].red, entries[i].green, entries[i].blue);
+    for (std::size_t i = 0; i < 256; ++i)
+        narrow_[i] = pack(entries[i].red, entries[i].green, entries[i].blue);
     narrowValid_ = true;
 }
 
-
 template <typename SourcePixel, typename Row, typename ScaledRow>
-void FramePresenter::drawRows(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch, Row row,
-                              ScaledRow scaledRow) const {
+void FramePresenter::drawRows(const Surface::Impl& front, std::uint8_t* target,
+                              std::int32_t targetPitch, Row row, ScaledRow scaledRow) const {
     const PictureArea& a = picture_;
     if (a.width <= 0 || a.height <= 0) return;
     const bool straight = a.width == sourceWidth_ && a.height == sourceHeight_;
-    std::uint8_t* origin = target + std::size_t(a.y) * std::size_t(targetPitch) + std::size_t(a.x) * 4;
+    std::uint8_t* origin =
+        target + std::size_t(a.y) * std::size_t(targetPitch) + std::size_t(a.x) * 4;
     std::int32_t lastSourceRow = -1;
     const std::uint32_t* lastRow = nullptr;
     for (std::int32_t y = 0; y < a.height; ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(origin + std::size_t(y) * std::size_t(targetPitch));
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(origin + std::size_t(y) * std::size_t(targetPitch));
         const std::int32_t sourceRow = straight ? y : rows_[std::size_t(y)];
         // Rows repeated by an enlargement are copies of the one above.
         if (sourceRow == lastSourceRow) {
             std::memcpy(out, lastRow, std::size_t(a.width) * 4);
             continue;
         }
-        const auto* in = reinterpret_cast<const SourcePixel*>(front.pixels + std::size_t(sourceRow) *
-                                                                                 std::size_t(front.pitch));
+        const auto* in = reinterpret_cast<const SourcePixel*>(
+            front.pixels + std::size_t(sourceRow) * std::size_t(front.pitch));
         if (straight)
             row(in, out, a.width);
         else
@@ -141,7 +148,8 @@ void FramePresenter::drawRows(const Surface::Impl& front, std::uint8_t* target, 
 
 void FramePresenter::draw(const Surface::Impl& front, const Palette& palette, std::uint8_t* target,
                           std::int32_t targetPitch) {
-    if (!target || front.width != sourceWidth_ || front.height != sourceHeight_ || front.format != sourceFormat_)
+    if (!target || front.width != sourceWidth_ || front.height != sourceHeight_ ||
+        front.format != sourceFormat_)
         return;
     switch (front.format) {
         case PixelFormat::Rgb565:
@@ -179,23 +187,23 @@ void FramePresenter::draw(const Surface::Impl& front, const Palette& palette, st
 }
 
 template <typename SourcePixel>
-void FramePresenter::drawThrough(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch,
-                                 const std::uint32_t* table) const {
+void FramePresenter::drawThrough(const Surface::Impl& front, std::uint8_t* target,
+                                 std::int32_t targetPitch, const std::uint32_t* table) const {
     drawRows<SourcePixel>(
         front, target, targetPitch,
         [table](const SourcePixel* in, std::uint32_t* out, std::int32_t width) {
             convertRow(in, out, table, width);
         },
-        [table](const SourcePixel* in, std::uint32_t* out, const std::int32_t* columns, std::int32_t width) {
-            convertRowScaled(in, out, table, columns, width);
-        });
+        [table](const SourcePixel* in, std::uint32_t* out, const std::int32_t* columns,
+                std::int32_t width) { convertRowScaled(in, out, table, columns, width); });
 }
 
 void FramePresenter::clear(std::uint8_t* target, std::int32_t targetPitch) const {
     if (!target) return;
     const std::uint32_t black = layout_.alpha;
     for (std::int32_t y = 0; y < targetHeight_; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(target + std::size_t(y) * std::size_t(targetPitch));
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(target + std::size_t(y) * std::size_t(targetPitch));
         std::fill(row, row + targetWidth_, black);
     }
 }

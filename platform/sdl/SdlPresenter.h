@@ -58,8 +58,8 @@ private:
         return pack(std::uint8_t(xrgb >> 16), std::uint8_t(xrgb >> 8), std::uint8_t(xrgb));
     }
     template <typename SourcePixel, typename Row, typename ScaledRow>
-    void drawRows(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch, Row row,
-                  ScaledRow scaledRow) const;
+    void drawRows(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch,
+                  Row row, ScaledRow scaledRow) const;
     template <typename SourcePixel>
     void drawThrough(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch,
                      const std::uint32_t* table) const;
@@ -71,16 +71,16 @@ private:
     bool layoutKnown_ = false;
 
     PictureArea picture_;
-    std::vector<std::int32_t> columns_;   // source column of each picture column
-    std::vector<std::int32_t> rows_;      // source row of each picture row
+    std::vector<std::int32_t> columns_;  // source column of each picture column
+    std::vector<std::int32_t> rows_;     // source row of each picture row
 
     // One 8-bit channel value to its bits in the window pixel.
     std::array<std::uint32_t, 256> red_{}, green_{}, blue_{};
-    bool identity_ = false;               // XRGB8888 source pixels are window pixels as they stand
+    bool identity_ = false;  // XRGB8888 source pixels are window pixels as they stand
 
-    std::vector<std::uint32_t> wide_;     // RGB565 -> window pixel, built for layout_
+    std::vector<std::uint32_t> wide_;  // RGB565 -> window pixel, built for layout_
     bool wideValid_ = false;
-    std::array<std::uint32_t, 256> narrow_{};   // palette index -> window pixel
+    std::array<std::uint32_t, 256> narrow_{};  // palette index -> window pixel
     PaletteEntries narrowFrom_{};
     bool narrowValid_ = false;
 };

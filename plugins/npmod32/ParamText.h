@@ -6,7 +6,7 @@
 namespace npmod32 {
 
 struct PlayerOptions {
-    bool loop = false;   // repeat the song for ever
+    bool loop = false;  // repeat the song for ever
 };
 
 // Unknown names are ignored; a name without a value, empty fields and a null text are

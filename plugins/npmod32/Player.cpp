@@ -17,7 +17,7 @@ namespace npmod32 {
 
 namespace {
 
-constexpr int kSilentRate = 8000;   // the lowest rate the decoder takes: cheapest to skip time
+constexpr int kSilentRate = 8000;  // the lowest rate the decoder takes: cheapest to skip time
 constexpr int kChannels = 2;
 
 // Plain POSIX reads: nothing here may throw across the plug-in's C boundary, and a
@@ -33,8 +33,10 @@ bool readWholeFile(const char* fileName, std::vector<char>* out) {
         while (ok && got < out->size()) {
             const ssize_t n = read(fd, out->data() + got, out->size() - got);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok = false;
-            else got += static_cast<std::size_t>(n);
+            if (n <= 0)
+                ok = false;
+            else
+                got += static_cast<std::size_t>(n);
         }
     }
     close(fd);
@@ -43,8 +45,9 @@ bool readWholeFile(const char* fileName, std::vector<char>* out) {
 
 openmpt_module* decode(const std::vector<char>& data) {
     // The decoder's own messages must never reach the console.
-    return openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
-                                              openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    return openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
+                                              nullptr, openmpt_error_func_ignore, nullptr, nullptr,
+                                              nullptr, nullptr);
 }
 
 // Drivers that write nowhere audible: they count as a device even when SDL lists none.
@@ -153,7 +156,8 @@ void Player::openOutput() {
 
     // With no device listed, opening one would only make the system's sound library
     // print complaints of its own.
-    if (SDL_GetNumAudioDevices(0) <= 0 && !isStandInDriver(SDL_GetCurrentAudioDriver())) return goSilent();
+    if (SDL_GetNumAudioDevices(0) <= 0 && !isStandInDriver(SDL_GetCurrentAudioDriver()))
+        return goSilent();
 
     SDL_AudioSpec wanted{};
     wanted.freq = 48000;
@@ -209,7 +213,8 @@ void Player::render(float* frames, int count) {
         std::lock_guard<std::mutex> lock(mutex_);
         while (playing_ && module_ && !ended_ && filled < count) {
             const std::size_t done = openmpt_module_read_interleaved_float_stereo(
-                module_, sampleRate_, static_cast<std::size_t>(count - filled), frames + filled * kChannels);
+                module_, sampleRate_, static_cast<std::size_t>(count - filled),
+                frames + filled * kChannels);
             if (done == 0) ended_ = true;
             filled += static_cast<int>(done);
         }

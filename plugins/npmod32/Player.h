@@ -45,7 +45,7 @@ private:
     PlayerOptions options_;
     void* window_ = nullptr;
 
-    std::mutex mutex_;   // guards everything below against the audio thread
+    std::mutex mutex_;  // guards everything below against the audio thread
     openmpt_module* module_ = nullptr;
     bool playing_ = false;
     bool ended_ = false;

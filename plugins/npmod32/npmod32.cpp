@@ -16,7 +16,7 @@ extern "C" {
 NpmodPlayer* ModPlug_CreateEx(const char* params) {
     try {
         return new NpmodPlayer(npmod32::parseParamText(params));
-    } catch (...) {   // no exception may cross into the host
+    } catch (...) {  // no exception may cross into the host
         return nullptr;
     }
 }
@@ -30,7 +30,7 @@ void ModPlug_SetWindow(NpmodPlayer* player, void* window) {
 int ModPlug_Load(NpmodPlayer* player, const char* fileName) {
     try {
         return player && player->player.load(fileName) ? 1 : 0;
-    } catch (...) {   // out of memory for the file: refused like any unreadable one
+    } catch (...) {  // out of memory for the file: refused like any unreadable one
         return 0;
     }
 }

@@ -25,7 +25,7 @@ struct Sheet {
     const char* file;
     int bits;
     int cellW, cellH, cells, columns, pitchX, pitchY;
-    int faded;   // trailing frames allowed to have faded out
+    int faded;  // trailing frames allowed to have faded out
 };
 
 const Sheet kSheets[] = {
@@ -45,7 +45,8 @@ TEST_P(SpriteSheet, CoversEveryCellWithVisibleFramesInsideABlackRing) {
     ASSERT_GT(bmp.width, 0);
     EXPECT_EQ(bmp.infoSize, 40u);
     EXPECT_EQ(bmp.bits, s.bits);
-    int lastLeft = s.pitchX * ((s.cells - 1) % s.columns), lastTop = s.pitchY * ((s.cells - 1) / s.columns);
+    int lastLeft = s.pitchX * ((s.cells - 1) % s.columns),
+        lastTop = s.pitchY * ((s.cells - 1) / s.columns);
     ASSERT_GE(bmp.width, s.pitchX * (std::min(s.cells, s.columns) - 1) + s.cellW);
     ASSERT_GE(bmp.height, lastTop + s.cellH);
     ASSERT_GE(bmp.width, lastLeft + s.cellW);
@@ -68,11 +69,10 @@ TEST_P(SpriteSheet, CoversEveryCellWithVisibleFramesInsideABlackRing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, SpriteSheet, ::testing::ValuesIn(kSheets),
-                         [](const auto& test) {
-                             std::string n = test.param.file;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Demo, SpriteSheet, ::testing::ValuesIn(kSheets), [](const auto& test) {
+    std::string n = test.param.file;
+    return n.substr(0, n.find('.'));
+});
 
 TEST(AssetPixels, NothingMeantToBeSeenTurnsBlackInRgb565) {
     for (const char* file : {"Asteroids.bmp", "RainBlocks.bmp", "BigExplosion.bmp", "Sparkle64.bmp",
@@ -121,7 +121,9 @@ TEST(ShipSheet, EachCellIsBrighterTowardsTheDirectionItShows) {
         bool vertical;
         bool towardsFirstHalf;
         const char* facing;
-    } cases[] = {{16, true, true, "up"}, {1, true, false, "down"}, {24, false, false, "right (96 deg)"},
+    } cases[] = {{16, true, true, "up"},
+                 {1, true, false, "down"},
+                 {24, false, false, "right (96 deg)"},
                  {8, false, true, "left (264 deg)"}};
     Bitmap ship = load("VornShip.bmp");
     ASSERT_GE(ship.height, 540);
@@ -157,8 +159,10 @@ TEST(BlockSheet, LayersTileSeamlesslyAndKeepTheirDensity) {
     // Keyed tiles: whatever touches an edge goes on across the opposite edge.
     for (int block = 2; block < 6; ++block) {
         for (int i = 0; i < 64; ++i) {
-            EXPECT_EQ(px(block, 0, i).black(), px(block, 63, i).black()) << "block " << block << " row " << i;
-            EXPECT_EQ(px(block, i, 0).black(), px(block, i, 63).black()) << "block " << block << " column " << i;
+            EXPECT_EQ(px(block, 0, i).black(), px(block, 63, i).black())
+                << "block " << block << " row " << i;
+            EXPECT_EQ(px(block, i, 0).black(), px(block, i, 63).black())
+                << "block " << block << " column " << i;
         }
     }
     auto share = [&](int block) {
@@ -179,12 +183,13 @@ TEST(ExplosionSheet, FadesToNothingByItsLastFrame) {
     auto level = [&](int cell) {
         long sum = 0;
         for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x) sum += bmp.at(160 * (cell % 4) + x, 120 * (cell / 4) + y).level();
+            for (int x = 0; x < 160; ++x)
+                sum += bmp.at(160 * (cell % 4) + x, 120 * (cell / 4) + y).level();
         return sum;
     };
     EXPECT_GT(level(2), level(30));
     EXPECT_GT(level(30), level(42));
-    EXPECT_LT(level(43), 160 * 120 * 3 * 255 / 1000);   // under a thousandth of full white
+    EXPECT_LT(level(43), 160 * 120 * 3 * 255 / 1000);  // under a thousandth of full white
 }
 
 }  // namespace

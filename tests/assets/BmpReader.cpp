@@ -49,14 +49,16 @@ Bitmap readBmp(const std::string& path, std::string& error) {
             bmp.palette.push_back({b[at + 2], b[at + 1], b[at]});
         }
     }
-    const std::size_t stride = (static_cast<std::size_t>(bmp.width) * bmp.bits / 8 + 3) & ~std::size_t{3};
+    const std::size_t stride =
+        (static_cast<std::size_t>(bmp.width) * bmp.bits / 8 + 3) & ~std::size_t{3};
     if (offset + stride * bmp.height > b.size()) {
         error = "pixel data runs past the end of the file";
         return {};
     }
     bmp.pixels.resize(static_cast<std::size_t>(bmp.width) * bmp.height);
     for (int y = 0; y < bmp.height; ++y) {
-        std::size_t row = offset + stride * static_cast<std::size_t>(height > 0 ? bmp.height - 1 - y : y);
+        std::size_t row =
+            offset + stride * static_cast<std::size_t>(height > 0 ? bmp.height - 1 - y : y);
         for (int x = 0; x < bmp.width; ++x) {
             Pixel p;
             if (bmp.bits == 8) {

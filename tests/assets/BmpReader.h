@@ -17,8 +17,8 @@ struct Pixel {
 struct Bitmap {
     int width = 0, height = 0, bits = 0;
     std::uint32_t infoSize = 0, coloursUsed = 0;
-    std::vector<Pixel> palette;   // 8-bit files only
-    std::vector<Pixel> pixels;    // top row first
+    std::vector<Pixel> palette;  // 8-bit files only
+    std::vector<Pixel> pixels;   // top row first
     Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> readFile(const std::string& path);
 
 // The folder the build generated the assets into.
 const std::string& generatedFolder();
-std::string runGenerator(const std::string& arguments);   // returns "exit=<code>"
+std::string runGenerator(const std::string& arguments);  // returns "exit=<code>"
 
 // A fresh, empty temporary path for a test of its own (not created).
 std::string scratchFolder(const std::string& name);

@@ -10,8 +10,9 @@ using namespace assettest;
 
 namespace {
 
-const char* const kFiles[] = {"Asteroids.bmp", "RainBlocks.bmp", "BigExplosion.bmp", "Sparkle64.bmp",
-                              "VornShip.bmp",  "Torpedo.bmp",    "Flamer.bmp",       "PX.mod"};
+const char* const kFiles[] = {"Asteroids.bmp", "RainBlocks.bmp", "BigExplosion.bmp",
+                              "Sparkle64.bmp", "VornShip.bmp",   "Torpedo.bmp",
+                              "Flamer.bmp",    "PX.mod"};
 
 TEST(AssetGenerator, WritesIdenticalFilesOnEveryRun) {
     const std::string second = scratchFolder("again");

@@ -16,8 +16,8 @@ namespace {
 struct Loaded {
     openmpt_module* module = nullptr;
     explicit Loaded(const std::vector<std::uint8_t>& bytes) {
-        module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr, nullptr, nullptr);
+        module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     ~Loaded() {
         if (module) openmpt_module_destroy(module);
@@ -47,7 +47,8 @@ TEST(TuneModule, PlaysWithoutSilentStretchesUpToItsLoop) {
     int blocks = 0, quiet = 0;
     double lastLevel = 0;
     for (;;) {
-        std::size_t n = openmpt_module_read_float_mono(mod.module, rate, block.size(), block.data());
+        std::size_t n =
+            openmpt_module_read_float_mono(mod.module, rate, block.size(), block.data());
         if (n == 0) break;
         double energy = 0;
         for (std::size_t i = 0; i < n; ++i) energy += block[i] * block[i];

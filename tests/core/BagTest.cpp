@@ -13,7 +13,8 @@ namespace {
 // Walks the bag the way its users do, from root->next back to the root.
 std::vector<int> itemsOf(const TBag<int>& bag) {
     std::vector<int> values;
-    for (auto* node = bag.root->next; node != bag.root; node = node->next) values.push_back(*node->item);
+    for (auto* node = bag.root->next; node != bag.root; node = node->next)
+        values.push_back(*node->item);
     return values;
 }
 
@@ -31,10 +32,10 @@ TEST(Bag, PlainAddsGoToTheFrontKeyedAddsToTheBackInOrderOfAdding) {
     const std::uint32_t low = 1, high = 5;
     TBag<int> bag;
     bag.add(&v[0]);
-    bag.add(&v[1], &high);   // keys are not compared: later keyed adds go behind
+    bag.add(&v[1], &high);  // keys are not compared: later keyed adds go behind
     bag.add(&v[2]);
     bag.add(&v[3], &low);
-    bag.add(&v[4], nullptr); // a null key is the front
+    bag.add(&v[4], nullptr);  // a null key is the front
     bag.add(&v[5]);
     EXPECT_EQ(itemsOf(bag), (std::vector<int>{5, 4, 2, 0, 1, 3}));
     EXPECT_EQ(bag.getCount(), 6);
@@ -59,7 +60,7 @@ TEST(Bag, RemoveTakesTheFrontMostOfDuplicates) {
     TBag<int> bag;
     bag.add(&a);
     bag.add(&b, &key);
-    bag.add(&a, &key);   // a, b, a
+    bag.add(&a, &key);  // a, b, a
     auto* firstNode = bag.first();
     bag.remove(&a);
     EXPECT_EQ(itemsOf(bag), (std::vector<int>{2, 1}));
@@ -109,15 +110,15 @@ TEST(Bag, DeleteAllDeletesFrontToBackAndEmptiesTheBag) {
     std::vector<int> destroyed;
     TBag<Tracked> bag;
     for (int id = 1; id <= 3; ++id) bag.add(new Tracked{&bag, &destroyed, id});
-    auto* stays = new Tracked{&bag, &destroyed, 4, false};   // never removes itself
+    auto* stays = new Tracked{&bag, &destroyed, 4, false};  // never removes itself
     bag.add(stays);
-    bag.add(nullptr);                                       // a node with no item
+    bag.add(nullptr);  // a node with no item
     bag.deleteAll();
     EXPECT_EQ(destroyed, (std::vector<int>{4, 3, 2, 1}));
     EXPECT_EQ(bag.getCount(), 0);
     EXPECT_EQ(bag.getRoot()->next, bag.getRoot());
 
-    bag.deleteAll();   // empty: nothing happens
+    bag.deleteAll();  // empty: nothing happens
     EXPECT_EQ(bag.getCount(), 0);
 }
 
@@ -129,7 +130,7 @@ TEST(Bag, DeleteAllSurvivesAnItemThatDeletesTheItemBehindIt) {
     auto* second = new Tracked{&bag, &destroyed, 2};
     bag.add(second);
     auto* first = new Tracked{&bag, &destroyed, 1};
-    first->partner = second;   // deleting the first also deletes the next one
+    first->partner = second;  // deleting the first also deletes the next one
     bag.add(first);
     bag.deleteAll();
     EXPECT_EQ(destroyed, (std::vector<int>{1, 2, 3}));

@@ -54,8 +54,11 @@ struct TestWorld : AbstractWorld {
 
 // A sprite with no picture that logs its name and runs a test's action each frame.
 struct ProbeSprite : Sprite {
-    ProbeSprite(std::string spriteName, std::vector<std::string>* frameLog, std::uint32_t placement = 0)
-        : Sprite(static_cast<IOptical*>(nullptr), 0.0f, 0.0f, placement), name(std::move(spriteName)), log(frameLog) {}
+    ProbeSprite(std::string spriteName, std::vector<std::string>* frameLog,
+                std::uint32_t placement = 0)
+        : Sprite(static_cast<IOptical*>(nullptr), 0.0f, 0.0f, placement),
+          name(std::move(spriteName)),
+          log(frameLog) {}
     void update(OrvexGame*) override {
         if (log != nullptr) log->push_back(name);
         if (onFrame) onFrame();

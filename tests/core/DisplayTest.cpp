@@ -25,11 +25,13 @@ TEST(BeginFrame, WarnsAboutLostSurfacesInOrderEveryFrame) {
     const std::string notOkay = "Warning: IsLost status not okay.";
     const Case cases[] = {
         {platform::kOk, platform::kOk, {}},
-        {platform::kErrSurfaceLost, platform::kErrSurfaceLost,
-         {notOkay, notOkay, "Warning: Primary surface lost.", "Warning: Back buffer surface lost."}},
+        {platform::kErrSurfaceLost,
+         platform::kErrSurfaceLost,
+         {notOkay, notOkay, "Warning: Primary surface lost.",
+          "Warning: Back buffer surface lost."}},
         {platform::kErrSurfaceLost, platform::kOk, {notOkay, "Warning: Primary surface lost."}},
         {platform::kOk, platform::kErrSurfaceLost, {notOkay, "Warning: Back buffer surface lost."}},
-        {platform::kErrGeneric, platform::kOk, {notOkay}},   // unreadable, but not lost
+        {platform::kErrGeneric, platform::kOk, {notOkay}},  // unreadable, but not lost
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.primary << " " << c.back);
@@ -47,7 +49,7 @@ TEST(BeginFrame, WarnsAboutLostSurfacesInOrderEveryFrame) {
 TEST(BeginFrame, RunsTheActiveWorldAndSkipsItWhenThereIsNone) {
     HeadlessGame g;
     activeWorld = nullptr;
-    beginFrame();   // a game without a world runs
+    beginFrame();  // a game without a world runs
     auto* world = new coretest::TestWorld;
     activeWorld = world;
     beginFrame();
@@ -63,7 +65,9 @@ protected:
     HeadlessGame g;
     std::vector<std::string> ran;
 
-    ProbeSprite* make(const char* name, std::uint32_t order = 0) { return new ProbeSprite(name, &ran, order); }
+    ProbeSprite* make(const char* name, std::uint32_t order = 0) {
+        return new ProbeSprite(name, &ran, order);
+    }
     std::vector<std::string> walk() {
         ran.clear();
         endFrame();
@@ -86,11 +90,11 @@ TEST_F(SpriteWalk, SurvivesDeletionsOfItselfAndOfTheSpritesAroundIt) {
     ProbeSprite* d = make("d");
     ProbeSprite* c = make("c");
     ProbeSprite* b = make("b");
-    ProbeSprite* a = make("a");   // a, b, c, d
+    ProbeSprite* a = make("a");  // a, b, c, d
     b->onFrame = [&] {
-        delete a;   // behind the walk
-        delete c;   // the next one
-        delete b;   // itself
+        delete a;  // behind the walk
+        delete c;  // the next one
+        delete b;  // itself
     };
     EXPECT_EQ(walk(), (std::vector<std::string>{"a", "b", "d"}));
     EXPECT_EQ(spriteRegistry.getCount(), 1);
@@ -129,7 +133,7 @@ TEST_F(SpriteWalk, ASpriteDeletingItsSuccessorAndAddingAtTheBackStillRunsTheNewO
     ProbeSprite* b = make("b");
     ProbeSprite* a = make("a");
     a->onFrame = [&] {
-        delete b;          // the last one: the walk must not stop at its place
+        delete b;  // the last one: the walk must not stop at its place
         make("spark", 2);
     };
     EXPECT_EQ(walk(), (std::vector<std::string>{"a", "spark"}));

@@ -15,8 +15,8 @@ namespace orvex {
 namespace {
 
 using coretest::countOf;
-using coretest::RunResult;
 using coretest::runCaptured;
+using coretest::RunResult;
 using testing::HeadlessGame;
 namespace headless = platform::headless;
 
@@ -27,8 +27,8 @@ const std::string kExitLine = "Game exit detected - posting quit message";
 struct TimedGame {
     HeadlessGame g{800, 600, 16, false};
     std::uint32_t start = 0;
-    std::vector<std::uint32_t> seen;   // seen[k - 1]: time inside frame k
-    std::function<void(int)> each;     // called with the frame number
+    std::vector<std::uint32_t> seen;  // seen[k - 1]: time inside frame k
+    std::function<void(int)> each;    // called with the frame number
 
     explicit TimedGame(std::uint32_t period = 20) {
         g->onInit = [this, period] {
@@ -49,7 +49,7 @@ struct TimedGame {
 TEST(MainLoop, FramesRunAtTheFirstPassStrictlyAfterTheirDueTime) {
     TimedGame t;
     t.each = [&](int k) {
-        if (k == 1) headless::advance(40 - t.seen[0]);   // the next pass reads exactly due(2)
+        if (k == 1) headless::advance(40 - t.seen[0]);  // the next pass reads exactly due(2)
         if (k == 4) currentGame->requestExit();
     };
     RunResult r = runCaptured();
@@ -60,7 +60,7 @@ TEST(MainLoop, FramesRunAtTheFirstPassStrictlyAfterTheirDueTime) {
 TEST(MainLoop, LateFramesAreCaughtUpBackToBackNeverSkipped) {
     TimedGame t;
     t.each = [&](int k) {
-        if (k == 3) headless::advance(100);   // frame 3 takes five periods
+        if (k == 3) headless::advance(100);  // frame 3 takes five periods
         if (k == 9) currentGame->requestExit();
     };
     runCaptured();
@@ -74,9 +74,9 @@ TEST(MainLoop, FramesOverAStretchEqualTheWholePeriodsElapsed) {
     std::uint32_t jitter = 7;
     t.each = [&](int k) {
         if (k <= 200) {
-            jitter = (jitter * 37 + 11) % 53;   // slow frames of 0 to 52 ms
+            jitter = (jitter * 37 + 11) % 53;  // slow frames of 0 to 52 ms
             headless::advance(jitter);
-        } else if (t.seen.back() >= 12000) {    // long after the slow frames
+        } else if (t.seen.back() >= 12000) {  // long after the slow frames
             currentGame->requestExit();
         }
     };
@@ -90,7 +90,7 @@ TEST(MainLoop, FramesOverAStretchEqualTheWholePeriodsElapsed) {
 
 TEST(MainLoop, TimingHoldsAcrossTheClockWrap) {
     TimedGame t;
-    headless::advance(0xFFFFFFFFu - 2000u - 50u);   // init's 2000 ms pause brings it near the end
+    headless::advance(0xFFFFFFFFu - 2000u - 50u);  // init's 2000 ms pause brings it near the end
     t.each = [&](int k) {
         if (k == 6) currentGame->requestExit();
     };
@@ -130,11 +130,11 @@ TEST(MainLoop, ClosingTheWindowEndsWithoutTheExitLine) {
         }
         RunResult r = runCaptured();
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(t.seen.size(), 2u);   // the closing frame still runs, no frame after it
-        EXPECT_TRUE(exitRequested);      // the close reached requestExit
+        EXPECT_EQ(t.seen.size(), 2u);  // the closing frame still runs, no frame after it
+        EXPECT_TRUE(exitRequested);    // the close reached requestExit
         EXPECT_EQ(countOf(r.err, kExitLine), 0);
         EXPECT_EQ(r.err.back(), "Main function returning");
-        EXPECT_TRUE(mainWindow == nullptr);   // destroyed by the close
+        EXPECT_TRUE(mainWindow == nullptr);  // destroyed by the close
     }
 }
 
@@ -170,7 +170,8 @@ TEST(MainLoop, FailureInsideTheLoopRunsTheShutdownAndReturnsMinusOne) {
     const Case cases[] = {
         {&platform::Faults::keyboardState,
          "Unhandled fatal exception: DirectInput Failure: Unable to get state of keyboard device"},
-        {&platform::Faults::flip, "Unhandled fatal exception: Unable to flip primary and back buffers"},
+        {&platform::Faults::flip,
+         "Unhandled fatal exception: Unable to flip primary and back buffers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -194,7 +195,8 @@ TEST(MainLoop, FailingInitReturnsMinusOneWithOneLine) {
     const Case cases[] = {
         {&platform::Faults::getCaps, "Unable to retrieve driver capabilities."},
         {&platform::Faults::cooperativeLevel, "Error setting exclusive mode."},
-        {&platform::Faults::displayMode, "Error setting screen mode. Maybe it isn't supported on this system?"},
+        {&platform::Faults::displayMode,
+         "Error setting screen mode. Maybe it isn't supported on this system?"},
         {&platform::Faults::createPrimary, "Unable to create the primary surface"},
         {&platform::Faults::attachedBackBuffer, "Unable to create a pointer to the back buffer"},
         {&platform::Faults::createKeyboard, "Unable to create DirectInput device for keyboard"},
@@ -208,9 +210,10 @@ TEST(MainLoop, FailingInitReturnsMinusOneWithOneLine) {
         RunResult r = runCaptured();
         EXPECT_EQ(r.exitCode, -1);
         EXPECT_FALSE(framed);
-        EXPECT_EQ(r.err, std::vector<std::string>{std::string("Unhandled fatal exception during startup: ") +
-                                                  c.message});
-        EXPECT_EQ(r.out.size(), 2u);   // the banner only: no shutdown lines
+        EXPECT_EQ(r.err,
+                  std::vector<std::string>{
+                      std::string("Unhandled fatal exception during startup: ") + c.message});
+        EXPECT_EQ(r.out.size(), 2u);  // the banner only: no shutdown lines
     }
 }
 
@@ -242,8 +245,11 @@ TEST(MainLoop, CleanupFailureReturnsMinusOneWithoutTheFrameRateLines) {
     };
     RunResult r = runCaptured();
     EXPECT_EQ(r.exitCode, -1);
-    EXPECT_EQ(r.err, (std::vector<std::string>{
-                         kExitLine, "Unhandled fatal exception during cleanup: Item to delete not present in teabag."}));
+    EXPECT_EQ(
+        r.err,
+        (std::vector<std::string>{
+            kExitLine,
+            "Unhandled fatal exception during cleanup: Item to delete not present in teabag."}));
     EXPECT_EQ(r.out.back(), "Removing remaining sprites");
     EXPECT_EQ(spriteRegistry.getCount(), 0);
 }
@@ -261,7 +267,7 @@ TEST(MainLoop, KeysHeldInTheScriptAreSeenForExactlyThoseFrames) {
     EXPECT_EQ(escape, (std::vector<int>{2, 3}));
     EXPECT_EQ(space, (std::vector<int>{3, 5}));
     EXPECT_FALSE(keyDown(keys::Space));
-    EXPECT_FALSE(keyDown(256));   // out of the table: never down
+    EXPECT_FALSE(keyDown(256));  // out of the table: never down
 }
 
 // The game object is made before main: its failure ends the process with one line.
@@ -271,8 +277,10 @@ TEST(MainLoopDeathTest, ConstructorFailureEndsWithOneLineAndExitCodeOne) {
         const char* pattern;
     };
     const Case cases[] = {
-        {&platform::Faults::createDisplay, "^Unable to start the engine: Error creating DirectDraw7 object( \\(.+\\))?\n$"},
-        {&platform::Faults::createInput, "^Unable to start the engine: Error creating DirectInput7 object( \\(.+\\))?\n$"},
+        {&platform::Faults::createDisplay,
+         "^Unable to start the engine: Error creating DirectDraw7 object( \\(.+\\))?\n$"},
+        {&platform::Faults::createInput,
+         "^Unable to start the engine: Error creating DirectInput7 object( \\(.+\\))?\n$"},
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Case& c : cases) {

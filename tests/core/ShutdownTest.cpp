@@ -20,9 +20,10 @@ using testing::CapturedOutput;
 using testing::HeadlessGame;
 
 std::vector<std::string> shutdownLines(bool withWorld) {
-    std::vector<std::string> expected{"Destructing objects that still exist", "Removing remaining sprites",
-                                      "Removing remaining directional images", "Removing remaining animations",
-                                      "Removing remaining images"};
+    std::vector<std::string> expected{"Destructing objects that still exist",
+                                      "Removing remaining sprites",
+                                      "Removing remaining directional images",
+                                      "Removing remaining animations", "Removing remaining images"};
     if (withWorld) expected.push_back("Removing the active world manager.");
     expected.push_back("Removing remaining pictures");
     expected.push_back("Automatic object destruction complete.");
@@ -42,7 +43,8 @@ TEST(Shutdown, LinesInOrderOnTheirStreamsWithAndWithoutAWorld) {
         CapturedOutput captured;
         destroyRemainingObjects();
         EXPECT_EQ(lines(captured.stdoutText()), shutdownLines(withWorld));
-        EXPECT_EQ(lines(captured.stderrText()), std::vector<std::string>{"Sprite collision fields removed."});
+        EXPECT_EQ(lines(captured.stderrText()),
+                  std::vector<std::string>{"Sprite collision fields removed."});
         EXPECT_EQ(worldsDeleted, withWorld ? 1 : 0);
         EXPECT_TRUE(activeWorld == nullptr);
         EXPECT_TRUE(collisionTestArea1 == nullptr && collisionTestArea2 == nullptr);
@@ -54,13 +56,14 @@ TEST(Shutdown, DeletesWhatIsLeftOnceAndEmptiesTheRegistries) {
     std::vector<std::string> destroyed;
     struct Counted : coretest::ProbeSprite {
         std::vector<std::string>* destroyedLog;
-        Counted(const char* n, std::vector<std::string>* into) : ProbeSprite(n, nullptr), destroyedLog(into) {}
+        Counted(const char* n, std::vector<std::string>* into)
+            : ProbeSprite(n, nullptr), destroyedLog(into) {}
         ~Counted() override { destroyedLog->push_back(name); }
     };
     new Counted("a", &destroyed);
     auto* b = new Counted("b", &destroyed);
     new Counted("c", &destroyed);
-    delete b;   // the game deleted this one during play
+    delete b;  // the game deleted this one during play
     {
         CapturedOutput quiet;
         destroyRemainingObjects();
@@ -86,12 +89,13 @@ TEST(Shutdown, TheMainFunctionEndsWithTheShutdownThenTheFrameRateLines) {
     coretest::RunResult r = coretest::runCaptured();
     EXPECT_EQ(r.exitCode, 0);
     std::vector<std::string> expectedOut{"Orvex 2D game engine"};
-    expectedOut.push_back(r.out.at(1));   // the banner's second line, our own words
+    expectedOut.push_back(r.out.at(1));  // the banner's second line, our own words
     for (const auto& line : shutdownLines(true)) expectedOut.push_back(line);
     EXPECT_EQ(r.out, expectedOut);
-    EXPECT_EQ(r.err, (std::vector<std::string>{"Game exit detected - posting quit message",
-                                               "Sprite collision fields removed.",
-                                               "Calculated average framerate as: 50fps", "Main function returning"}));
+    EXPECT_EQ(r.err,
+              (std::vector<std::string>{
+                  "Game exit detected - posting quit message", "Sprite collision fields removed.",
+                  "Calculated average framerate as: 50fps", "Main function returning"}));
 }
 
 // Engine objects that leave their registry once too often: the second leave throws out of
@@ -114,7 +118,7 @@ struct SpriteLeavingTwice : coretest::ProbeSprite {
 
 TEST(Shutdown, ADestructorMissingItsRegistryEntryEndsTheCleanUpWithOneLine) {
     struct Case {
-        const char* lastLine;   // the shutdown's last line on standard output
+        const char* lastLine;  // the shutdown's last line on standard output
         std::function<void()> make;
     };
     const Case cases[] = {
@@ -133,9 +137,9 @@ TEST(Shutdown, ADestructorMissingItsRegistryEntryEndsTheCleanUpWithOneLine) {
         g->onFrame = [] { currentGame->requestExit(); };
         coretest::RunResult r = coretest::runCaptured();
         EXPECT_EQ(r.exitCode, -1);
-        EXPECT_EQ(r.err, (std::vector<std::string>{
-                             "Game exit detected - posting quit message",
-                             "Unhandled fatal exception during cleanup: Item to delete not present in teabag."}));
+        EXPECT_EQ(r.err, (std::vector<std::string>{"Game exit detected - posting quit message",
+                                                   "Unhandled fatal exception during cleanup: Item "
+                                                   "to delete not present in teabag."}));
         EXPECT_EQ(r.out.back(), c.lastLine);
     }
 }

@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <memory>
 
-#include "support/HeadlessGame.h"
 #include "demo/AsteroidAnim.h"
 #include "demo/Random.h"
+#include "support/HeadlessGame.h"
 
 namespace asteroids::testing {
 

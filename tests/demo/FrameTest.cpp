@@ -25,7 +25,8 @@ protected:
         int solid = 0, mismatched = 0;
         for (int dy = 0; dy < image->getHeight(); ++dy)
             for (int dx = 0; dx < image->getWidth(); ++dx) {
-                const std::uint16_t source = pixelAt(sheet, image->rect->left + dx, image->rect->top + dy);
+                const std::uint16_t source =
+                    pixelAt(sheet, image->rect->left + dx, image->rect->top + dy);
                 if (source == 0) continue;
                 ++solid;
                 mismatched += pixelAt(screen, x + dx, y + dy) != source;

@@ -21,7 +21,8 @@ std::vector<std::pair<int, unsigned>> asteroidSettings(AsteroidAnim& game) {
     for (auto* node = game.floaters.first(); node != game.floaters.getRoot(); node = node->next) {
         auto* instance = dynamic_cast<AnimInstance*>(node->item->getOptical());
         int index = 1;
-        for (auto* f = game.asteroidAnimation->first(); f != instance->currentFrame; f = f->next) ++index;
+        for (auto* f = game.asteroidAnimation->first(); f != instance->currentFrame; f = f->next)
+            ++index;
         settings.emplace_back(index, instance->delay);
     }
     return settings;
@@ -36,16 +37,20 @@ TEST_F(LayoutTest, FixedRulesOverrideTheDraws) {
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 30; ++y) {
             const int block = middle->getBlock(x, y);
-            if (x == 0 || y == 0 || x == y) EXPECT_EQ(block, 3) << x << "," << y;
-            else EXPECT_TRUE(block == 2 || block == 3) << x << "," << y;
+            if (x == 0 || y == 0 || x == y)
+                EXPECT_EQ(block, 3) << x << "," << y;
+            else
+                EXPECT_TRUE(block == 2 || block == 3) << x << "," << y;
         }
 
     const MapLayout* back = game->backLayout;
     for (int x = 0; x < 20; ++x)
         for (int y = 0; y < 15; ++y) {
             const int block = back->getBlock(x, y);
-            if (x == 0 || y == 0 || x == 19 || y == 14) EXPECT_EQ(block, 0) << x << "," << y;
-            else EXPECT_TRUE(block == 0 || block == 1) << x << "," << y;
+            if (x == 0 || y == 0 || x == 19 || y == 14)
+                EXPECT_EQ(block, 0) << x << "," << y;
+            else
+                EXPECT_TRUE(block == 0 || block == 1) << x << "," << y;
         }
 
     int features = 0;

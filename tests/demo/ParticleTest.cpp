@@ -69,7 +69,7 @@ TEST_F(ParticleTest, FlameDestroysOnlyTheFirstAsteroidFound) {
     EXPECT_EQ(countSprites<FlameParticle>(), 0);
     EXPECT_EQ(countSprites<Explosion>(), 1);
     EXPECT_EQ(game->floaters.getCount(), before - 1);
-    EXPECT_TRUE(inPlay(a));   // b was added later, so it is found first
+    EXPECT_TRUE(inPlay(a));  // b was added later, so it is found first
 }
 
 TEST_F(ParticleTest, ExplosionShowsItsFirstFrameThreeTimesThenOneEach) {

@@ -18,13 +18,15 @@ TEST(RandomBelow, ScalesWithoutEverReachingN) {
         EXPECT_EQ(scaleToRange(32767, n), n - 1) << n;
         EXPECT_EQ(scaleToRange(0, n), 0) << n;
         for (unsigned r = 1; r < 32767; r += 97)
-            EXPECT_EQ(scaleToRange(r, n), int((unsigned long long)r * unsigned(n) / 32767)) << r << " " << n;
+            EXPECT_EQ(scaleToRange(r, n), int((unsigned long long)r * unsigned(n) / 32767))
+                << r << " " << n;
     }
 }
 
 TEST(RandomBelow, NineInTheFrontLayerMeansTheTopTenth) {
     // randomBelow(10) is 9 exactly when 10 r >= 9 * 32767.
-    for (unsigned r = 29480; r < 29500; ++r) EXPECT_EQ(scaleToRange(r, 10) == 9, 10 * r >= 9u * 32767u) << r;
+    for (unsigned r = 29480; r < 29500; ++r)
+        EXPECT_EQ(scaleToRange(r, 10) == 9, 10 * r >= 9u * 32767u) << r;
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(ShipTest, SpaceAndWTogetherFireTheOldWeaponFirst) {
     EXPECT_EQ(countSprites<LaserParticle>(), 1);
     EXPECT_EQ(countSprites<FlameParticle>(), 0);
     EXPECT_NE(dynamic_cast<Flamethrower*>(game->ship->weapon), nullptr);
-    runFrame({Space, W});   // latch held: no switch; the flamethrower fires
+    runFrame({Space, W});  // latch held: no switch; the flamethrower fires
     EXPECT_EQ(countSprites<FlameParticle>(), 1);
     EXPECT_EQ(game->ship->weaponIndex, 1);
 }

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     for (std::int32_t side : {0, 7}) {
-        if (orvex::platform::Surface* s = orvex::DDLoadBitmap(orvex::directDraw, casePath.c_str(), side, side)) {
+        if (orvex::platform::Surface* s =
+                orvex::DDLoadBitmap(orvex::directDraw, casePath.c_str(), side, side)) {
             if (s->width() <= 0 || s->height() <= 0) __builtin_trap();
             s->release();
         }
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orvex::platform::PaletteEntries entries;
     orvex::fillColourCube(entries);
     orvex::readPaletteFile(casePath.c_str(), entries);
-    if (orvex::platform::Palette* p = orvex::loadPaletteFromBitmap(orvex::directDraw, casePath.c_str()))
+    if (orvex::platform::Palette* p =
+            orvex::loadPaletteFromBitmap(orvex::directDraw, casePath.c_str()))
         p->release();
     return 0;
 }

@@ -59,9 +59,12 @@ TEST(MalformedBitmaps, EveryFileLoadsSoundlyOrFailsWithItsMessages) {
         entries.fill(platform::PaletteEntry{0xEE, 0xEE, 0xEE, 0xEE});
         ASSERT_TRUE(readPaletteFile(path.c_str(), entries)) << f.name;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(entries.data());
-        const std::size_t held = f.bytes.size() > 54 ? std::min<std::size_t>(f.bytes.size() - 54, 1024) : 0;
-        // A partly read entry may have its red and blue swapped; whole entries past it are untouched.
-        for (std::size_t b = (held + 3) / 4 * 4; b < 1024; ++b) ASSERT_EQ(bytes[b], 0xEE) << f.name << " byte " << b;
+        const std::size_t held =
+            f.bytes.size() > 54 ? std::min<std::size_t>(f.bytes.size() - 54, 1024) : 0;
+        // A partly read entry may have its red and blue swapped; whole entries past it are
+        // untouched.
+        for (std::size_t b = (held + 3) / 4 * 4; b < 1024; ++b)
+            ASSERT_EQ(bytes[b], 0xEE) << f.name << " byte " << b;
 
         platform::Palette* palette = loadPaletteFromBitmap(directDraw, path.c_str());
         ASSERT_NE(palette, nullptr) << f.name;

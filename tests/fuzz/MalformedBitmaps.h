@@ -26,7 +26,8 @@ inline std::vector<NamedFile> validBitmaps() {
         d.height = 3;
         if (bits <= 8) d.table = rampTable(1 << bits);
         for (int i = 0; i < d.width * d.height; ++i)
-            d.pixels.push_back(bits <= 8 ? std::uint32_t(i % (1 << bits)) : platform::rgb(std::uint8_t(i * 17), 0x80, 0x33));
+            d.pixels.push_back(bits <= 8 ? std::uint32_t(i % (1 << bits))
+                                         : platform::rgb(std::uint8_t(i * 17), 0x80, 0x33));
         files.push_back({"valid-" + std::to_string(bits) + "bit", encodeBmp(d)});
     }
     BmpDescription few;
@@ -47,11 +48,17 @@ inline std::vector<NamedFile> malformedBitmaps() {
     // Cut at every length: every header field boundary, the table and the pixels.
     for (const NamedFile& f : valid)
         for (std::size_t n = 0; n < f.bytes.size(); ++n)
-            out.push_back({f.name + "-cut" + std::to_string(n),
-                           std::vector<std::uint8_t>(f.bytes.begin(), f.bytes.begin() + std::ptrdiff_t(n))});
+            out.push_back(
+                {f.name + "-cut" + std::to_string(n),
+                 std::vector<std::uint8_t>(f.bytes.begin(), f.bytes.begin() + std::ptrdiff_t(n))});
 
     // Header fields that lie.
-    struct Lie { const char* field; std::size_t at; int width; std::vector<std::uint32_t> values; };
+    struct Lie {
+        const char* field;
+        std::size_t at;
+        int width;
+        std::vector<std::uint32_t> values;
+    };
     const Lie lies[] = {
         {"width", bmp::kWidth, 4, {0, 0xFFFFFFFF, 1, 6, 1000, 65536, 0x7FFFFFFF, 0x80000000}},
         {"height", bmp::kHeight, 4, {0, 0xFFFFFFFD, 1, 4, 1000, 65536, 0x7FFFFFFF, 0x80000000}},
@@ -68,8 +75,10 @@ inline std::vector<NamedFile> malformedBitmaps() {
         for (const Lie& lie : lies)
             for (std::uint32_t v : lie.values) {
                 std::vector<std::uint8_t> b = f.bytes;
-                if (lie.width == 2) putLe16(b, lie.at, v);
-                else putLe32(b, lie.at, v);
+                if (lie.width == 2)
+                    putLe16(b, lie.at, v);
+                else
+                    putLe32(b, lie.at, v);
                 out.push_back({f.name + "-" + lie.field + "=" + std::to_string(v), b});
             }
 
@@ -81,7 +90,8 @@ inline std::vector<NamedFile> malformedBitmaps() {
             const int changes = 1 + int(random() % 4);
             for (int c = 0; c < changes; ++c) {
                 const std::size_t at = random() % (k % 2 ? b.size() : std::size_t(54));
-                b[at] = (random() % 3 == 0) ? std::uint8_t(b[at] ^ (1u << (random() % 8))) : std::uint8_t(random());
+                b[at] = (random() % 3 == 0) ? std::uint8_t(b[at] ^ (1u << (random() % 8)))
+                                            : std::uint8_t(random());
             }
             out.push_back({f.name + "-damaged" + std::to_string(k), b});
         }

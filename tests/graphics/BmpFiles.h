@@ -21,7 +21,7 @@ struct BmpDescription {
     // Colour table entries as stored: blue, green, red, reserved.
     std::vector<std::array<std::uint8_t, 4>> table;
     std::uint32_t clrUsed = 0;
-    std::vector<std::uint32_t> pixels;   // width * height, top row first
+    std::vector<std::uint32_t> pixels;  // width * height, top row first
 };
 
 inline void putLe16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
@@ -35,8 +35,8 @@ inline void putLe32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_
 // Offsets of the fields inside a BMP file.
 namespace bmp {
 constexpr std::size_t kFileSize = 2, kPixelOffset = 10, kInfoSize = 14, kWidth = 18, kHeight = 22,
-                      kPlanes = 26, kBitCount = 28, kCompression = 30, kImageSize = 34, kClrUsed = 46,
-                      kTable = 54;
+                      kPlanes = 26, kBitCount = 28, kCompression = 30, kImageSize = 34,
+                      kClrUsed = 46, kTable = 54;
 }
 
 inline std::vector<std::uint8_t> encodeBmp(const BmpDescription& d) {
@@ -51,7 +51,7 @@ inline std::vector<std::uint8_t> encodeBmp(const BmpDescription& d) {
     putLe32(out, bmp::kPixelOffset, std::uint32_t(offset));
     putLe32(out, bmp::kInfoSize, 40);
     putLe32(out, bmp::kWidth, std::uint32_t(d.width));
-    putLe32(out, bmp::kHeight, std::uint32_t(d.height));   // positive: bottom row first
+    putLe32(out, bmp::kHeight, std::uint32_t(d.height));  // positive: bottom row first
     putLe16(out, bmp::kPlanes, 1);
     putLe16(out, bmp::kBitCount, std::uint32_t(d.bits));
     putLe32(out, bmp::kImageSize, std::uint32_t(imageBytes));
@@ -62,11 +62,18 @@ inline std::vector<std::uint8_t> encodeBmp(const BmpDescription& d) {
     for (std::int32_t y = 0; y < d.height; ++y) {
         std::uint8_t* row = out.data() + offset + std::size_t(d.height - 1 - y) * rowBytes;
         for (std::int32_t x = 0; x < d.width; ++x) {
-            const std::uint32_t p = d.pixels[std::size_t(y) * std::size_t(d.width) + std::size_t(x)];
+            const std::uint32_t p =
+                d.pixels[std::size_t(y) * std::size_t(d.width) + std::size_t(x)];
             switch (d.bits) {
-                case 1: row[x / 8] |= std::uint8_t((p & 1) << (7 - x % 8)); break;
-                case 4: row[x / 2] |= std::uint8_t((p & 15) << (x % 2 ? 0 : 4)); break;
-                case 8: row[x] = std::uint8_t(p); break;
+                case 1:
+                    row[x / 8] |= std::uint8_t((p & 1) << (7 - x % 8));
+                    break;
+                case 4:
+                    row[x / 2] |= std::uint8_t((p & 15) << (x % 2 ? 0 : 4));
+                    break;
+                case 8:
+                    row[x] = std::uint8_t(p);
+                    break;
                 case 24:
                     row[3 * x] = std::uint8_t(p >> 16);
                     row[3 * x + 1] = std::uint8_t(p >> 8);

@@ -47,7 +47,8 @@ TEST_P(MaskLayout, RowsOfWholeWordsWithClearSpareBits) {
     HeadlessGame g(800, 600, 16);
     Picture picture(100, 7);
     picture.setTransparentColour(0, 0, 0);
-    const std::uint32_t white = platform::colourToPixel(platform::PixelFormat::Rgb565, platform::rgb(255, 255, 255));
+    const std::uint32_t white =
+        platform::colourToPixel(platform::PixelFormat::Rgb565, platform::rgb(255, 255, 255));
 
     fillRaw(picture.getSurface(), white);
     Image solid(&picture, 3, 1, 3 + w, 6);
@@ -59,7 +60,8 @@ TEST_P(MaskLayout, RowsOfWholeWordsWithClearSpareBits) {
         for (std::uint32_t k = 0; k < solid.maskWordsPerRow; ++k) {
             const std::int32_t bitsHere = std::min(32, std::max(0, w - std::int32_t(k) * 32));
             const std::uint32_t expected = bitsHere == 32 ? 0xFFFFFFFFu : (1u << bitsHere) - 1u;
-            EXPECT_EQ(ones[row * solid.maskWordsPerRow + k], expected) << "row " << row << " word " << k;
+            EXPECT_EQ(ones[row * solid.maskWordsPerRow + k], expected)
+                << "row " << row << " word " << k;
         }
 
     // Built once: a later change of the pixels leaves the mask as it was.
@@ -91,7 +93,7 @@ TEST(Mask, FrameOfTheShipsSize) {
 
 struct RandomCase {
     int bits;
-    std::uint8_t r, g, b;   // transparent colour
+    std::uint8_t r, g, b;  // transparent colour
     // Image rectangle; may reach outside the 70 x 40 picture (those pixels are solid).
     std::int32_t left, top, right, bottom;
 };
@@ -121,9 +123,14 @@ TEST_P(MaskAgainstGetPixel, SameBitsOnRandomPictures) {
         for (std::int32_t y = 0; y < 40; ++y)
             for (std::int32_t x = 0; x < 70; ++x) {
                 std::uint32_t v = random();
-                if (c.bits == 8) v = (v % 4 == 0) ? std::uint32_t(std::vector<int>{0, 17, 99, 254}[v / 4 % 4]) : v & 0xFF;
-                else if (v % 3 == 0) v = key | (c.bits == 32 ? (v & 0xFF000000u) : 0);   // stray top bytes count for nothing
-                else if (v % 3 == 1) v = key ^ 1u;
+                if (c.bits == 8)
+                    v = (v % 4 == 0) ? std::uint32_t(std::vector<int>{0, 17, 99, 254}[v / 4 % 4])
+                                     : v & 0xFF;
+                else if (v % 3 == 0)
+                    v = key | (c.bits == 32 ? (v & 0xFF000000u)
+                                            : 0);  // stray top bytes count for nothing
+                else if (v % 3 == 1)
+                    v = key ^ 1u;
                 setRawPixel(s, x, y, v);
             }
         Image image(&picture, c.left, c.top, c.right, c.bottom);
@@ -133,12 +140,13 @@ TEST_P(MaskAgainstGetPixel, SameBitsOnRandomPictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, MaskAgainstGetPixel,
-    ::testing::Values(RandomCase{8, 0, 0, 0, 0, 0, 70, 40}, RandomCase{8, 255, 0, 255, 3, 2, 68, 39},
-                      RandomCase{16, 0, 0, 0, 0, 0, 70, 40}, RandomCase{16, 255, 0, 255, 5, 1, 69, 40},
-                      RandomCase{16, 1, 2, 3, 0, 0, 64, 40},   // no 16-bit value shows this colour
-                      RandomCase{32, 0, 0, 0, 0, 0, 70, 40}, RandomCase{32, 10, 20, 30, 1, 3, 66, 37},
-                      RandomCase{16, 0, 0, 0, -7, -3, 60, 45},   // reaching outside the picture
-                      RandomCase{32, 0, 0, 0, 40, 30, 110, 50}));
+    ::testing::Values(
+        RandomCase{8, 0, 0, 0, 0, 0, 70, 40}, RandomCase{8, 255, 0, 255, 3, 2, 68, 39},
+        RandomCase{16, 0, 0, 0, 0, 0, 70, 40}, RandomCase{16, 255, 0, 255, 5, 1, 69, 40},
+        RandomCase{16, 1, 2, 3, 0, 0, 64, 40},  // no 16-bit value shows this colour
+        RandomCase{32, 0, 0, 0, 0, 0, 70, 40}, RandomCase{32, 10, 20, 30, 1, 3, 66, 37},
+        RandomCase{16, 0, 0, 0, -7, -3, 60, 45},  // reaching outside the picture
+        RandomCase{32, 0, 0, 0, 40, 30, 110, 50}));
 
 TEST(Mask, InvertedRectangleGivesAnEmptyMask) {
     HeadlessGame g(800, 600, 16);
@@ -156,13 +164,15 @@ TEST(Mask, DeviceContextFailures) {
     Image image(&picture, 0, 0, 40, 10);
     faults().getDC = true;
     EXPECT_EQ(thrownMessage([&] { image.buildCollisionMask(); }),
-              "Unable to the handle to the sprite surface to generate bitmask for pixel-mode collision detection.");
+              "Unable to the handle to the sprite surface to generate bitmask for pixel-mode "
+              "collision detection.");
     EXPECT_EQ(image.collisionMask, nullptr);
     faults().getDC = false;
     faults().releaseDC = true;
-    EXPECT_EQ(thrownMessage([&] { image.buildCollisionMask(); }),
-              "Unable to release handle to sprite surface after generated pixel-mode collision detection "
-              "bitmask.");
+    EXPECT_EQ(
+        thrownMessage([&] { image.buildCollisionMask(); }),
+        "Unable to release handle to sprite surface after generated pixel-mode collision detection "
+        "bitmask.");
     faults().releaseDC = false;
     image.buildCollisionMask();
     EXPECT_NE(image.collisionMask, nullptr);

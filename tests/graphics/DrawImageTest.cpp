@@ -19,7 +19,8 @@ std::uint32_t sourceValue(std::int32_t x, std::int32_t y) { return std::uint32_t
 
 void paintSource(Picture& p) {
     for (std::int32_t y = 0; y < p.getHeight(); ++y)
-        for (std::int32_t x = 0; x < p.getWidth(); ++x) setRawPixel(p.getSurface(), x, y, sourceValue(x, y));
+        for (std::int32_t x = 0; x < p.getWidth(); ++x)
+            setRawPixel(p.getSurface(), x, y, sourceValue(x, y));
 }
 
 struct ClipCase {
@@ -50,14 +51,15 @@ TEST_P(DrawImageClipping, CopiesExactlyTheVisiblePart) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screen800x600, DrawImageClipping,
-                         ::testing::Values(ClipCase{-10, 5, 0, 5, 54, 69},         // source columns 10..63
-                                           ClipCase{736, 536, 736, 536, 800, 600},  // whole, touching the edges
-                                           ClipCase{760, 580, 760, 580, 800, 600},  // cut to 40 x 20
-                                           ClipCase{800, 0, 0, 0, 0, 0},            // just past the right
-                                           ClipCase{-64, 0, 0, 0, 0, 0},            // just past the left
-                                           ClipCase{-63, 0, 0, 0, 1, 64},           // one column
-                                           ClipCase{10, -63, 10, 0, 74, 1}));       // one row
+INSTANTIATE_TEST_SUITE_P(
+    Screen800x600, DrawImageClipping,
+    ::testing::Values(ClipCase{-10, 5, 0, 5, 54, 69},          // source columns 10..63
+                      ClipCase{736, 536, 736, 536, 800, 600},  // whole, touching the edges
+                      ClipCase{760, 580, 760, 580, 800, 600},  // cut to 40 x 20
+                      ClipCase{800, 0, 0, 0, 0, 0},            // just past the right
+                      ClipCase{-64, 0, 0, 0, 0, 0},            // just past the left
+                      ClipCase{-63, 0, 0, 0, 1, 64},           // one column
+                      ClipCase{10, -63, 10, 0, 74, 1}));       // one row
 
 TEST(DrawImage, AlphaThrowsOnlyWhenSomethingWouldBeDrawn) {
     HeadlessGame g(800, 600, 16);
@@ -76,14 +78,19 @@ TEST(DrawImage, RectanglesOutsideTheirPictureFailOnlyWhereTheVisiblePartIsOutsid
     HeadlessGame g(800, 600, 16);
     Picture picture(64, 64);
     paintSource(picture);
-    struct Case { std::int32_t left, top, right, bottom, x, y; bool refused; std::int32_t drawnColumns, drawnRows; };
+    struct Case {
+        std::int32_t left, top, right, bottom, x, y;
+        bool refused;
+        std::int32_t drawnColumns, drawnRows;
+    };
     const Case cases[] = {
-        {0, -5, 64, 59, 0, 10, true, 0, 0},       // above the picture
-        {0, 0, 65, 64, 100, 100, true, 0, 0},     // one column too wide
-        {0, 0, 64, 200, 100, 100, true, 0, 0},    // far too tall
-        {40, 0, 10, 64, 100, 100, true, 0, 0},    // inverted
-        {0, 50, 64, 10, 100, 100, true, 0, 0},    // inverted vertically
-        {-20, 0, 44, 64, -20, 0, false, 44, 64},  // the columns left of the picture are off the screen
+        {0, -5, 64, 59, 0, 10, true, 0, 0},     // above the picture
+        {0, 0, 65, 64, 100, 100, true, 0, 0},   // one column too wide
+        {0, 0, 64, 200, 100, 100, true, 0, 0},  // far too tall
+        {40, 0, 10, 64, 100, 100, true, 0, 0},  // inverted
+        {0, 50, 64, 10, 100, 100, true, 0, 0},  // inverted vertically
+        {-20, 0, 44, 64, -20, 0, false, 44,
+         64},  // the columns left of the picture are off the screen
         {0, 0, 64, 65, 0, 590, false, 64, 10},    // the row below the picture is off the screen
         {0, 0, 65, 64, 900, 100, false, 0, 0},    // wholly off the screen
         {40, 0, 10, 64, -100, 100, false, 0, 0},  // inverted and off the screen
@@ -100,9 +107,11 @@ TEST(DrawImage, RectanglesOutsideTheirPictureFailOnlyWhereTheVisiblePartIsOutsid
                 const std::uint32_t v = rawPixel(backBuffer, x, y);
                 if (v == 0) continue;
                 ++touched;
-                mismatched += v != rawPixel(picture.getSurface(), c.left + x - c.x, c.top + y - c.y);
+                mismatched +=
+                    v != rawPixel(picture.getSurface(), c.left + x - c.x, c.top + y - c.y);
             }
-        EXPECT_EQ(touched, c.drawnColumns * c.drawnRows) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+        EXPECT_EQ(touched, c.drawnColumns * c.drawnRows)
+            << c.left << "," << c.top << "," << c.right << "," << c.bottom;
         EXPECT_EQ(mismatched, 0);
     }
 }
@@ -131,7 +140,7 @@ TEST(DrawImage, AtWorldUsesTheActiveWorldsView) {
     Image image(&picture, 0, 0, 64, 64);
     fillRaw(backBuffer, 0);
 
-    drawImageAtWorld(&image, 100.0f, 50.0f, 0, false, false);   // no world: positions as lengths
+    drawImageAtWorld(&image, 100.0f, 50.0f, 0, false, false);  // no world: positions as lengths
     EXPECT_EQ(rawPixel(backBuffer, 100, 50), sourceValue(0, 0));
 
     activeWorld = new StillWorld;
@@ -242,13 +251,18 @@ TEST(DestinationKey, FailureMessages) {
         Picture source(64, 64);
         platform::Rect r{0, 0, 64, 64};
         faults().setColorKey = true;
-        EXPECT_EQ(thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
-                  "Unable to set destination color key during nonemulated blit");
+        EXPECT_EQ(
+            thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
+            "Unable to set destination color key during nonemulated blit");
     }
-    struct Case { bool platform::Faults::*fault; const char* message; };
+    struct Case {
+        bool platform::Faults::*fault;
+        const char* message;
+    };
     const Case cases[] = {
         {&platform::Faults::bltFast, "Problem with emulated blit stage 1"},
-        {&platform::Faults::setColorKey, "Unable to set source color key during emulated blit stage 2"},
+        {&platform::Faults::setColorKey,
+         "Unable to set source color key during emulated blit stage 2"},
     };
     for (const Case& c : cases) {
         HeadlessGame g(800, 600, 16, false);
@@ -261,8 +275,9 @@ TEST(DestinationKey, FailureMessages) {
         platform::Rect r{0, 0, 64, 64};
         faults().*c.fault = true;
         CapturedOutput quiet;
-        EXPECT_EQ(thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
-                  c.message);
+        EXPECT_EQ(
+            thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
+            c.message);
     }
     // The scratch picture cannot be made: its own failure passes through.
     HeadlessGame g(800, 600, 16, false);
@@ -274,8 +289,9 @@ TEST(DestinationKey, FailureMessages) {
     Picture source(64, 64);
     platform::Rect r{0, 0, 64, 64};
     faults().createSurfaceAfter = 0;
-    EXPECT_EQ(thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
-              "Unable to create off-screen surface for empty picture object.");
+    EXPECT_EQ(
+        thrownMessage([&] { source.blit(0, 0, nullptr, &r, platform::kBltFastDestColorKey); }),
+        "Unable to create off-screen surface for empty picture object.");
     EXPECT_EQ(emulationPicture, nullptr);
 }
 

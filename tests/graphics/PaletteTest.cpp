@@ -35,7 +35,7 @@ struct PaletteCase {
     int bits;
     int tableEntries;
     std::uint32_t clrUsed;
-    std::size_t swapped;   // colours taken from the table
+    std::size_t swapped;  // colours taken from the table
 };
 
 class PaletteFromFile : public ::testing::TestWithParam<PaletteCase> {};
@@ -51,7 +51,8 @@ TEST_P(PaletteFromFile, TakesTheAnnouncedColoursAndRawBytesAfterThem) {
     d.table = rampTable(c.tableEntries, 7);
     d.clrUsed = c.clrUsed;
     for (int i = 0; i < 256; ++i)
-        d.pixels.push_back(c.bits > 8 ? platform::rgb(std::uint8_t(i), 3, 200) : std::uint32_t(i % (1 << c.bits)));
+        d.pixels.push_back(c.bits > 8 ? platform::rgb(std::uint8_t(i), 3, 200)
+                                      : std::uint32_t(i % (1 << c.bits)));
     const std::vector<std::uint8_t> file = encodeBmp(d);
     const std::string path = folder.write("palette.bmp", file);
 
@@ -63,11 +64,11 @@ TEST_P(PaletteFromFile, TakesTheAnnouncedColoursAndRawBytesAfterThem) {
     const PaletteEntries expected = expectedFromFile(file, c.swapped);
     for (std::size_t i = 0; i < 256; ++i) {
         const platform::PaletteEntry& got = palette->entries()[i];
-        EXPECT_TRUE(got.red == expected[i].red && got.green == expected[i].green && got.blue == expected[i].blue &&
-                    got.flags == expected[i].flags)
+        EXPECT_TRUE(got.red == expected[i].red && got.green == expected[i].green &&
+                    got.blue == expected[i].blue && got.flags == expected[i].flags)
             << c.name << ": entry " << i;
     }
-    if (c.swapped > 0) {   // the table's reserved byte became the flags
+    if (c.swapped > 0) {  // the table's reserved byte became the flags
         EXPECT_EQ(palette->entries()[1].red, 1 ^ 0x55);
         EXPECT_EQ(palette->entries()[1].blue, 1);
         EXPECT_EQ(palette->entries()[1].flags, 7);
@@ -79,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Bitmaps, PaletteFromFile,
     ::testing::Values(PaletteCase{"8-bit, all colours", 8, 256, 0, 256},
                       PaletteCase{"8-bit, 16 used", 8, 16, 16, 16},
-                      PaletteCase{"4-bit", 4, 16, 0, 16},
-                      PaletteCase{"1-bit", 1, 2, 0, 2},
+                      PaletteCase{"4-bit", 4, 16, 0, 16}, PaletteCase{"1-bit", 1, 2, 0, 2},
                       PaletteCase{"24-bit: first pixels, unswapped", 24, 0, 0, 0},
                       PaletteCase{"8-bit claiming 100000 colours", 8, 256, 100000, 256}));
 
@@ -115,7 +115,7 @@ TEST(PaletteFile, ShortAndStrangeFiles) {
     putLe32(v4, bmp::kInfoSize, 108);
     e = cube();
     EXPECT_TRUE(readPaletteFile(folder.write("v4.bmp", v4).c_str(), e));
-    EXPECT_EQ(e[1].red, 1);          // blue byte of the table, unswapped
+    EXPECT_EQ(e[1].red, 1);  // blue byte of the table, unswapped
     EXPECT_EQ(e[1].blue, 1 ^ 0x55);
     // Past the end of the file the cube is left.
     const std::size_t firstAfter = (file.size() - 54 + 3) / 4;
@@ -138,7 +138,10 @@ TEST(PaletteFile, MissingFileGivesTheColourCube) {
 }
 
 TEST(PaletteFile, CreationFailuresAreNamed) {
-    struct Case { platform::Result result; const char* line; };
+    struct Case {
+        platform::Result result;
+        const char* line;
+    };
     const Case cases[] = {
         {platform::kErrInvalidObject, "Can't set palette - invalid object.\n"},
         {platform::kErrNoCooperativeLevelSet, "Can't set palette - no cooperative level set.\n"},
@@ -187,7 +190,7 @@ TEST(PaletteFile, EightBitDisplayShowsTheFilesColours) {
 
 struct FormatCase {
     int bits;
-    std::uint32_t red;   // raw value of pure red in that format (8 bits: the cube's index)
+    std::uint32_t red;  // raw value of pure red in that format (8 bits: the cube's index)
 };
 
 class MatchColour : public ::testing::TestWithParam<FormatCase> {};
@@ -220,7 +223,8 @@ TEST_P(MatchColour, GivesTheRawValueAndLeavesPixelZeroAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MatchColour,
-                         ::testing::Values(FormatCase{8, 0xE0}, FormatCase{16, 0xF800}, FormatCase{32, 0xFF0000}));
+                         ::testing::Values(FormatCase{8, 0xE0}, FormatCase{16, 0xF800},
+                                           FormatCase{32, 0xFF0000}));
 
 // With a palette that holds one colour twice, the pixel keeps its own index rather than
 // the first index of that colour.
@@ -229,7 +233,7 @@ TEST(MatchColourEightBit, KeepsTheIndexWhenThePaletteRepeatsAColour) {
     TempFolder folder;
     BmpDescription d;
     d.bits = 8;
-    d.table.assign(256, {0, 0, 0, 0});   // all black but one
+    d.table.assign(256, {0, 0, 0, 0});  // all black but one
     d.table[1] = {0, 0, 255, 0};
     d.pixels = {0};
     const std::string path = folder.write("repeats.bmp", encodeBmp(d));

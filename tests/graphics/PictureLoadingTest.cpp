@@ -20,8 +20,9 @@ BmpDescription smallTrueColour() {
     d.bits = 24;
     d.width = 3;
     d.height = 2;
-    d.pixels = {platform::rgb(255, 0, 0), platform::rgb(0, 255, 0), platform::rgb(0, 0, 255),
-                platform::rgb(255, 255, 255), platform::rgb(0, 0, 0), platform::rgb(128, 128, 128)};
+    d.pixels = {platform::rgb(255, 0, 0), platform::rgb(0, 255, 0),
+                platform::rgb(0, 0, 255), platform::rgb(255, 255, 255),
+                platform::rgb(0, 0, 0),   platform::rgb(128, 128, 128)};
     return d;
 }
 
@@ -43,7 +44,8 @@ TEST(PictureLoading, LoadsTheBitmapAtItsOwnSize) {
     const BmpDescription d = smallTrueColour();
     for (std::int32_t y = 0; y < 2; ++y)
         for (std::int32_t x = 0; x < 3; ++x)
-            EXPECT_EQ(platform::pixelToColour(platform::PixelFormat::Xrgb8888, rawPixel(picture.getSurface(), x, y)),
+            EXPECT_EQ(platform::pixelToColour(platform::PixelFormat::Xrgb8888,
+                                              rawPixel(picture.getSurface(), x, y)),
                       d.pixels[std::size_t(y * 3 + x)]);
 }
 
@@ -53,7 +55,8 @@ TEST(PictureLoading, MissingFileWarnsThenThrows) {
     CapturedOutput out;
     EXPECT_EQ(thrownMessage([] { Picture p("no-such-picture.bmp"); }),
               "Unable to load picture - DDLoadBitmap() failed");
-    EXPECT_EQ(out.stdoutText(), "Calling DDLoadBitmap() with picture file: no-such-picture.bmp....\n");
+    EXPECT_EQ(out.stdoutText(),
+              "Calling DDLoadBitmap() with picture file: no-such-picture.bmp....\n");
     EXPECT_EQ(out.stderrText(), "Warning: LoadImage in DDLoadBitmap failed.\n");
     EXPECT_EQ(pictureRegistry.getCount(), before);
 }
@@ -73,28 +76,42 @@ TEST(PictureLoading, BrokenFilesWarnThenThrow) {
     lyingTable.width = 2;
     lyingTable.height = 2;
     lyingTable.table = rampTable(2);
-    lyingTable.clrUsed = 0xFFFFFF;   // claims far more colours than the file holds
+    lyingTable.clrUsed = 0xFFFFFF;  // claims far more colours than the file holds
     lyingTable.pixels = {0, 1, 1, 0};
 
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
     const Case cases[] = {
         {"empty", {}},
         {"file header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 14)},
         {"truncated info header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30)},
         {"no pixels", std::vector<std::uint8_t>(good.begin(), good.begin() + 54)},
-        {"wrong magic", [&] { auto b = good; b[0] = 'X'; return b; }()},
+        {"wrong magic",
+         [&] {
+             auto b = good;
+             b[0] = 'X';
+             return b;
+         }()},
         {"zero width", with(bmp::kWidth, 0)},
         {"zero height", with(bmp::kHeight, 0)},
         {"negative width", with(bmp::kWidth, std::uint32_t(-3))},
         {"too large", with(bmp::kWidth, 0x7FFFFFFF)},
         {"pixels past the end", with(bmp::kPixelOffset, 0x10000000)},
         {"lying colour count", encodeBmp(lyingTable)},
-        {"unknown depth", [&] { auto b = good; putLe16(b, bmp::kBitCount, 7); return b; }()},
+        {"unknown depth",
+         [&] {
+             auto b = good;
+             putLe16(b, bmp::kBitCount, 7);
+             return b;
+         }()},
     };
     for (const Case& c : cases) {
         const std::string path = folder.write("broken.bmp", c.bytes);
         CapturedOutput out;
-        EXPECT_EQ(thrownMessage([&] { Picture p(path.c_str()); }), "Unable to load picture - DDLoadBitmap() failed")
+        EXPECT_EQ(thrownMessage([&] { Picture p(path.c_str()); }),
+                  "Unable to load picture - DDLoadBitmap() failed")
             << c.name;
         EXPECT_EQ(out.stderrText(), "Warning: LoadImage in DDLoadBitmap failed.\n") << c.name;
     }
@@ -106,13 +123,15 @@ TEST(PictureLoading, SurfaceThatCannotBeMadeWarnsThenThrows) {
     const std::string path = folder.write("small.bmp", encodeBmp(smallTrueColour()));
     faults().createSurfaceAfter = 0;
     CapturedOutput out;
-    EXPECT_EQ(thrownMessage([&] { Picture p(path.c_str()); }), "Unable to load picture - DDLoadBitmap() failed");
+    EXPECT_EQ(thrownMessage([&] { Picture p(path.c_str()); }),
+              "Unable to load picture - DDLoadBitmap() failed");
     EXPECT_EQ(out.stderrText(), "Warning: CreateSurface in DDLoadBitmap failed.\n");
 
     faults().createSurfaceAfter = -1;
     faults().loadImage = true;
     out.clear();
-    EXPECT_EQ(thrownMessage([&] { Picture p(path.c_str()); }), "Unable to load picture - DDLoadBitmap() failed");
+    EXPECT_EQ(thrownMessage([&] { Picture p(path.c_str()); }),
+              "Unable to load picture - DDLoadBitmap() failed");
     EXPECT_EQ(out.stderrText(), "Warning: LoadImage in DDLoadBitmap failed.\n");
 }
 
@@ -132,7 +151,8 @@ TEST(PictureLoading, CopyWithoutABitmapTouchesNothing) {
     HeadlessGame g(800, 600, 16);
     Picture picture(4, 4);
     fillRaw(picture.getSurface(), 0x1234);
-    EXPECT_EQ(std::uint32_t(copyBitmapToSurface(picture.getSurface(), nullptr, 0, 0, 0, 0)), 0x80004005u);
+    EXPECT_EQ(std::uint32_t(copyBitmapToSurface(picture.getSurface(), nullptr, 0, 0, 0, 0)),
+              0x80004005u);
     EXPECT_EQ(rawPixel(picture.getSurface(), 3, 3), 0x1234u);
 }
 
@@ -157,7 +177,7 @@ TEST(EmptyPicture, SizeRegistryAndFailures) {
 TEST(EmptyPicture, TransparentColourSetsTheSourceKey) {
     HeadlessGame g(800, 600, 16);
     Picture picture(8, 8);
-    picture.setTransparentColour(255 + 256, 0, 255);   // only the low 8 bits count
+    picture.setTransparentColour(255 + 256, 0, 255);  // only the low 8 bits count
     EXPECT_EQ(picture.getTransparentColour(), platform::rgb(255, 0, 255));
     platform::ColorKey key;
     ASSERT_EQ(picture.getSurface()->getColorKey(platform::kColorKeySrcBlt, &key), platform::kOk);
@@ -166,7 +186,8 @@ TEST(EmptyPicture, TransparentColourSetsTheSourceKey) {
     EXPECT_EQ(picture.getColourKey().low, 0xF81Fu);
 
     faults().setColorKey = true;
-    EXPECT_EQ(thrownMessage([&] { picture.setTransparentColour(1, 2, 3); }), "Unable to set transparency color");
+    EXPECT_EQ(thrownMessage([&] { picture.setTransparentColour(1, 2, 3); }),
+              "Unable to set transparency color");
     EXPECT_EQ(picture.getTransparentColour(), platform::rgb(255, 0, 255));
 }
 

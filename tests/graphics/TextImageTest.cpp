@@ -35,7 +35,8 @@ int countColour(Picture& picture, const Rect& area, platform::ColorRef colour) {
     const std::uint32_t raw = platform::colourToPixel(picture.getSurface()->format(), colour);
     int n = 0;
     for (std::int32_t y = area.top; y < area.bottom; ++y)
-        for (std::int32_t x = area.left; x < area.right; ++x) n += rawPixel(picture.getSurface(), x, y) == raw;
+        for (std::int32_t x = area.left; x < area.right; ++x)
+            n += rawPixel(picture.getSurface(), x, y) == raw;
     return n;
 }
 
@@ -63,7 +64,9 @@ TEST(TextImage, MeasuresItsBoxWithTheShadow) {
     image.setText("Y");
     EXPECT_STREQ(image.getText(), "Y");
     expectRect(*image.rect, Rect{30, 200, shorter.right + 5, shorter.bottom + 5});
-    EXPECT_GT(countColour(picture, Rect{shorter.right + 5, 200, text.right + 5, text.bottom + 5}, 0x00FFFFFF), 0);
+    EXPECT_GT(countColour(picture, Rect{shorter.right + 5, 200, text.right + 5, text.bottom + 5},
+                          0x00FFFFFF),
+              0);
 }
 
 TEST(TextImage, WithoutShadowTheBoxIsTheText) {
@@ -85,7 +88,7 @@ TEST(TextImage, FixedSizeKeepsTheRectangleAndPaintsOnlyInsideIt) {
     picture.setTransparentColour(0, 0, 0);
     const std::uint32_t canary = 0x1234;
     fillRaw(picture.getSurface(), canary);
-    TextImage image(&picture, 10, 10, "");   // the empty text measures as an empty box
+    TextImage image(&picture, 10, 10, "");  // the empty text measures as an empty box
     fillRaw(picture.getSurface(), canary);
     *image.rect = ImageRect{10, 10, 40, 25};
     image.fixedSize = true;
@@ -101,7 +104,7 @@ TEST(TextImage, FixedSizeKeepsTheRectangleAndPaintsOnlyInsideIt) {
             insideCanary += inside && isCanary;
         }
     EXPECT_EQ(outsideChanged, 0);
-    EXPECT_EQ(insideCanary, 0);   // the whole box was filled
+    EXPECT_EQ(insideCanary, 0);  // the whole box was filled
     EXPECT_GT(countColour(picture, Rect{10, 10, 40, 25}, 0x00FFFFFF), 0);
 }
 
@@ -118,12 +121,16 @@ TEST(TextImage, DrawTextWithAGivenContextLeavesItHeld) {
 }
 
 TEST(TextImage, EachFailureHasItsMessage) {
-    struct Case { bool platform::Faults::*fault; const char* message; };
+    struct Case {
+        bool platform::Faults::*fault;
+        const char* message;
+    };
     const Case cases[] = {
         {&platform::Faults::getDC, "Unable to obtain device context to draw text."},
         {&platform::Faults::setTextColor, "Unable to set text color."},
         {&platform::Faults::setBkMode, "Unable to set background text drawing mode."},
-        {&platform::Faults::drawTextMeasure, "Unable to work out size of text on the device context."},
+        {&platform::Faults::drawTextMeasure,
+         "Unable to work out size of text on the device context."},
         {&platform::Faults::drawText, "Unable to paint text onto device context."},
         {&platform::Faults::createBrush, "Unable to create solid brush to prepare text painting."},
         {&platform::Faults::fillRect, "Unable to fill region ready for text painting."},

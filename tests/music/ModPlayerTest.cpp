@@ -15,8 +15,12 @@
 namespace orvex {
 namespace {
 
-std::string variantFolder(const std::string& variant) { return std::string(TESTPLUG_ROOT) + "/" + variant; }
-std::string variantLibrary(const std::string& variant) { return variantFolder(variant) + "/npmod32.so"; }
+std::string variantFolder(const std::string& variant) {
+    return std::string(TESTPLUG_ROOT) + "/" + variant;
+}
+std::string variantLibrary(const std::string& variant) {
+    return variantFolder(variant) + "/npmod32.so";
+}
 
 bool isLoaded(const std::string& variant) {
     void* handle = dlopen(variantLibrary(variant).c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -70,7 +74,8 @@ TEST_F(ModPlayerTest, ConstructionCreatesOnePlayerAndHandsItTheWindow) {
     StubPlugin stub("full");
     ASSERT_TRUE(stub.ready());
     ModPlayer player;
-    EXPECT_EQ(stub.log(), "CreateEx(hidden|true|controls|none|loop|true);SetWindow(player,window);");
+    EXPECT_EQ(stub.log(),
+              "CreateEx(hidden|true|controls|none|loop|true);SetWindow(player,window);");
     EXPECT_TRUE(ModPlayer::modPlayerExists);
     EXPECT_FALSE(player.isLoaded());
 }
@@ -79,7 +84,8 @@ TEST_F(ModPlayerTest, OnlyOnePlayerAtOnceAndAnotherAfterDeletion) {
     StubPlugin stub("full");
     auto* first = new ModPlayer;
     stub.clear();
-    EXPECT_EQ(messageOf([] { ModPlayer second; }), "No more than 1 ModPlayer object is allowed at once");
+    EXPECT_EQ(messageOf([] { ModPlayer second; }),
+              "No more than 1 ModPlayer object is allowed at once");
     EXPECT_EQ(stub.log(), "") << "a refused second player must not touch the plug-in";
     EXPECT_TRUE(ModPlayer::modPlayerExists);
 
@@ -105,7 +111,8 @@ TEST_F(ModPlayerTest, PlayBeforeAnyLoadThrowsAndCallsNothing) {
     StubPlugin stub("full");
     ModPlayer player;
     stub.clear();
-    EXPECT_EQ(messageOf([&] { player.play(); }), "Unable to start MOD playback - No MOD file is loaded!");
+    EXPECT_EQ(messageOf([&] { player.play(); }),
+              "Unable to start MOD playback - No MOD file is loaded!");
     EXPECT_EQ(stub.log(), "");
 }
 
@@ -115,7 +122,8 @@ TEST_F(ModPlayerTest, FailedLoadThrowsAndKeepsWhatWasLoaded) {
     stub.clear();
     EXPECT_EQ(messageOf([&] { player.load("missing-first.mod"); }), "Unable to load MOD file");
     EXPECT_FALSE(player.isLoaded());
-    EXPECT_EQ(messageOf([&] { player.play(); }), "Unable to start MOD playback - No MOD file is loaded!");
+    EXPECT_EQ(messageOf([&] { player.play(); }),
+              "Unable to start MOD playback - No MOD file is loaded!");
     EXPECT_EQ(stub.log(), "Load(missing-first.mod);") << "a failed load must not rewind";
 
     player.load("song.mod");
@@ -159,7 +167,8 @@ struct UnloadableCase {
 
 void PrintTo(const UnloadableCase& c, std::ostream* os) { *os << c.name; }
 
-class UnloadableLibraryTest : public ModPlayerTest, public ::testing::WithParamInterface<UnloadableCase> {};
+class UnloadableLibraryTest : public ModPlayerTest,
+                              public ::testing::WithParamInterface<UnloadableCase> {};
 
 TEST_P(UnloadableLibraryTest, RefusesWithTheLibraryMessage) {
     const UnloadableCase& c = GetParam();
@@ -184,7 +193,8 @@ struct RefusedCase {
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.variant; }
 
-class RefusedLibraryTest : public ModPlayerTest, public ::testing::WithParamInterface<RefusedCase> {};
+class RefusedLibraryTest : public ModPlayerTest,
+                           public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedLibraryTest, UnloadsAgainAndLetsALaterPlayerIn) {
     const RefusedCase& c = GetParam();
@@ -216,13 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "MOD player error - missing code in npmod32.dll - can't find ModPlug_CreateEx"},
         RefusedCase{"no_ModPlug_Destroy",
                     "MOD player error - missing code in npmod32.dll - can't find ModPlug_Destroy"},
-        RefusedCase{"no_ModPlug_SetWindow",
-                    "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetWindow"},
-        RefusedCase{"no_ModPlug_Load", "MOD player error - missing code in npmod32.dll - can't find ModPlug_Load"},
-        RefusedCase{"no_ModPlug_Play", "MOD player error - missing code in npmod32.dll - can't find ModPlug_Play"},
-        RefusedCase{"no_ModPlug_Stop", "MOD player error - missing code in npmod32.dll - can't find ModPlug_Stop"},
+        RefusedCase{
+            "no_ModPlug_SetWindow",
+            "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetWindow"},
+        RefusedCase{"no_ModPlug_Load",
+                    "MOD player error - missing code in npmod32.dll - can't find ModPlug_Load"},
+        RefusedCase{"no_ModPlug_Play",
+                    "MOD player error - missing code in npmod32.dll - can't find ModPlug_Play"},
+        RefusedCase{"no_ModPlug_Stop",
+                    "MOD player error - missing code in npmod32.dll - can't find ModPlug_Stop"},
         RefusedCase{"no_ModPlug_SetCurrentPosition",
-                    "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetCurrentPosition"},
+                    "MOD player error - missing code in npmod32.dll - can't find "
+                    "ModPlug_SetCurrentPosition"},
         RefusedCase{"null_player", "MOD player error - npmod32.dll could not create a player"}),
     [](const auto& param) { return std::string(param.param.variant); });
 

@@ -29,11 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParamTextTest,
                                            ParamCase{"LOOP|Yes", true},
                                            ParamCase{"unknown|thing|loop|1", true},
                                            ParamCase{"loop|true|loop|false", false},
-                                           ParamCase{"loop|maybe", false},
-                                           ParamCase{"loop", false},
-                                           ParamCase{"loop|", false},
-                                           ParamCase{"|||", false},
-                                           ParamCase{"", false},
-                                           ParamCase{nullptr, false}));
+                                           ParamCase{"loop|maybe", false}, ParamCase{"loop", false},
+                                           ParamCase{"loop|", false}, ParamCase{"|||", false},
+                                           ParamCase{"", false}, ParamCase{nullptr, false}));
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -72,7 +72,9 @@ float peakOf(std::vector<float>::const_iterator begin, std::vector<float>::const
     return peak;
 }
 
-void waitSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+void waitSeconds(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 // The real plug-in, opened directly.
 struct RealPlugin {
@@ -85,12 +87,15 @@ struct RealPlugin {
         load = reinterpret_cast<ModPlugLoadFn>(dlsym(handle, "ModPlug_Load"));
         play = reinterpret_cast<ModPlugPlayFn>(dlsym(handle, "ModPlug_Play"));
         stop = reinterpret_cast<ModPlugStopFn>(dlsym(handle, "ModPlug_Stop"));
-        setPosition = reinterpret_cast<ModPlugSetCurrentPositionFn>(dlsym(handle, "ModPlug_SetCurrentPosition"));
+        setPosition = reinterpret_cast<ModPlugSetCurrentPositionFn>(
+            dlsym(handle, "ModPlug_SetCurrentPosition"));
     }
     ~RealPlugin() {
         if (handle) dlclose(handle);
     }
-    bool ready() const { return createEx && destroy && setWindow && load && play && stop && setPosition; }
+    bool ready() const {
+        return createEx && destroy && setWindow && load && play && stop && setPosition;
+    }
 
     void* handle = nullptr;
     ModPlugCreateExFn createEx = nullptr;
@@ -124,7 +129,8 @@ TEST(PlaybackTest, ModPlayerPlaysAComposedModuleAloudAndQuietly) {
     platform::setLibraryDirectoryForTesting(nullptr);
 
     const std::vector<float> samples = readSamples(audio);
-    ASSERT_GT(samples.size(), std::size_t(kRate / 4 * kChannels)) << "the disk driver wrote too little";
+    ASSERT_GT(samples.size(), std::size_t(kRate / 4 * kChannels))
+        << "the disk driver wrote too little";
     EXPECT_GT(peakOf(samples.begin(), samples.end()), 0.05f);
 }
 
@@ -153,12 +159,14 @@ TEST_P(LoopTest, LoopingDecidesWhetherTheSongGoesOnPastItsEnd) {
     ASSERT_NE(plugin.load(player, song.c_str()), 0);
     ASSERT_NE(plugin.play(player), 0);
     waitSeconds(1.5);
-    const std::vector<float> samples = readSamples(audio);   // before stopping: a paused device writes silence
+    const std::vector<float> samples =
+        readSamples(audio);  // before stopping: a paused device writes silence
     plugin.destroy(player);
 
     const std::size_t tail = std::size_t(kRate * 0.25) * kChannels;
     ASSERT_GT(samples.size(), std::size_t(kRate) * kChannels) << "the disk driver wrote too little";
-    EXPECT_GT(peakOf(samples.begin(), samples.begin() + kRate / 4 * kChannels), 0.05f) << "the song's start";
+    EXPECT_GT(peakOf(samples.begin(), samples.begin() + kRate / 4 * kChannels), 0.05f)
+        << "the song's start";
     const float tailPeak = peakOf(samples.end() - tail, samples.end());
     if (GetParam().soundsAfterTheEnd)
         EXPECT_GT(tailPeak, 0.05f);
@@ -169,7 +177,9 @@ TEST_P(LoopTest, LoopingDecidesWhetherTheSongGoesOnPastItsEnd) {
 INSTANTIATE_TEST_SUITE_P(Cases, LoopTest,
                          ::testing::Values(LoopCase{"hidden|true|controls|none|loop|true", true},
                                            LoopCase{"hidden|true|loop|false", false}),
-                         [](const auto& param) { return param.param.soundsAfterTheEnd ? "Loop" : "Once"; });
+                         [](const auto& param) {
+                             return param.param.soundsAfterTheEnd ? "Loop" : "Once";
+                         });
 
 TEST(PlaybackTest, PositionZeroStartsAFinishedSongAgain) {
     TempFolder temp;
@@ -257,7 +267,7 @@ TEST(PluginTest, WithoutAnAudioDeviceTheSongPlaysSilentlyAndSaysSoOnce) {
     plugin.stop(player);
     plugin.setPosition(player, 0);
     EXPECT_NE(plugin.play(player), 0);
-    waitSeconds(0.7);   // past the end of this one-pass song
+    waitSeconds(0.7);  // past the end of this one-pass song
     EXPECT_NE(plugin.play(player), 0) << "a song that has ended plays again";
     plugin.destroy(player);
     EXPECT_EQ(output.stderrText(), "npmod32: no audio device, playing silently\n");

@@ -24,13 +24,23 @@ TEST(Angle, StartsAtZero) {
 }
 
 TEST(Angle, SetAngleNormalisesIntoOneTurn) {
-    struct Case { float in; float expected; };
+    struct Case {
+        float in;
+        float expected;
+    };
     const Case cases[] = {
-        {-90.0f, 270.0f}, {720.0f, 0.0f}, {359.9f, 359.9f}, {360.0f, 0.0f},
-        {-360.0f, 0.0f}, {-725.0f, 355.0f}, {1e-7f, 1e-7f}, {45.0f, 45.0f},
+        {-90.0f, 270.0f},
+        {720.0f, 0.0f},
+        {359.9f, 359.9f},
+        {360.0f, 0.0f},
+        {-360.0f, 0.0f},
+        {-725.0f, 355.0f},
+        {1e-7f, 1e-7f},
+        {45.0f, 45.0f},
         // 2^33 is the largest magnitude a step of 360 still changes; the rounding of
         // the many steps leaves it far from its exact remainder (152).
-        {8589934592.0f, 296.0f}, {-8589934592.0f, 64.0f},
+        {8589934592.0f, 296.0f},
+        {-8589934592.0f, 64.0f},
     };
     for (const Case& c : cases) {
         Angle a;
@@ -64,7 +74,10 @@ TEST(Angle, TinyNegativeRoundsUpToAFullTurnAndBack) {
 }
 
 TEST(Angle, UnsteppableValuesEndWithASaneAngle) {
-    struct Case { float in; float expected; };
+    struct Case {
+        float in;
+        float expected;
+    };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {std::numeric_limits<float>::quiet_NaN(), 0.0f},
@@ -72,7 +85,8 @@ TEST(Angle, UnsteppableValuesEndWithASaneAngle) {
         {-inf, 0.0f},
         {1e10f, float(std::fmod(1e10, 360.0))},
         {-1e10f, float(360.0 - std::fmod(1e10, 360.0))},
-        {std::numeric_limits<float>::max(), float(std::fmod(double(std::numeric_limits<float>::max()), 360.0))},
+        {std::numeric_limits<float>::max(),
+         float(std::fmod(double(std::numeric_limits<float>::max()), 360.0))},
     };
     for (const Case& c : cases) {
         Angle a;
@@ -93,14 +107,17 @@ TEST(Angle, RotateWrapsBothWays) {
 }
 
 TEST(Angle, DirectionIndex) {
-    struct Case { float degrees; std::uint32_t count; std::uint32_t expected; };
+    struct Case {
+        float degrees;
+        std::uint32_t count;
+        std::uint32_t expected;
+    };
     const Case cases[] = {
-        {0.0f, 8, 0},     {350.0f, 8, 0},   {30.0f, 8, 1},    {90.0f, 8, 2},
-        {292.5f, 8, 6},   // reads back a hair below the half-way value
-        {22.5f, 8, 1},    // exactly half-way goes to the higher index
-        {180.0f, 0, 0},   {359.0f, 0, 0},
-        {6.0f, 30, 1},    {354.0f, 30, 0},  {353.99f, 30, 29}, {5.9f, 30, 0},
-        {123.0f, 1, 0},
+        {0.0f, 8, 0},      {350.0f, 8, 0}, {30.0f, 8, 1},  {90.0f, 8, 2},
+        {292.5f, 8, 6},  // reads back a hair below the half-way value
+        {22.5f, 8, 1},   // exactly half-way goes to the higher index
+        {180.0f, 0, 0},    {359.0f, 0, 0}, {6.0f, 30, 1},  {354.0f, 30, 0},
+        {353.99f, 30, 29}, {5.9f, 30, 0},  {123.0f, 1, 0},
     };
     for (const Case& c : cases) {
         Angle a;
@@ -110,7 +127,13 @@ TEST(Angle, DirectionIndex) {
 }
 
 TEST(Angle, PointAtDistance) {
-    struct Case { float degrees; float distance; float expectedX; float expectedY; float tolerance; };
+    struct Case {
+        float degrees;
+        float distance;
+        float expectedX;
+        float expectedY;
+        float tolerance;
+    };
     const Case cases[] = {
         {0.0f, 10.0f, 10.0f, 10.0f, 0.0f},         // straight up, exactly
         {90.0f, 1.0f, 10.9999997f, 20.0f, 1e-3f},  // right
@@ -158,11 +181,16 @@ TEST(Angle, IAngularForwardsToItsAngleObject) {
 }
 
 TEST(Angle, InterfaceNamesCompareWithoutCase) {
-    struct Case { const char* name; const char* interfaceName; bool expected; };
+    struct Case {
+        const char* name;
+        const char* interfaceName;
+        bool expected;
+    };
     const Case cases[] = {
-        {"IOptical", "IOptical", true}, {"IOPTICAL", "IOptical", true}, {"ioptical", "IOptical", true},
-        {"IOptica", "IOptical", false}, {"IOpticalX", "IOptical", false}, {"", "IOptical", false},
-        {nullptr, "IOptical", false},   {"IAngular", "IOptical", false},
+        {"IOptical", "IOptical", true},   {"IOPTICAL", "IOptical", true},
+        {"ioptical", "IOptical", true},   {"IOptica", "IOptical", false},
+        {"IOpticalX", "IOptical", false}, {"", "IOptical", false},
+        {nullptr, "IOptical", false},     {"IAngular", "IOptical", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(orvex::interfaceNameIs(c.name, c.interfaceName), c.expected)

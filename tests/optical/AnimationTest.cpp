@@ -10,8 +10,8 @@
 #include "optical/Animation.h"
 #include "support/HeadlessGame.h"
 
-using orvex::AnimInstance;
 using orvex::Animation;
+using orvex::AnimInstance;
 using orvex::Image;
 
 namespace {
@@ -69,7 +69,7 @@ TEST_F(AnimationTest, OrderKeyAddsFramesAtTheBack) {
     int key = 1;
     anim->add(a, &key);
     anim->add(b, &key);
-    anim->add(c);   // plain add: in front
+    anim->add(c);  // plain add: in front
     anim->frameDelay = 1;
     AnimInstance instance(anim);
     EXPECT_EQ(play(instance, 3), (std::vector<Image*>{c, a, b}));
@@ -92,11 +92,15 @@ TEST_F(AnimationTest, ZeroDelayHoldsTheFrame) {
 
 TEST_F(AnimationTest, SkipToCountsFromOneAndWraps) {
     Animation* anim = abc(2);
-    struct Case { std::uint32_t n; Image* expected; };
-    const Case cases[] = {{1, a}, {2, b}, {3, c}, {4, a}, {5, b}, {3000000001u, a}, {4294967295u, c}};
+    struct Case {
+        std::uint32_t n;
+        Image* expected;
+    };
+    const Case cases[] = {{1, a}, {2, b},           {3, c},          {4, a},
+                          {5, b}, {3000000001u, a}, {4294967295u, c}};
     for (const Case& k : cases) {
         AnimInstance instance(anim);
-        instance.advance();   // countdown 1: skipTo must not reload it
+        instance.advance();  // countdown 1: skipTo must not reload it
         instance.skipTo(k.n);
         EXPECT_EQ(instance.getImage(), k.expected) << "skipTo " << k.n;
         EXPECT_EQ(instance.countdown, 1u);
@@ -115,7 +119,7 @@ TEST_F(AnimationTest, SkipToZeroStandsOnTheRootUntilAnAdvance) {
 TEST_F(AnimationTest, RewindGoesBackToTheFirstFrameWithAFullCountdown) {
     Animation* anim = abc(2);
     AnimInstance instance(anim);
-    play(instance, 3);   // on B, one advance left
+    play(instance, 3);  // on B, one advance left
     instance.delay = 5;
     instance.rewind();
     EXPECT_EQ(instance.getImage(), a);

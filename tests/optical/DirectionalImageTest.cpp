@@ -38,12 +38,15 @@ protected:
 };
 
 TEST_F(DirectionalImageTest, ShowsTheNearestView) {
-    struct Case { int count; float degrees; int expectedView; };
+    struct Case {
+        int count;
+        float degrees;
+        int expectedView;
+    };
     const Case cases[] = {
-        {4, 44.0f, 0},   {4, 45.0f, 1},    {4, 314.0f, 3},  {4, 315.0f, 0},
-        {4, 180.0f, 2},  {30, 6.0f, 1},    {30, 354.0f, 0}, {30, 353.99f, 29},
-        {30, 17.9f, 1},  {30, 18.0f, 2},   {1, 0.0f, 0},    {1, 200.0f, 0},
-        {1, 359.99f, 0},
+        {4, 44.0f, 0}, {4, 45.0f, 1},   {4, 314.0f, 3},    {4, 315.0f, 0}, {4, 180.0f, 2},
+        {30, 6.0f, 1}, {30, 354.0f, 0}, {30, 353.99f, 29}, {30, 17.9f, 1}, {30, 18.0f, 2},
+        {1, 0.0f, 0},  {1, 200.0f, 0},  {1, 359.99f, 0},
     };
     for (const Case& c : cases) {
         DirectionalImage* directional = views(c.count);
@@ -127,7 +130,7 @@ TEST_F(DirectionalImageTest, AViewThatIsAnAnimationKeepsItsFrame) {
     DirectionalImageInstance instance(directional);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(instance.getImage(), view(0));
-        instance.advance();   // does nothing, so the animation stays put
+        instance.advance();  // does nothing, so the animation stays put
     }
     delete running;
 }

@@ -16,8 +16,8 @@ using orvex::testing::writeFile;
 
 namespace {
 
-const ColorRef kRed = rgb(255, 0, 0), kGreen = rgb(0, 255, 0), kBlue = rgb(0, 0, 255), kWhite = rgb(255, 255, 255),
-               kBlack = rgb(0, 0, 0), kTeal = rgb(0, 128, 128);
+const ColorRef kRed = rgb(255, 0, 0), kGreen = rgb(0, 255, 0), kBlue = rgb(0, 0, 255),
+               kWhite = rgb(255, 255, 255), kBlack = rgb(0, 0, 0), kTeal = rgb(0, 128, 128);
 
 // The picture every good file holds, top row first: 3 x 2 pixels.
 const ColorRef kPicture[2][3] = {{kRed, kGreen, kBlue}, {kWhite, kBlack, kTeal}};
@@ -48,7 +48,8 @@ struct BitmapTest : ::testing::Test {
 };
 
 // Index of each colour of kPicture in this palette, rows bottom-up.
-std::vector<std::vector<std::uint32_t>> indexRows(const std::vector<ColorRef>& palette, bool topDown = false) {
+std::vector<std::vector<std::uint32_t>> indexRows(const std::vector<ColorRef>& palette,
+                                                  bool topDown = false) {
     std::vector<std::vector<std::uint32_t>> rows;
     for (int r = 0; r < 2; ++r) {
         const int y = topDown ? r : 1 - r;
@@ -70,7 +71,8 @@ std::vector<std::vector<std::uint32_t>> directRows(int bits, bool topDown = fals
         std::vector<std::uint32_t> row;
         for (int x = 0; x < 3; ++x) {
             const ColorRef c = kPicture[y][x];
-            std::uint32_t v = (std::uint32_t(redOf(c)) << 16) | (std::uint32_t(greenOf(c)) << 8) | blueOf(c);
+            std::uint32_t v =
+                (std::uint32_t(redOf(c)) << 16) | (std::uint32_t(greenOf(c)) << 8) | blueOf(c);
             if (bits == 32) v |= 0xFF000000u;
             row.push_back(v);
         }
@@ -89,10 +91,14 @@ TEST_F(BitmapTest, DecodesEveryDepthToTheSameColours) {
     full.resize(256, rgb(7, 7, 7));
 
     // RLE8: bottom row "white black teal" as one run each, top row as a literal run.
-    std::vector<std::uint8_t> rle = {1, 3, 1, 4, 1, 5, 0, 0,        // runs, end of line
-                                     0, 3, 0, 1, 2, 0,              // literal of 3 (padded), end of line follows
-                                     0, 0, 0, 1};                   // end of bitmap
-    struct Case { const char* name; BmpLayout layout; };
+    std::vector<std::uint8_t> rle = {
+        1, 3, 1, 4, 1, 5, 0, 0,  // runs, end of line
+        0, 3, 0, 1, 2, 0,        // literal of 3 (padded), end of line follows
+        0, 0, 0, 1};             // end of bitmap
+    struct Case {
+        const char* name;
+        BmpLayout layout;
+    };
     const Case cases[] = {
         {"bits24", {3, 2, 24, 0, {}, packRows(directRows(24), 24)}},
         {"bits32", {3, 2, 32, 0, {}, packRows(directRows(32), 32)}},
@@ -126,43 +132,73 @@ TEST_F(BitmapTest, MaskedDepthsWidenEveryChannelByRepeatingItsBits) {
         std::uint16_t bits;
         std::uint32_t compression;
         std::vector<std::uint32_t> masks;
-        std::uint32_t pixels[3];   // one row, raw little-endian values
+        std::uint32_t pixels[3];  // one row, raw little-endian values
         ColorRef colours[3];
     };
     const Case cases[] = {
-        {"rgb565", 16, 3, {0xF800, 0x07E0, 0x001F}, {0x07E0, 0xFFFF, 0x2104},
+        {"rgb565",
+         16,
+         3,
+         {0xF800, 0x07E0, 0x001F},
+         {0x07E0, 0xFFFF, 0x2104},
          {rgb(0, 255, 0), rgb(255, 255, 255), rgb(0x21, 0x20, 0x21)}},
-        {"rgb555_plain", 16, 0, {}, {0x03E0, 0x7FFF, 0x1084}, {rgb(0, 255, 0), kWhite, rgb(0x21, 0x21, 0x21)}},
-        {"rgb555_fields", 16, 3, {0x7C00, 0x03E0, 0x001F}, {0x7C00, 0x0003, 0x4210},
+        {"rgb555_plain",
+         16,
+         0,
+         {},
+         {0x03E0, 0x7FFF, 0x1084},
+         {rgb(0, 255, 0), kWhite, rgb(0x21, 0x21, 0x21)}},
+        {"rgb555_fields",
+         16,
+         3,
+         {0x7C00, 0x03E0, 0x001F},
+         {0x7C00, 0x0003, 0x4210},
          {rgb(255, 0, 0), rgb(0, 0, 0x18), rgb(0x84, 0x84, 0x84)}},
-        {"rgb444_fields", 16, 3, {0x0F00, 0x00F0, 0x000F}, {0xF00F, 0x0FFF, 0x0284},
+        {"rgb444_fields",
+         16,
+         3,
+         {0x0F00, 0x00F0, 0x000F},
+         {0xF00F, 0x0FFF, 0x0284},
          {rgb(0, 0, 255), kWhite, rgb(0x22, 0x88, 0x44)}},
-        {"rgb101010_fields", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FF00000, 0x000FFC00, 0x00080200},
+        {"rgb101010_fields",
+         32,
+         3,
+         {0x3FF00000, 0x000FFC00, 0x000003FF},
+         {0x3FF00000, 0x000FFC00, 0x00080200},
          {kRed, kGreen, rgb(0, 0x80, 0x80)}},
-        {"xrgb8888_plain", 32, 0, {}, {0xFF00FF00, 0x00123456, 0x80FFFFFF},
+        {"xrgb8888_plain",
+         32,
+         0,
+         {},
+         {0xFF00FF00, 0x00123456, 0x80FFFFFF},
          {kGreen, rgb(0x12, 0x34, 0x56), kWhite}},
     };
     for (const Case& c : cases) {
-        const std::vector<std::vector<std::uint32_t>> rows = {{c.pixels[0], c.pixels[1], c.pixels[2]}};
-        Bitmap* b = load(file(c.name, encodeBmp({3, 1, c.bits, c.compression, {}, packRows(rows, c.bits)}, c.masks)));
+        const std::vector<std::vector<std::uint32_t>> rows = {
+            {c.pixels[0], c.pixels[1], c.pixels[2]}};
+        Bitmap* b = load(file(
+            c.name, encodeBmp({3, 1, c.bits, c.compression, {}, packRows(rows, c.bits)}, c.masks)));
         ASSERT_NE(b, nullptr) << c.name << ": " << lastErrorDetail();
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(colourAt(b, x, 0), c.colours[x]) << c.name << " at " << x;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(colourAt(b, x, 0), c.colours[x]) << c.name << " at " << x;
         deleteBitmap(b);
     }
     // Bit fields whose masks would overlap the pixels are a broken file.
     std::vector<std::uint8_t> overlapping =
         encodeBmp({3, 1, 16, 3, {}, packRows({{1, 2, 3}}, 16)}, {0xF800, 0x07E0, 0x001F});
-    overlapping[10] = 54;   // pixel data said to start right after the 40-byte header
+    overlapping[10] = 54;  // pixel data said to start right after the 40-byte header
     EXPECT_EQ(load(file("masks_overlap_pixels", overlapping)), nullptr);
 }
 
 TEST_F(BitmapTest, OneBitAndStretchedLoads) {
     // 1 bit, 10 wide (two bytes per row plus padding): a checker of black and white.
-    std::vector<std::vector<std::uint32_t>> rows = {{0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}};
-    const std::string path = file("bits1", encodeBmp({10, 2, 1, 0, {kBlack, kWhite}, packRows(rows, 1)}));
+    std::vector<std::vector<std::uint32_t>> rows = {{0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+                                                    {1, 1, 1, 1, 1, 1, 1, 1, 1, 0}};
+    const std::string path =
+        file("bits1", encodeBmp({10, 2, 1, 0, {kBlack, kWhite}, packRows(rows, 1)}));
     Bitmap* b = load(path);
     ASSERT_NE(b, nullptr) << lastErrorDetail();
-    EXPECT_EQ(colourAt(b, 0, 1), kBlack);   // bottom row comes first in the file
+    EXPECT_EQ(colourAt(b, 0, 1), kBlack);  // bottom row comes first in the file
     EXPECT_EQ(colourAt(b, 1, 1), kWhite);
     EXPECT_EQ(colourAt(b, 9, 0), kBlack);
     EXPECT_EQ(colourAt(b, 8, 0), kWhite);
@@ -183,10 +219,12 @@ TEST_F(BitmapTest, OneBitAndStretchedLoads) {
 }
 
 TEST_F(BitmapTest, MalformedFilesAreRefused) {
-    const std::vector<std::uint8_t> good = encodeBmp({3, 2, 24, 0, {}, packRows(directRows(24), 24)});
+    const std::vector<std::uint8_t> good =
+        encodeBmp({3, 2, 24, 0, {}, packRows(directRows(24), 24)});
     auto patched = [&](std::size_t at, std::uint32_t value) {
         std::vector<std::uint8_t> b = good;
-        for (std::size_t i = 0; i < 4 && at + i < b.size(); ++i) b[at + i] = std::uint8_t(value >> (8 * i));
+        for (std::size_t i = 0; i < 4 && at + i < b.size(); ++i)
+            b[at + i] = std::uint8_t(value >> (8 * i));
         return b;
     };
     std::vector<std::uint8_t> magic = good;
@@ -194,13 +232,18 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
     // A paletted file whose colour count lies: past what 8 bits index, or (0, meaning all
     // 256) a table longer than the six entries before the pixels.
     const std::vector<ColorRef> six = {kRed, kGreen, kBlue, kWhite, kBlack, kTeal};
-    const std::vector<std::uint8_t> paletted = encodeBmp({3, 2, 8, 0, six, packRows(indexRows(six), 8)});
+    const std::vector<std::uint8_t> paletted =
+        encodeBmp({3, 2, 8, 0, six, packRows(indexRows(six), 8)});
     auto colourCount = [&](std::uint32_t count) {
         std::vector<std::uint8_t> b = paletted;
-        for (std::size_t i = 0; i < 4 && 46 + i < b.size(); ++i) b[46 + i] = std::uint8_t(count >> (8 * i));
+        for (std::size_t i = 0; i < 4 && 46 + i < b.size(); ++i)
+            b[46 + i] = std::uint8_t(count >> (8 * i));
         return b;
     };
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
     const Case cases[] = {
         {"empty", {}},
         {"truncated_header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30)},
@@ -226,18 +269,22 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
     }
     // Each side inside the limit, the pixels over it.
     std::vector<std::uint8_t> huge = patched(18, std::uint32_t(kMaxSurfaceSide));
-    for (int i = 0; i < 4; ++i) huge[22 + std::size_t(i)] = std::uint8_t(std::uint32_t(kMaxSurfaceSide) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        huge[22 + std::size_t(i)] = std::uint8_t(std::uint32_t(kMaxSurfaceSide) >> (8 * i));
     EXPECT_EQ(load(file("huge", huge)), nullptr);
     // A compressed file of a few bytes may claim any size: one that claims more pixels
     // than any sprite sheet needs is refused before decoding.
     const std::vector<ColorRef> grey(256, 0x00808080);
-    EXPECT_EQ(load(file("tiny_rle_claims_20M_pixels", encodeBmp({5000, 4000, 8, 1, grey, {0, 1}}))), nullptr);
+    EXPECT_EQ(load(file("tiny_rle_claims_20M_pixels", encodeBmp({5000, 4000, 8, 1, grey, {0, 1}}))),
+              nullptr);
     EXPECT_EQ(load(::testing::TempDir() + "orvex_draw_missing.bmp"), nullptr);
 }
 
 TEST_F(BitmapTest, OnlyFilesAndNoFaults) {
-    const std::string path = file("plain", encodeBmp({3, 2, 24, 0, {}, packRows(directRows(24), 24)}));
-    EXPECT_EQ(loadImage(path.c_str(), kImageBitmap, 0, 0, kLrCreateDibSection), nullptr);   // no resources here
+    const std::string path =
+        file("plain", encodeBmp({3, 2, 24, 0, {}, packRows(directRows(24), 24)}));
+    EXPECT_EQ(loadImage(path.c_str(), kImageBitmap, 0, 0, kLrCreateDibSection),
+              nullptr);  // no resources here
     EXPECT_EQ(loadImage(nullptr, kImageBitmap, 0, 0, kLrLoadFromFile), nullptr);
     faults().loadImage = true;
     EXPECT_EQ(load(path), nullptr);

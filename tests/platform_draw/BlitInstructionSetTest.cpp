@@ -21,7 +21,8 @@ namespace {
 class EveryInstructionSet : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        if (!kernels::useInstructionSet(GetParam())) GTEST_SKIP() << GetParam() << " not on this processor";
+        if (!kernels::useInstructionSet(GetParam()))
+            GTEST_SKIP() << GetParam() << " not on this processor";
     }
     void TearDown() override { kernels::useInstructionSet(""); }
 };
@@ -42,9 +43,10 @@ TEST(InstructionSets, TheWidestSupportedOneIsInUseAndThePortableOneIsAlwaysThere
 TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {
     std::mt19937 random(5);
     const int widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 120, 130};
-    const std::uint32_t modes[] = {kBltFastSrcColorKey, kBltFastDestColorKey, kBltFastSrcColorKey | kBltFastDestColorKey};
+    const std::uint32_t modes[] = {kBltFastSrcColorKey, kBltFastDestColorKey,
+                                   kBltFastSrcColorKey | kBltFastDestColorKey};
     for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
-        const std::uint32_t srcKey = 0x5A, destKey = 0x3C;   // fit every format
+        const std::uint32_t srcKey = 0x5A, destKey = 0x3C;  // fit every format
         for (int w : widths) {
             for (std::uint32_t flags : modes) {
                 SurfacePtr src = makeSurface(140, 6, f), dst = makeSurface(150, 8, f);
@@ -52,14 +54,17 @@ TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {
                     for (std::int32_t y = 0; y < s->height(); ++y)
                         for (std::int32_t x = 0; x < s->width(); ++x) {
                             const std::uint32_t roll = random() % 4;
-                            setRawPixel(*s, x, y, roll == 0 ? srcKey : roll == 1 ? destKey : random() % 250);
+                            setRawPixel(*s, x, y,
+                                        roll == 0   ? srcKey
+                                        : roll == 1 ? destKey
+                                                    : random() % 250);
                         }
                 const ColorKey sk{srcKey, srcKey}, dk{destKey, destKey};
                 ASSERT_EQ(src->setColorKey(kColorKeySrcBlt, &sk), kOk);
                 ASSERT_EQ(dst->setColorKey(kColorKeyDestBlt, &dk), kOk);
                 const std::vector<std::uint32_t> before = snapshot(*dst);
                 const Rect r{5, 1, 5 + w, 5};
-                const int x = 150 - w - 3, y = 2;   // the row ends near the surface's edge
+                const int x = 150 - w - 3, y = 2;  // the row ends near the surface's edge
                 ASSERT_EQ(dst->bltFast(x, y, src.get(), &r, flags), kOk);
                 for (std::int32_t ty = 0; ty < dst->height(); ++ty)
                     for (std::int32_t tx = 0; tx < dst->width(); ++tx) {
@@ -67,11 +72,13 @@ TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {
                         if (tx >= x && tx < x + w && ty >= y && ty < y + 4) {
                             const std::uint32_t s = rawPixel(*src, r.left + tx - x, r.top + ty - y);
                             const bool srcOk = !(flags & kBltFastSrcColorKey) || s != srcKey;
-                            const bool destOk = !(flags & kBltFastDestColorKey) || expected == destKey;
+                            const bool destOk =
+                                !(flags & kBltFastDestColorKey) || expected == destKey;
                             if (srcOk && destOk) expected = s;
                         }
                         ASSERT_EQ(rawPixel(*dst, tx, ty), expected)
-                            << "format " << int(f) << " width " << w << " flags " << flags << " at " << tx << "," << ty;
+                            << "format " << int(f) << " width " << w << " flags " << flags << " at "
+                            << tx << "," << ty;
                     }
             }
         }

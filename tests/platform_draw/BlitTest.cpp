@@ -17,14 +17,19 @@ using orvex::testing::SurfacePtr;
 
 namespace {
 
-std::uint32_t maskOf(PixelFormat f) { return f == PixelFormat::Xrgb8888 ? 0x00FFFFFFu : (1u << bitsPerPixel(f)) - 1; }
+std::uint32_t maskOf(PixelFormat f) {
+    return f == PixelFormat::Xrgb8888 ? 0x00FFFFFFu : (1u << bitsPerPixel(f)) - 1;
+}
 
 // Random pixels of which about a third are one of the two key values.
 void scramble(Surface& s, std::mt19937& random, std::uint32_t keyA, std::uint32_t keyB) {
     for (std::int32_t y = 0; y < s.height(); ++y)
         for (std::int32_t x = 0; x < s.width(); ++x) {
             const std::uint32_t roll = random() % 6;
-            setRawPixel(s, x, y, roll == 0 ? keyA : roll == 1 ? keyB : random() & maskOf(s.format()));
+            setRawPixel(s, x, y,
+                        roll == 0   ? keyA
+                        : roll == 1 ? keyB
+                                    : random() & maskOf(s.format()));
         }
 }
 
@@ -39,15 +44,18 @@ TEST_P(BlitFormats, MatchesPerPixelReferenceForEveryKeyCombination) {
     const PixelFormat f = GetParam();
     std::mt19937 random(7);
     const std::uint32_t srcKey = 0x11 & maskOf(f), destKey = 0x22 & maskOf(f);
-    struct Case { std::uint32_t flags; bool setSrcKey, setDestKey; };
+    struct Case {
+        std::uint32_t flags;
+        bool setSrcKey, setDestKey;
+    };
     const Case cases[] = {
         {kBltFastNoColorKey | kBltFastWait, true, true},
         {kBltFastSrcColorKey, true, false},
         {kBltFastDestColorKey, false, true},
         {kBltFastSrcColorKey | kBltFastDestColorKey, true, true},
-        {kBltFastSrcColorKey, false, false},                          // no key set: plain copy
+        {kBltFastSrcColorKey, false, false},  // no key set: plain copy
         {kBltFastDestColorKey, false, false},
-        {kBltFastSrcColorKey | kBltFastDestColorKey, true, false},   // only the source key applies
+        {kBltFastSrcColorKey | kBltFastDestColorKey, true, false},  // only the source key applies
     };
     for (const Case& c : cases) {
         // Odd widths and offsets exercise the vector loop and its tail.
@@ -77,7 +85,8 @@ TEST_P(BlitFormats, MatchesPerPixelReferenceForEveryKeyCombination) {
                     const std::uint32_t s = rawPixel(*src, r.left + tx - x, r.top + ty - y);
                     if ((!useSrc || s != srcKey) && (!useDest || expected == destKey)) expected = s;
                 }
-                ASSERT_EQ(rawPixel(*dst, tx, ty), expected) << "flags " << c.flags << " at " << tx << "," << ty;
+                ASSERT_EQ(rawPixel(*dst, tx, ty), expected)
+                    << "flags " << c.flags << " at " << tx << "," << ty;
             }
     }
 }
@@ -86,12 +95,16 @@ TEST_P(BlitFormats, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
     const PixelFormat f = GetParam();
     std::mt19937 random(3);
     const std::uint32_t key = 0x11 & maskOf(f);
-    struct Case { int x, y; Rect r; std::uint32_t flags; };
+    struct Case {
+        int x, y;
+        Rect r;
+        std::uint32_t flags;
+    };
     const Case cases[] = {
-        {1, 1, {0, 0, 40, 20}, kBltFastNoColorKey},     // down and right
-        {0, 0, {2, 3, 42, 23}, kBltFastNoColorKey},     // up and left
-        {5, 0, {0, 0, 40, 20}, kBltFastSrcColorKey},    // keyed, sideways
-        {0, 4, {0, 0, 40, 20}, kBltFastSrcColorKey},    // keyed, down
+        {1, 1, {0, 0, 40, 20}, kBltFastNoColorKey},   // down and right
+        {0, 0, {2, 3, 42, 23}, kBltFastNoColorKey},   // up and left
+        {5, 0, {0, 0, 40, 20}, kBltFastSrcColorKey},  // keyed, sideways
+        {0, 4, {0, 0, 40, 20}, kBltFastSrcColorKey},  // keyed, down
     };
     for (const Case& c : cases) {
         SurfacePtr s = makeSurface(48, 30, f);
@@ -105,7 +118,8 @@ TEST_P(BlitFormats, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
             for (int tx = 0; tx < 48; ++tx) {
                 std::uint32_t expected = before[std::size_t(ty) * 48 + std::size_t(tx)];
                 if (tx >= c.x && tx < c.x + w && ty >= c.y && ty < c.y + h) {
-                    const std::uint32_t v = before[std::size_t(c.r.top + ty - c.y) * 48 + std::size_t(c.r.left + tx - c.x)];
+                    const std::uint32_t v = before[std::size_t(c.r.top + ty - c.y) * 48 +
+                                                   std::size_t(c.r.left + tx - c.x)];
                     if (!(c.flags & kBltFastSrcColorKey) || v != key) expected = v;
                 }
                 ASSERT_EQ(rawPixel(*s, tx, ty), expected) << tx << "," << ty;
@@ -116,7 +130,13 @@ TEST_P(BlitFormats, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
 TEST_P(BlitFormats, RectangleChecksRefuseWithoutTouchingPixels) {
     const PixelFormat f = GetParam();
     SurfacePtr src = makeSurface(8, 6, f), dst = makeSurface(20, 10, f);
-    struct Case { const char* what; int x, y; bool whole; Rect r; Result expected; };
+    struct Case {
+        const char* what;
+        int x, y;
+        bool whole;
+        Rect r;
+        Result expected;
+    };
     const Case cases[] = {
         {"inside", 2, 2, false, {1, 1, 5, 4}, kOk},
         {"touching the right and bottom edges", 12, 4, true, {}, kOk},
@@ -138,7 +158,9 @@ TEST_P(BlitFormats, RectangleChecksRefuseWithoutTouchingPixels) {
     for (const Case& c : cases) {
         fill(*dst, 0x9);
         const std::vector<std::uint32_t> before = snapshot(*dst);
-        EXPECT_EQ(dst->bltFast(c.x, c.y, src.get(), c.whole ? nullptr : &c.r, kBltFastWait), c.expected) << c.what;
+        EXPECT_EQ(dst->bltFast(c.x, c.y, src.get(), c.whole ? nullptr : &c.r, kBltFastWait),
+                  c.expected)
+            << c.what;
         if (c.expected != kOk) {
             EXPECT_EQ(snapshot(*dst), before) << c.what;
         }
@@ -154,8 +176,10 @@ TEST_P(BlitFormats, RectangleChecksRefuseWithoutTouchingPixels) {
 
 TEST_P(BlitFormats, OtherRefusals) {
     const PixelFormat f = GetParam();
-    const PixelFormat other = f == PixelFormat::Rgb565 ? PixelFormat::Xrgb8888 : PixelFormat::Rgb565;
-    SurfacePtr src = makeSurface(4, 4, f), dst = makeSurface(8, 8, f), foreign = makeSurface(4, 4, other);
+    const PixelFormat other =
+        f == PixelFormat::Rgb565 ? PixelFormat::Xrgb8888 : PixelFormat::Rgb565;
+    SurfacePtr src = makeSurface(4, 4, f), dst = makeSurface(8, 8, f),
+               foreign = makeSurface(4, 4, other);
     fill(*src, 1);
     fill(*dst, 2);
     const std::vector<std::uint32_t> before = snapshot(*dst);
@@ -168,8 +192,10 @@ TEST_P(BlitFormats, OtherRefusals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, BlitFormats,
-                         ::testing::Values(PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888),
+                         ::testing::Values(PixelFormat::Indexed8, PixelFormat::Rgb565,
+                                           PixelFormat::Xrgb8888),
                          [](const ::testing::TestParamInfo<PixelFormat>& p) {
                              return std::string(p.param == PixelFormat::Indexed8 ? "Indexed8"
-                                                : p.param == PixelFormat::Rgb565 ? "Rgb565" : "Xrgb8888");
+                                                : p.param == PixelFormat::Rgb565 ? "Rgb565"
+                                                                                 : "Xrgb8888");
                          });

@@ -13,11 +13,11 @@ namespace orvex::testing {
 
 struct BmpLayout {
     std::int32_t width = 0;
-    std::int32_t height = 0;        // negative: top-down
+    std::int32_t height = 0;  // negative: top-down
     std::uint16_t bits = 24;
-    std::uint32_t compression = 0;  // 0 plain, 1 RLE8, 3 bit fields
-    std::vector<platform::ColorRef> palette;   // for 1, 4 and 8 bits
-    std::vector<std::uint8_t> pixelData;        // already encoded rows (bottom row first unless top-down)
+    std::uint32_t compression = 0;            // 0 plain, 1 RLE8, 3 bit fields
+    std::vector<platform::ColorRef> palette;  // for 1, 4 and 8 bits
+    std::vector<std::uint8_t> pixelData;  // already encoded rows (bottom row first unless top-down)
 };
 
 inline void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -30,7 +30,8 @@ inline void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 // masks: red, green, blue bit fields, written after the 40-byte header.
-inline std::vector<std::uint8_t> encodeBmp(const BmpLayout& layout, const std::vector<std::uint32_t>& masks = {}) {
+inline std::vector<std::uint8_t> encodeBmp(const BmpLayout& layout,
+                                           const std::vector<std::uint32_t>& masks = {}) {
     std::vector<std::uint8_t> out;
     const std::uint32_t tableBytes = std::uint32_t(layout.palette.size() * 4);
     const std::uint32_t offset = 14 + 40 + std::uint32_t(masks.size() * 4) + tableBytes;
@@ -62,7 +63,8 @@ inline std::vector<std::uint8_t> encodeBmp(const BmpLayout& layout, const std::v
 }
 
 // Rows of packed pixel values (indices or raw little-endian pixels), padded to 4 bytes.
-inline std::vector<std::uint8_t> packRows(const std::vector<std::vector<std::uint32_t>>& rows, int bits) {
+inline std::vector<std::uint8_t> packRows(const std::vector<std::vector<std::uint32_t>>& rows,
+                                          int bits) {
     std::vector<std::uint8_t> out;
     for (const auto& row : rows) {
         std::vector<std::uint8_t> bytes;

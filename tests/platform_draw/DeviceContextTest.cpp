@@ -41,7 +41,10 @@ Bitmap* makeBitmap(std::int32_t w, std::int32_t h, std::vector<ColorRef> colours
 }  // namespace
 
 TEST_F(DeviceContextTest, SetPixelStoresTheNearestValueAndReportsIt) {
-    struct Case { PixelFormat f; ColorRef asked, stored; };
+    struct Case {
+        PixelFormat f;
+        ColorRef asked, stored;
+    };
     const Case cases[] = {
         {PixelFormat::Rgb565, rgb(255, 0, 0), rgb(255, 0, 0)},
         {PixelFormat::Rgb565, rgb(5, 6, 7), rgb(8, 4, 8)},
@@ -74,9 +77,13 @@ TEST_F(DeviceContextTest, FillRectIsClippedToTheSurface) {
     open(10, 8, PixelFormat::Rgb565);
     Brush* brush = createSolidBrush(rgb(0, 255, 0));
     ASSERT_NE(brush, nullptr);
-    struct Case { Rect r; int filled; };
-    const Case cases[] = {{{2, 3, 5, 6}, 9}, {{-3, -3, 2, 1}, 2}, {{8, 6, 20, 20}, 4},
-                          {{-100, -100, 100, 100}, 80}, {{5, 5, 5, 9}, 0}, {{6, 2, 3, 4}, 0}};
+    struct Case {
+        Rect r;
+        int filled;
+    };
+    const Case cases[] = {{{2, 3, 5, 6}, 9},   {{-3, -3, 2, 1}, 2},
+                          {{8, 6, 20, 20}, 4}, {{-100, -100, 100, 100}, 80},
+                          {{5, 5, 5, 9}, 0},   {{6, 2, 3, 4}, 0}};
     for (const Case& c : cases) {
         fill(*surface, 0);
         ASSERT_TRUE(dc->fillRect(c.r, brush));
@@ -113,7 +120,8 @@ TEST_F(DeviceContextTest, TextColourAndBackgroundModeAnswerTheirPreviousValues) 
 }
 
 TEST_F(DeviceContextTest, StretchBltConvertsAndScalesABitmap) {
-    const ColorRef red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255), grey = rgb(100, 100, 100);
+    const ColorRef red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255),
+                   grey = rgb(100, 100, 100);
     Bitmap* bitmap = makeBitmap(2, 2, {red, green, blue, grey});
     DeviceContext* memory = createCompatibleDC(nullptr);
     ASSERT_NE(memory, nullptr);
@@ -122,11 +130,14 @@ TEST_F(DeviceContextTest, StretchBltConvertsAndScalesABitmap) {
     open(4, 4, PixelFormat::Rgb565);
     // 2x2 -> 4x4: every source pixel becomes a 2x2 block.
     ASSERT_TRUE(dc->stretchBlt(0, 0, 4, 4, memory, 0, 0, 2, 2));
-    const ColorRef expected[4][4] = {{red, red, green, green}, {red, red, green, green},
-                                     {blue, blue, grey, grey}, {blue, blue, grey, grey}};
+    const ColorRef expected[4][4] = {{red, red, green, green},
+                                     {red, red, green, green},
+                                     {blue, blue, grey, grey},
+                                     {blue, blue, grey, grey}};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-            EXPECT_EQ(rawPixel(*surface, x, y), colourToPixel(PixelFormat::Rgb565, expected[y][x])) << x << "," << y;
+            EXPECT_EQ(rawPixel(*surface, x, y), colourToPixel(PixelFormat::Rgb565, expected[y][x]))
+                << x << "," << y;
         }
 
     // 1:1 and partly off the surface: only pixels inside it are written.
@@ -139,9 +150,9 @@ TEST_F(DeviceContextTest, StretchBltConvertsAndScalesABitmap) {
     EXPECT_FALSE(dc->stretchBlt(0, 0, 0, 4, memory, 0, 0, 2, 2));
     EXPECT_FALSE(dc->stretchBlt(0, 0, 4, 4, nullptr, 0, 0, 2, 2));
     EXPECT_EQ(memory->selectBitmap(nullptr), bitmap);
-    EXPECT_FALSE(dc->stretchBlt(0, 0, 4, 4, memory, 0, 0, 2, 2));   // nothing selected
+    EXPECT_FALSE(dc->stretchBlt(0, 0, 4, 4, memory, 0, 0, 2, 2));  // nothing selected
 
-    EXPECT_FALSE(deleteDC(dc));   // a surface's context goes back through releaseDC
+    EXPECT_FALSE(deleteDC(dc));  // a surface's context goes back through releaseDC
     EXPECT_TRUE(deleteDC(memory));
     EXPECT_TRUE(deleteBitmap(bitmap));
 }

@@ -27,9 +27,15 @@ inline std::uint32_t rawPixel(const platform::Surface& s, std::int32_t x, std::i
     const std::uint8_t* p = s.pixels() + std::size_t(y) * std::size_t(s.pitch()) +
                             std::size_t(x) * std::size_t(platform::bytesPerPixel(s.format()));
     switch (s.format()) {
-        case platform::PixelFormat::Indexed8: return p[0];
-        case platform::PixelFormat::Rgb565: return std::uint32_t(p[0] | (p[1] << 8));
-        case platform::PixelFormat::Xrgb8888: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
+        case platform::PixelFormat::Indexed8:
+            return p[0];
+        case platform::PixelFormat::Rgb565:
+            return std::uint32_t(p[0] | (p[1] << 8));
+        case platform::PixelFormat::Xrgb8888: {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
     }
     return 0;
 }
@@ -37,7 +43,7 @@ inline std::uint32_t rawPixel(const platform::Surface& s, std::int32_t x, std::i
 inline void setRawPixel(platform::Surface& s, std::int32_t x, std::int32_t y, std::uint32_t v) {
     std::uint8_t* p = s.pixels() + std::size_t(y) * std::size_t(s.pitch()) +
                       std::size_t(x) * std::size_t(platform::bytesPerPixel(s.format()));
-    std::memcpy(p, &v, std::size_t(platform::bytesPerPixel(s.format())));   // little-endian
+    std::memcpy(p, &v, std::size_t(platform::bytesPerPixel(s.format())));  // little-endian
 }
 
 // All pixels, row after row (padding excluded).

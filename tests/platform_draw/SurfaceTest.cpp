@@ -16,7 +16,11 @@ struct SurfaceTest : ::testing::Test {
 }  // namespace
 
 TEST_F(SurfaceTest, AllocationRefusesBadSizes) {
-    struct Case { std::int32_t w, h; PixelFormat f; bool ok; };
+    struct Case {
+        std::int32_t w, h;
+        PixelFormat f;
+        bool ok;
+    };
     const Case cases[] = {
         {1, 1, PixelFormat::Indexed8, true},
         {800, 600, PixelFormat::Rgb565, true},
@@ -26,7 +30,7 @@ TEST_F(SurfaceTest, AllocationRefusesBadSizes) {
         {-5, 10, PixelFormat::Rgb565, false},
         {kMaxSurfaceSide + 1, 1, PixelFormat::Indexed8, false},
         {1, kMaxSurfaceSide + 1, PixelFormat::Indexed8, false},
-        {kMaxSurfaceSide, kMaxSurfaceSide, PixelFormat::Xrgb8888, false},   // 1 GiB
+        {kMaxSurfaceSide, kMaxSurfaceSide, PixelFormat::Xrgb8888, false},  // 1 GiB
         {10, 10, PixelFormat(24), false},
     };
     for (const Case& c : cases) {
@@ -43,7 +47,8 @@ TEST_F(SurfaceTest, AllocationRefusesBadSizes) {
     Surface* s = reinterpret_cast<Surface*>(1);
     EXPECT_EQ(createSurfaceWithFormat(0, 4, PixelFormat::Rgb565, &s), kErrInvalidParams);
     EXPECT_EQ(s, nullptr);
-    EXPECT_EQ(createSurfaceWithFormat(kMaxSurfaceSide + 1, 4, PixelFormat::Rgb565, &s), kErrOutOfMemory);
+    EXPECT_EQ(createSurfaceWithFormat(kMaxSurfaceSide + 1, 4, PixelFormat::Rgb565, &s),
+              kErrOutOfMemory);
 }
 
 TEST_F(SurfaceTest, DescriptionAndAccessors) {
@@ -69,7 +74,7 @@ TEST_F(SurfaceTest, ColourKeysSetGetAndClear) {
     ASSERT_EQ(s->getColorKey(kColorKeySrcBlt, &k), kOk);
     EXPECT_EQ(k.low, 0xF800u);
     EXPECT_EQ(k.high, 0xF800u);
-    EXPECT_EQ(s->getColorKey(kColorKeyDestBlt, &k), kErrNoColorKey);   // the kinds are separate
+    EXPECT_EQ(s->getColorKey(kColorKeyDestBlt, &k), kErrNoColorKey);  // the kinds are separate
 
     ASSERT_EQ(s->setColorKey(kColorKeySrcBlt, nullptr), kOk);
     EXPECT_EQ(s->getColorKey(kColorKeySrcBlt, &k), kErrNoColorKey);
@@ -80,8 +85,12 @@ TEST_F(SurfaceTest, ColourKeysSetGetAndClear) {
 }
 
 TEST_F(SurfaceTest, LockGivesPixelsPitchAndBitCount) {
-    struct Case { PixelFormat f; std::uint32_t bits; };
-    for (const Case& c : {Case{PixelFormat::Indexed8, 8}, Case{PixelFormat::Rgb565, 16}, Case{PixelFormat::Xrgb8888, 32}}) {
+    struct Case {
+        PixelFormat f;
+        std::uint32_t bits;
+    };
+    for (const Case& c : {Case{PixelFormat::Indexed8, 8}, Case{PixelFormat::Rgb565, 16},
+                          Case{PixelFormat::Xrgb8888, 32}}) {
         SurfacePtr s = makeSurface(5, 3, c.f);
         EXPECT_EQ(s->unlock(), kErrNotLocked);
         LockedSurface l;
@@ -110,7 +119,11 @@ TEST_F(SurfaceTest, LockFaults) {
 
 TEST_F(SurfaceTest, ColourWrittenThroughADeviceContextReadsBackRawFromTheFirstWord) {
     // How the engine finds a surface's value for a colour: set pixel (0, 0), lock, read.
-    struct Case { PixelFormat f; ColorRef colour; std::uint32_t value; };
+    struct Case {
+        PixelFormat f;
+        ColorRef colour;
+        std::uint32_t value;
+    };
     const Case cases[] = {{PixelFormat::Rgb565, rgb(255, 0, 255), 0xF81F},
                           {PixelFormat::Xrgb8888, rgb(1, 2, 3), 0x00010203},
                           {PixelFormat::Rgb565, rgb(0, 0, 0), 0}};
@@ -150,7 +163,7 @@ TEST_F(SurfaceTest, DeviceContextsComeAndGo) {
     SurfacePtr s = makeSurface(4, 4, PixelFormat::Rgb565);
     DeviceContext *a = nullptr, *b = nullptr;
     ASSERT_EQ(s->getDC(&a), kOk);
-    ASSERT_EQ(s->getDC(&b), kOk);   // several at once
+    ASSERT_EQ(s->getDC(&b), kOk);  // several at once
     EXPECT_EQ(s->impl()->dcCount, 2);
     EXPECT_EQ(s->releaseDC(nullptr), kErrInvalidParams);
     faults().releaseDC = true;
@@ -173,15 +186,15 @@ TEST_F(SurfaceTest, ReleasingAFlippingChainInEitherOrder) {
         ASSERT_EQ(createSurfaceWithFormat(8, 8, PixelFormat::Rgb565, &back), kOk);
         front->impl()->caps = kCapsPrimarySurface;
         back->impl()->caps = kCapsBackBuffer;
-        front->impl()->backBuffer = back;   // the chain's own reference
+        front->impl()->backBuffer = back;  // the chain's own reference
         back->impl()->primary = front;
-        back->addRef();                      // the caller's reference, as getAttachedSurface gives
+        back->addRef();  // the caller's reference, as getAttachedSurface gives
         if (backFirst) {
             back->release();
-            EXPECT_EQ(back->impl()->refCount, 1);   // still held by the chain
-            front->release();                       // frees both
+            EXPECT_EQ(back->impl()->refCount, 1);  // still held by the chain
+            front->release();                      // frees both
         } else {
-            front->release();                       // drops the chain's reference
+            front->release();  // drops the chain's reference
             EXPECT_EQ(back->impl()->refCount, 1);
             EXPECT_EQ(back->impl()->primary, nullptr);
             back->release();

@@ -58,7 +58,10 @@ TEST_F(TextTest, MeasuringGivesALineAboutSixteenPixelsHigh) {
 }
 
 TEST_F(TextTest, DrawingPaintsGlyphsOnlyInsideTheRectangle) {
-    struct Case { const char* what; Rect r; };
+    struct Case {
+        const char* what;
+        Rect r;
+    };
     const Case cases[] = {
         {"measured rectangle", {10, 20, 0, 0}},
         {"rectangle narrower and lower than the text", {10, 20, 25, 28}},

@@ -20,19 +20,27 @@ struct Front {
         EXPECT_TRUE(impl.allocate(w, h, format));
         PaletteEntries entries{};
         for (int i = 0; i < 256; ++i)
-            entries[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7), 0};
+            entries[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7),
+                                       0};
         palette.setEntries(entries);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) set(x, y, std::uint32_t(x * 37 + y * 101 + 5));
     }
     void set(int x, int y, std::uint32_t v) {
         std::uint8_t* p = impl.row(y) + x * bytesPerPixel(impl.format);
-        if (impl.format == PixelFormat::Indexed8) *p = std::uint8_t(v);
-        else if (impl.format == PixelFormat::Rgb565) { const std::uint16_t s = std::uint16_t(v); std::memcpy(p, &s, 2); }
-        else { const std::uint32_t s = v & 0x00FFFFFFu; std::memcpy(p, &s, 4); }
+        if (impl.format == PixelFormat::Indexed8)
+            *p = std::uint8_t(v);
+        else if (impl.format == PixelFormat::Rgb565) {
+            const std::uint16_t s = std::uint16_t(v);
+            std::memcpy(p, &s, 2);
+        } else {
+            const std::uint32_t s = v & 0x00FFFFFFu;
+            std::memcpy(p, &s, 4);
+        }
     }
     ColorRef colourAt(int x, int y) const {
-        const std::uint8_t* p = impl.pixels + std::size_t(y) * std::size_t(impl.pitch) + x * bytesPerPixel(impl.format);
+        const std::uint8_t* p =
+            impl.pixels + std::size_t(y) * std::size_t(impl.pitch) + x * bytesPerPixel(impl.format);
         std::uint32_t v = 0;
         std::memcpy(&v, p, std::size_t(bytesPerPixel(impl.format)));
         return pixelToColour(impl.format, v, &palette);
@@ -42,7 +50,10 @@ struct Front {
 std::uint32_t packed(ColorRef c, const WindowPixelLayout& l) {
     auto place = [](std::uint8_t value, std::uint32_t mask) {
         int shift = 0;
-        while (mask && !(mask & 1u)) { mask >>= 1; ++shift; }
+        while (mask && !(mask & 1u)) {
+            mask >>= 1;
+            ++shift;
+        }
         return std::uint32_t(value) << shift;
     };
     return place(redOf(c), l.red) | place(greenOf(c), l.green) | place(blueOf(c), l.blue) | l.alpha;
@@ -51,9 +62,12 @@ std::uint32_t packed(ColorRef c, const WindowPixelLayout& l) {
 struct Target {
     int width, height;
     std::vector<std::uint32_t> pixels;
-    Target(int w, int h) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), 0xDEADBEEFu) {}
+    Target(int w, int h)
+        : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), 0xDEADBEEFu) {}
     std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(pixels.data()); }
-    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::uint32_t at(int x, int y) const {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
 };
 
 const WindowPixelLayout kXrgb{};
@@ -64,8 +78,8 @@ struct Case {
     PixelFormat format;
     int sourceW, sourceH, targetW, targetH;
     WindowPixelLayout layout;
-    PictureArea area;   // where the picture must land
-    int scale;          // whole-number scale of that area (1 or 2), 0: not whole
+    PictureArea area;  // where the picture must land
+    int scale;         // whole-number scale of that area (1 or 2), 0: not whole
 };
 
 class PresenterTest : public ::testing::TestWithParam<Case> {};
@@ -119,12 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{PixelFormat::Rgb565, 40, 30, 40, 30, kXrgb, {0, 0, 40, 30}, 1},
         Case{PixelFormat::Rgb565, 40, 30, 80, 60, kArgb, {0, 0, 80, 60}, 2},
-        Case{PixelFormat::Rgb565, 40, 30, 100, 60, kXrgb, {10, 0, 80, 60}, 2},    // bars left and right
-        Case{PixelFormat::Xrgb8888, 40, 30, 40, 50, kXrgb, {0, 10, 40, 30}, 1},   // bars above and below
+        Case{PixelFormat::Rgb565, 40, 30, 100, 60, kXrgb, {10, 0, 80, 60}, 2},   // bars left and
+                                                                                 // right
+        Case{PixelFormat::Xrgb8888, 40, 30, 40, 50, kXrgb, {0, 10, 40, 30}, 1},  // bars above and
+                                                                                 // below
         Case{PixelFormat::Xrgb8888, 40, 30, 80, 60, kXbgr, {0, 0, 80, 60}, 2},
         Case{PixelFormat::Indexed8, 40, 30, 40, 30, kArgb, {0, 0, 40, 30}, 1},
         Case{PixelFormat::Indexed8, 40, 30, 64, 48, kXrgb, {0, 0, 64, 48}, 0},
-        Case{PixelFormat::Rgb565, 40, 30, 30, 30, kXrgb, {0, 4, 30, 22}, 0}));   // shrinking, 30 x 22.5
+        Case{PixelFormat::Rgb565, 40, 30, 30, 30, kXrgb, {0, 4, 30, 22}, 0}));  // shrinking, 30
+                                                                                // x 22.5
 
 TEST(Presenter, APaletteChangeShowsAtTheNextFrame) {
     Front front(8, 8, PixelFormat::Indexed8);

@@ -27,7 +27,8 @@ Decoded readPng(const std::string& path) {
     d.ok = true;
     d.width = image.width;
     d.height = image.height;
-    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) d.pixels.push_back(rgb(bytes[i], bytes[i + 1], bytes[i + 2]));
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+        d.pixels.push_back(rgb(bytes[i], bytes[i + 1], bytes[i + 2]));
     return d;
 }
 
@@ -51,7 +52,8 @@ TEST_F(Capture, ListedFlipsAreWrittenFromTheShownPicture) {
     for (int flip = 1; flip <= 3; ++flip) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                put(open.back, x, y, colourToPixel(PixelFormat::Rgb565, flip == 3 ? colours[y][x] : rgb(9, 9, 9)));
+                put(open.back, x, y,
+                    colourToPixel(PixelFormat::Rgb565, flip == 3 ? colours[y][x] : rgb(9, 9, 9)));
         ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
     }
 
@@ -63,8 +65,8 @@ TEST_F(Capture, ListedFlipsAreWrittenFromTheShownPicture) {
     ASSERT_EQ(third.height, 2u);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) {
-            const ColorRef expected =
-                pixelToColour(PixelFormat::Rgb565, colourToPixel(PixelFormat::Rgb565, colours[y][x]));
+            const ColorRef expected = pixelToColour(
+                PixelFormat::Rgb565, colourToPixel(PixelFormat::Rgb565, colours[y][x]));
             EXPECT_EQ(third.pixels[std::size_t(y * 3 + x)], expected) << x << "," << y;
         }
     EXPECT_EQ(third.pixels[0], rgb(255, 0, 0));
@@ -80,8 +82,8 @@ TEST_F(Capture, EnvironmentAsksForAllFlipsOfAnIndexedDisplayIntoANewFolder) {
         unsetenv("ORVEX_CAPTURE_FRAMES");
         unsetenv("ORVEX_CAPTURE");
         ASSERT_TRUE(open.ready());
-        put(open.back, 0, 0, 0xE0);   // pure red in the colour cube
-        put(open.back, 1, 0, 0x03);   // pure blue
+        put(open.back, 0, 0, 0xE0);  // pure red in the colour cube
+        put(open.back, 1, 0, 0x03);  // pure blue
         ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
         ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
     }

@@ -9,7 +9,9 @@
 namespace orvex::platform::testing {
 namespace {
 
-Window* newWindow() { return createWindow("STATIC", "ORVEX Startup", kWsPopup | kWsVisible, 0, 0, 0, 0); }
+Window* newWindow() {
+    return createWindow("STATIC", "ORVEX Startup", kWsPopup | kWsVisible, 0, 0, 0, 0);
+}
 
 SurfaceDesc offscreen(int w, int h) {
     SurfaceDesc d;
@@ -64,7 +66,8 @@ TEST_F(DisplayObject, CapsNeedSizedRecordsAndReportTheColourKeys) {
 
 TEST_F(DisplayObject, DisplayModeRules) {
     EXPECT_EQ(display->setDisplayMode(800, 600, 16, 0, 0), kErrNoCooperativeLevelSet);
-    EXPECT_EQ(display->setCooperativeLevel(nullptr, kCoopFullscreen | kCoopExclusive), kErrInvalidParams);
+    EXPECT_EQ(display->setCooperativeLevel(nullptr, kCoopFullscreen | kCoopExclusive),
+              kErrInvalidParams);
     ASSERT_EQ(display->setCooperativeLevel(window, kCoopFullscreen | kCoopExclusive), kOk);
 
     struct Case {
@@ -72,12 +75,18 @@ TEST_F(DisplayObject, DisplayModeRules) {
         Result expected;
     };
     const Case cases[] = {
-        {800, 600, 24, kErrUnsupported}, {800, 600, 15, kErrUnsupported}, {0, 600, 16, kErrInvalidParams},
-        {800, -1, 16, kErrInvalidParams}, {8193, 600, 16, kErrInvalidParams}, {1, 1, 8, kOk},
-        {8192, 16, 32, kOk},             {800, 600, 16, kOk},
+        {800, 600, 24, kErrUnsupported},
+        {800, 600, 15, kErrUnsupported},
+        {0, 600, 16, kErrInvalidParams},
+        {800, -1, 16, kErrInvalidParams},
+        {8193, 600, 16, kErrInvalidParams},
+        {1, 1, 8, kOk},
+        {8192, 16, 32, kOk},
+        {800, 600, 16, kOk},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(display->setDisplayMode(c.w, c.h, c.bits, 0, 0), c.expected) << c.w << "x" << c.h << "x" << c.bits;
+        EXPECT_EQ(display->setDisplayMode(c.w, c.h, c.bits, 0, 0), c.expected)
+            << c.w << "x" << c.h << "x" << c.bits;
     EXPECT_EQ(displayFormat(), PixelFormat::Rgb565);
 
     faults().displayMode = true;
@@ -122,7 +131,8 @@ TEST_F(DisplayObject, PrimaryNeedsAModeAndCarriesABackBufferOfItsSize) {
     EXPECT_NE(display->createSurface(primaryDesc(), &second), kOk) << "one primary at a time";
     back->release();
     primary->release();
-    EXPECT_EQ(display->createSurface(primaryDesc(), &second), kOk) << "a released primary may be replaced";
+    EXPECT_EQ(display->createSurface(primaryDesc(), &second), kOk)
+        << "a released primary may be replaced";
     second->release();
 }
 
@@ -142,7 +152,8 @@ TEST_F(DisplayObject, OffscreenSurfacesTakeTheDisplayFormatAndTheCountedFault) {
 
     EXPECT_EQ(display->createSurface(offscreen(0, 3), &s), kErrInvalidParams);
     EXPECT_EQ(display->createSurface(offscreen(kMaxSurfaceSide + 1, 1), &s), kErrInvalidParams);
-    EXPECT_EQ(display->createSurface(offscreen(kMaxSurfaceSide, kMaxSurfaceSide), &s), kErrOutOfMemory);
+    EXPECT_EQ(display->createSurface(offscreen(kMaxSurfaceSide, kMaxSurfaceSide), &s),
+              kErrOutOfMemory);
     EXPECT_EQ(s, nullptr);
 
     faults().createSurfaceAfter = 2;
@@ -183,7 +194,7 @@ TEST_F(DisplayObject, FlipTradesThePicturesAndCountsOnlySuccessfulFlips) {
 }
 
 TEST_F(DisplayObject, DisplayPaletteIsTheColourCubeUntilOneIsSet) {
-    display->release();   // the fixture's display: each OpenDisplay below starts afresh
+    display->release();  // the fixture's display: each OpenDisplay below starts afresh
     display = nullptr;
     const PaletteEntries& cube = displayPalette()->entries();
     EXPECT_EQ(cube[0].red + cube[0].green + cube[0].blue, 0);
@@ -196,7 +207,8 @@ TEST_F(DisplayObject, DisplayPaletteIsTheColourCubeUntilOneIsSet) {
     EXPECT_EQ(cube[0xAE].blue, 2 * 255 / 3);
 
     PaletteEntries grey{};
-    for (int i = 0; i < 256; ++i) grey[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0};
+    for (int i = 0; i < 256; ++i)
+        grey[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i), 0};
     Palette* palette = nullptr;
     {
         OpenDisplay open(8, 8, 8);
@@ -244,7 +256,8 @@ TEST(DriverChoice, AnUnknownNameFailsTheDisplayAndSaysWhy) {
     EXPECT_NE(r, kOk);
     EXPECT_EQ(display, nullptr);
     EXPECT_EQ(err.str(), "") << "the engine's start-up line carries the reason";
-    EXPECT_EQ(lastErrorDetail(), "ORVEX_DRIVER names no driver of this engine: 'directx' (use sdl or headless)");
+    EXPECT_EQ(lastErrorDetail(),
+              "ORVEX_DRIVER names no driver of this engine: 'directx' (use sdl or headless)");
     Display* again = nullptr;
     ASSERT_EQ(createDisplay(&again), kOk);
     EXPECT_STREQ(driverName(), "headless");

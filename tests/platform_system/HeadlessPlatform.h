@@ -15,7 +15,8 @@ namespace orvex::platform::testing {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvex-platform-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orvex-platform-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempFolder() {
@@ -55,8 +56,8 @@ struct OpenDisplay {
     Surface* back = nullptr;
 
     OpenDisplay(int width, int height, int bits) {
-        window = createWindow("STATIC", "ORVEX Startup", kWsPopup | kWsVisible, kCwUseDefault, kCwUseDefault,
-                              kCwUseDefault, kCwUseDefault);
+        window = createWindow("STATIC", "ORVEX Startup", kWsPopup | kWsVisible, kCwUseDefault,
+                              kCwUseDefault, kCwUseDefault, kCwUseDefault);
         if (createDisplay(&display) != kOk) return;
         if (display->setCooperativeLevel(window, kCoopFullscreen | kCoopExclusive) != kOk) return;
         if (display->setDisplayMode(width, height, bits, 0, 0) != kOk) return;

@@ -32,8 +32,10 @@ protected:
         EXPECT_EQ(keyboard->getDeviceState(256, state), kOk);
         std::set<int> held;
         for (int k = 0; k < 256; ++k) {
-            if (state[k] == 0x80) held.insert(k);
-            else EXPECT_EQ(state[k], 0) << "key " << k;
+            if (state[k] == 0x80)
+                held.insert(k);
+            else
+                EXPECT_EQ(state[k], 0) << "key " << k;
         }
         return held;
     }
@@ -44,13 +46,13 @@ protected:
 };
 
 TEST_F(KeyScript, HeldKeysFollowTheFrameRanges) {
-    ASSERT_TRUE(headless::setScript(
-        "# comment\n"
-        "\n"
-        "1-3 space\n"
-        "2 Up RCONTROL\n"
-        "   3-4 17 escape\n"
-        "6 255 0\r\n"));
+    ASSERT_TRUE(
+        headless::setScript("# comment\n"
+                            "\n"
+                            "1-3 space\n"
+                            "2 Up RCONTROL\n"
+                            "   3-4 17 escape\n"
+                            "6 255 0\r\n"));
     const std::vector<std::set<int>> expected = {
         {57}, {57, 200, 157}, {57, 17, 1}, {17, 1}, {}, {255, 0}, {}, {},
     };
@@ -59,9 +61,7 @@ TEST_F(KeyScript, HeldKeysFollowTheFrameRanges) {
     EXPECT_EQ(headless::keyboardReads(), expected.size());
 }
 
-TEST_F(KeyScript, NoScriptHoldsNothing) {
-    EXPECT_TRUE(nextFrame().empty());
-}
+TEST_F(KeyScript, NoScriptHoldsNothing) { EXPECT_TRUE(nextFrame().empty()); }
 
 TEST_F(KeyScript, CloseIsQueuedToTheDisplayWindowAtItsFrame) {
     Window* window = createWindow("STATIC", "ORVEX Startup", kWsPopup, 0, 0, 0, 0);
@@ -85,7 +85,8 @@ TEST_F(KeyScript, BadLinesAreRefusedNamingTheLine) {
         {"1 space\n\n3 SPCE\n", "keyboard script line 3: unknown key 'SPCE'"},
         {"0 space\n", "keyboard script line 1: frames count from 1, not 0"},
         {"5-2 space\n", "keyboard script line 1: frame range '5-2' ends before it starts"},
-        {"x space\n", "keyboard script line 1: bad frame range 'x' (expected <first> or <first>-<last>)"},
+        {"x space\n",
+         "keyboard script line 1: bad frame range 'x' (expected <first> or <first>-<last>)"},
         {"1 256\n", "keyboard script line 1: key code 256 is out of range 0-255"},
         {"1\n", "keyboard script line 1: no keys after the frames"},
         {"2-4 close\n", "keyboard script line 1: close takes one frame, not a range"},

@@ -13,7 +13,8 @@ namespace {
 // A real shared library to load under another name: the one that holds libpng.
 std::string someSharedLibrary() {
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&png_access_version_number), &info) || !info.dli_fname) return {};
+    if (!dladdr(reinterpret_cast<void*>(&png_access_version_number), &info) || !info.dli_fname)
+        return {};
     return info.dli_fname;
 }
 
@@ -46,7 +47,8 @@ TEST_F(Libraries, WindowsNamesMapToSharedObjectsInTheGivenFolder) {
 TEST_F(Libraries, RefusedNamesAndFaults) {
     setLibraryDirectoryForTesting(folder.path().c_str());
     EXPECT_EQ(loadLibrary("missing-plugin.dll"), nullptr);
-    EXPECT_EQ(loadLibrary((folder.path() + "/plugin.so").c_str()), nullptr) << "a path is never followed";
+    EXPECT_EQ(loadLibrary((folder.path() + "/plugin.so").c_str()), nullptr)
+        << "a path is never followed";
     EXPECT_EQ(loadLibrary("./plugin.so"), nullptr);
     EXPECT_EQ(loadLibrary(""), nullptr);
     faults().loadLibrary = true;

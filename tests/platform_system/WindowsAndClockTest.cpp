@@ -15,14 +15,15 @@ std::vector<Delivery>& deliveries() {
     static std::vector<Delivery> seen;
     return seen;
 }
-std::intptr_t recordingProcedure(Window* window, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+std::intptr_t recordingProcedure(Window* window, std::uint32_t message, std::uintptr_t,
+                                 std::intptr_t) {
     deliveries().push_back({window, message});
     return 7;
 }
 
 Window* newWindow(const char* title = "w") {
-    return createWindow("STATIC", title, kWsPopup | kWsVisible, kCwUseDefault, kCwUseDefault, kCwUseDefault,
-                        kCwUseDefault);
+    return createWindow("STATIC", title, kWsPopup | kWsVisible, kCwUseDefault, kCwUseDefault,
+                        kCwUseDefault, kCwUseDefault);
 }
 
 class WindowsAndClock : public HeadlessPlatform {
@@ -31,7 +32,7 @@ protected:
         HeadlessPlatform::SetUp();
         deliveries().clear();
         Display* display = nullptr;
-        ASSERT_EQ(createDisplay(&display), kOk);   // makes the headless driver the active one
+        ASSERT_EQ(createDisplay(&display), kOk);  // makes the headless driver the active one
         display->release();
     }
 };
@@ -58,7 +59,7 @@ TEST_F(WindowsAndClock, MessagesComeOutInOrderWithTheQuitCodeAfterEarlierOnes) {
 
 TEST_F(WindowsAndClock, DispatchReachesTheProcedureOrTheDefault) {
     Window* w = newWindow();
-    EXPECT_EQ(dispatchMessage({w, kMsgActivate, 0, 0}), 0);   // no procedure yet: default
+    EXPECT_EQ(dispatchMessage({w, kMsgActivate, 0, 0}), 0);  // no procedure yet: default
     EXPECT_EQ(setWindowProcedure(w, recordingProcedure), nullptr);
     EXPECT_EQ(dispatchMessage({w, kMsgActivate, 0, 0}), 7);
     ASSERT_EQ(deliveries().size(), 1u);
@@ -68,7 +69,7 @@ TEST_F(WindowsAndClock, DispatchReachesTheProcedureOrTheDefault) {
 TEST_F(WindowsAndClock, DestroyDeliversDestroyFirstAndDropsLaterMessages) {
     Window* w = newWindow();
     setWindowProcedure(w, recordingProcedure);
-    postMessage(w, kMsgActivate, 0, 0);   // still queued when the window goes
+    postMessage(w, kMsgActivate, 0, 0);  // still queued when the window goes
 
     EXPECT_TRUE(destroyWindow(w));
     ASSERT_EQ(deliveries().size(), 1u);
@@ -79,7 +80,7 @@ TEST_F(WindowsAndClock, DestroyDeliversDestroyFirstAndDropsLaterMessages) {
     Message m;
     EXPECT_FALSE(peekMessage(&m));
     EXPECT_EQ(deliveries().size(), 1u);
-    EXPECT_FALSE(destroyWindow(w));   // a second destroy is refused, not repeated
+    EXPECT_FALSE(destroyWindow(w));  // a second destroy is refused, not repeated
 }
 
 TEST_F(WindowsAndClock, DefaultProcedureDestroysOnClose) {
@@ -109,7 +110,7 @@ TEST_F(WindowsAndClock, VirtualClockMovesOnlyBySleepsAndEmptyPolls) {
     EXPECT_FALSE(peekMessage(&m));
     EXPECT_EQ(timeMs(), 2002u);
     postQuitMessage(0);
-    EXPECT_TRUE(peekMessage(&m));   // a waiting message costs no time
+    EXPECT_TRUE(peekMessage(&m));  // a waiting message costs no time
     EXPECT_EQ(timeMs(), 2002u);
     headless::advance(5);
     EXPECT_EQ(headless::now(), 2007u);

@@ -32,15 +32,20 @@ protected:
         const unsigned seed = unsigned(random());
         return makeImage(w, h, [kind, seed, w, h](int x, int y) {
             switch (kind) {
-                case 0: return ((unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u) ^ seed) % 5u == 0;
+                case 0:
+                    return ((unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u) ^ seed) % 5u == 0;
                 case 1: {
-                    const double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+                    const double dx = (x + 0.5 - w / 2.0) / (w / 2.0),
+                                 dy = (y + 0.5 - h / 2.0) / (h / 2.0);
                     const double r = dx * dx + dy * dy;
                     return r <= 1.0 && r >= 0.5;
                 }
-                case 2: return true;
-                case 3: return x == w - 1 || y == int(seed % unsigned(h));
-                default: return false;
+                case 2:
+                    return true;
+                case 3:
+                    return x == w - 1 || y == int(seed % unsigned(h));
+                default:
+                    return false;
             }
         });
     }
@@ -68,8 +73,9 @@ TEST_F(CollisionEquivalence, EngineAnswersAsTheBitByBitProcedure) {
         const std::size_t which = std::size_t(between(0, int(sprites.size()) - 1));
         Sprite& sprite = *sprites[which];
         // Now and then the sprite shows another image than the one it was made with.
-        opticals[which]->image = between(0, 4) == 0 ? images[std::size_t(between(0, int(images.size()) - 1))]
-                                                   : images[which];
+        opticals[which]->image = between(0, 4) == 0
+                                     ? images[std::size_t(between(0, int(images.size()) - 1))]
+                                     : images[which];
         sprite.setPosition(float(between(-40, 1040)), float(between(-40, 740)));
         Image* other = images[std::size_t(between(0, int(images.size()) - 1))];
         const std::uint32_t placement = placements[between(0, 8)];
@@ -86,13 +92,15 @@ TEST_F(CollisionEquivalence, EngineAnswersAsTheBitByBitProcedure) {
         const literal::Placed b = literal::placeImage(other, ox, oy);
         const bool expectedBounds = literal::boundsOverlap(a, b);
         const bool expectedPixels = literal::pixelsOverlap(a, b, area1, area2);
-        ASSERT_EQ(sprite.boundsOverlap(other, ox, oy, placement), expectedBounds) << "round " << round;
+        ASSERT_EQ(sprite.boundsOverlap(other, ox, oy, placement), expectedBounds)
+            << "round " << round;
         ASSERT_EQ(sprite.pixelsOverlap(other, ox, oy, placement), expectedPixels)
             << "round " << round << " placement " << placement << " at " << a.left << "," << a.top
             << " size " << sprite.getWidth() << "x" << sprite.getHeight() << " showing "
             << sprite.getImage()->getWidth() << "x" << sprite.getImage()->getHeight() << " against "
             << b.left << "," << b.top << " " << other->getWidth() << "x" << other->getHeight();
-        ASSERT_EQ(sprite.collidesWithImage(other, ox, oy), literal::collides(sprite, other, ox, oy, area1, area2))
+        ASSERT_EQ(sprite.collidesWithImage(other, ox, oy),
+                  literal::collides(sprite, other, ox, oy, area1, area2))
             << "round " << round;
         boundsPassed += expectedBounds;
         hits += expectedPixels;

@@ -11,11 +11,13 @@ namespace {
 
 int countOf(const std::string& text, const std::string& line) {
     int count = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
     return count;
 }
 
-const char* const kGrowthLine = "Temp testing area for collisions not big enough - allocating new block....";
+const char* const kGrowthLine =
+    "Temp testing area for collisions not big enough - allocating new block....";
 
 struct SolidCase {
     int distance;
@@ -30,7 +32,8 @@ TEST_P(SolidSquares, TouchingRectanglesPassTheBoundsButShareNoPixel) {
     Image* square = solidImage(64, 64);
     Sprite first(square, 100, 100, 0);
     Sprite second(square, float(100 + c.distance), 100, 0);
-    EXPECT_EQ(first.boundsOverlap(square, second.getX(), second.getY(), 16), c.bounds) << c.distance;
+    EXPECT_EQ(first.boundsOverlap(square, second.getX(), second.getY(), 16), c.bounds)
+        << c.distance;
     EXPECT_EQ(first.collidesWith(&second), c.hit) << c.distance;
     EXPECT_EQ(second.collidesWith(&first), c.hit) << c.distance;
 }
@@ -38,15 +41,16 @@ TEST_P(SolidSquares, TouchingRectanglesPassTheBoundsButShareNoPixel) {
 INSTANTIATE_TEST_SUITE_P(Cases, SolidSquares,
                          ::testing::Values(SolidCase{63, true, true}, SolidCase{64, true, false},
                                            SolidCase{65, false, false}, SolidCase{0, true, true},
-                                           SolidCase{-63, true, true}, SolidCase{-64, true, false}));
+                                           SolidCase{-63, true, true},
+                                           SolidCase{-64, true, false}));
 
 TEST_F(SpriteTest, OverlapOfTransparentPartsOnlyIsNoHit) {
     // Solid left halves: the right half of the first lies over the left... of nothing.
     Image* leftHalf = makeImage(64, 64, [](int x, int) { return x < 32; });
     Sprite first(leftHalf, 100, 100, 0);
     EXPECT_TRUE(first.boundsOverlap(leftHalf, 132, 100, 16));
-    EXPECT_FALSE(first.collidesWithImage(leftHalf, 132, 100));   // first's 132..163 is clear
-    EXPECT_TRUE(first.collidesWithImage(leftHalf, 131, 100));    // column 131 is solid in both
+    EXPECT_FALSE(first.collidesWithImage(leftHalf, 132, 100));  // first's 132..163 is clear
+    EXPECT_TRUE(first.collidesWithImage(leftHalf, 131, 100));   // column 131 is solid in both
 }
 
 TEST_F(SpriteTest, WrapPlacementFindsTheHitAcrossTheSeam) {
@@ -67,8 +71,8 @@ TEST_F(SpriteTest, VerticalAndDiagonalPlacementsOnAWorldWrappingBothWays) {
     useWorld(1000, 1000, true, true);
     Image* square = solidImage(64, 64);
     Sprite sprite(square, 980, 980, 0);
-    EXPECT_TRUE(sprite.collidesWithImage(square, 20, 20));    // up and left
-    EXPECT_TRUE(sprite.collidesWithImage(square, 980, 20));   // up
+    EXPECT_TRUE(sprite.collidesWithImage(square, 20, 20));   // up and left
+    EXPECT_TRUE(sprite.collidesWithImage(square, 980, 20));  // up
     EXPECT_FALSE(sprite.collidesWithImage(square, 500, 20));
 }
 
@@ -119,7 +123,7 @@ TEST_F(SpriteTest, UnionTooLargeToAllocateFailsWithAMessageAndKeepsTheAreas) {
     EXPECT_EQ(orvex::collisionTestArea1, area1);
     EXPECT_EQ(orvex::collisionTestArea2, area2);
     EXPECT_EQ(orvex::collisionTestAreaSize, 32000);
-    EXPECT_TRUE(sprite.collidesWithImage(small, 4, 4));   // still usable
+    EXPECT_TRUE(sprite.collidesWithImage(small, 4, 4));  // still usable
 }
 
 TEST_F(SpriteTest, AreasFreedAtShutdownAreMadeAgainWhenNeeded) {
@@ -139,11 +143,11 @@ TEST_F(SpriteTest, TheAskedSpriteUsesItsConstructionSizeTheOtherItsCurrentImage)
     Image* small = solidImage(10, 10);
     Image* large = solidImage(64, 64);
     CountingOptical growing(small);
-    Sprite grown(&growing, 0, 0, 0);   // takes 10 x 10
-    growing.image = large;             // now shows 64 x 64
+    Sprite grown(&growing, 0, 0, 0);  // takes 10 x 10
+    growing.image = large;            // now shows 64 x 64
     Sprite other(small, 40, 40, 0);
-    EXPECT_FALSE(grown.collidesWith(&other));   // its box is still 10 x 10
-    EXPECT_TRUE(other.collidesWith(&grown));    // sees the 64 x 64 image
+    EXPECT_FALSE(grown.collidesWith(&other));  // its box is still 10 x 10
+    EXPECT_TRUE(other.collidesWith(&grown));   // sees the 64 x 64 image
     // The larger mask is cut at the union box rather than written past it.
     EXPECT_TRUE(grown.collidesWithImage(small, 5, 5));
     EXPECT_FALSE(grown.collidesWithImage(small, 11, 0));

@@ -63,7 +63,8 @@ struct SpeedCase {
     float speed, amount, expected;
 };
 
-class Deceleration : public DirectionalSpriteTest, public ::testing::WithParamInterface<SpeedCase> {};
+class Deceleration : public DirectionalSpriteTest,
+                     public ::testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(Deceleration, MovesTowardsZeroWithoutCrossingIt) {
     const SpeedCase& c = GetParam();
@@ -74,8 +75,9 @@ TEST_P(Deceleration, MovesTowardsZeroWithoutCrossingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Deceleration,
-                         ::testing::Values(SpeedCase{10, 4, 6}, SpeedCase{3, 4, 0}, SpeedCase{-3, 4, 0},
-                                           SpeedCase{-10, 4, -6}, SpeedCase{4, 4, 0}, SpeedCase{-4, 4, 0}));
+                         ::testing::Values(SpeedCase{10, 4, 6}, SpeedCase{3, 4, 0},
+                                           SpeedCase{-3, 4, 0}, SpeedCase{-10, 4, -6},
+                                           SpeedCase{4, 4, 0}, SpeedCase{-4, 4, 0}));
 
 TEST_F(DirectionalSpriteTest, AccelerateHasNoLimitAndStopZeroes) {
     DirectionalSprite sprite(fourViews(), 0, 0, 0);
@@ -116,7 +118,7 @@ TEST_F(DirectionalSpriteTest, StandingStillDoesNotRewriteThePosition) {
     sprite.minX = 0;
     sprite.maxX = 500;
     sprite.frame();
-    EXPECT_FLOAT_EQ(sprite.getX(), 700);   // a move would have clamped it
+    EXPECT_FLOAT_EQ(sprite.getX(), 700);  // a move would have clamped it
     sprite.setSpeed(1);
     sprite.setAngle(90);
     sprite.frame();

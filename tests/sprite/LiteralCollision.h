@@ -73,7 +73,8 @@ inline bool pixelsOverlap(const Placed& a, const Placed& b, Area& area1, Area& a
     return false;
 }
 
-inline Placed placeMask(orvex::Image* image, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+inline Placed placeMask(orvex::Image* image, std::int64_t x, std::int64_t y, std::int64_t w,
+                        std::int64_t h) {
     const std::uint32_t* words = nullptr;
     std::uint32_t rowBits = 0, rows = 0;
     image->getCollisionMask(&words, &rowBits, &rows);
@@ -103,7 +104,8 @@ inline bool boundsOverlap(const Placed& a, const Placed& b) {
     return !(a.bottom < b.top || a.top > b.bottom || a.right < b.left || a.left > b.right);
 }
 
-inline bool collides(orvex::Sprite& sprite, orvex::Image* image, float x, float y, Area& area1, Area& area2) {
+inline bool collides(orvex::Sprite& sprite, orvex::Image* image, float x, float y, Area& area1,
+                     Area& area2) {
     std::vector<std::uint32_t> placements{16};
     const bool wrapsX = orvex::activeWorld && orvex::activeWorld->isWrapX();
     const bool wrapsY = orvex::activeWorld && orvex::activeWorld->isWrapY();

@@ -113,7 +113,8 @@ protected:
     // The colour on the back buffer at a screen pixel.
     static orvex::platform::ColorRef backBufferPixel(int x, int y) {
         orvex::platform::DeviceContext* dc = nullptr;
-        if (orvex::backBuffer->getDC(&dc) != orvex::platform::kOk) return orvex::platform::kInvalidColor;
+        if (orvex::backBuffer->getDC(&dc) != orvex::platform::kOk)
+            return orvex::platform::kInvalidColor;
         const orvex::platform::ColorRef colour = dc->getPixel(x, y);
         orvex::backBuffer->releaseDC(dc);
         return colour;

@@ -39,8 +39,8 @@ TEST_F(SpriteTest, OrderZeroGoesInFrontAndNonZeroBehindAndTheyDrawInThatOrder) {
     clearBackBuffer();
     for (auto* node = spriteRegistry.first(); node != spriteRegistry.getRoot(); node = node->next)
         node->item->frame();
-    EXPECT_EQ(backBufferPixel(52, 52), green);   // second over first over front
-    EXPECT_EQ(backBufferPixel(57, 57), red);     // back over everything
+    EXPECT_EQ(backBufferPixel(52, 52), green);  // second over first over front
+    EXPECT_EQ(backBufferPixel(57, 57), red);    // back over everything
 }
 
 struct PositionCase {
@@ -159,7 +159,8 @@ TEST_F(SpriteTest, WrapCopiesLandOneWorldSizeAway) {
     Sprite sprite(solidImage(10, 10), 100, 100, 0);
     clearBackBuffer();
     sprite.frame();
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{105, 105}, {505, 105}, {105, 405}, {505, 405}})
+    for (auto [x, y] :
+         std::vector<std::pair<int, int>>{{105, 105}, {505, 105}, {105, 405}, {505, 405}})
         EXPECT_NE(backBufferPixel(x, y), 0u) << x << "," << y;
     for (auto [x, y] : std::vector<std::pair<int, int>>{{305, 105}, {105, 255}, {705, 105}})
         EXPECT_EQ(backBufferPixel(x, y), 0u) << x << "," << y;
@@ -174,7 +175,7 @@ TEST_F(SpriteTest, InactiveSpriteIsNeitherRunNorAnimatedByTheEngine) {
     orvex::endFrame();
     EXPECT_EQ(running.advances, 1);
     EXPECT_EQ(resting.advances, 0);
-    EXPECT_EQ(resting.imageRequests, 1);   // only to take its size
+    EXPECT_EQ(resting.imageRequests, 1);  // only to take its size
 }
 
 TEST_F(SpriteTest, DeletingASpriteDeletesOnlyAnInstanceItMade) {
@@ -203,7 +204,7 @@ TEST_F(SpriteTest, AnimationInstanceIsOwnedAndAdvancedBySprite) {
     EXPECT_EQ(sprite->getImage(), a);
     sprite->frame();
     EXPECT_EQ(sprite->getImage(), b);
-    EXPECT_EQ(sprite->getWidth(), 8u);   // the first frame's size stays
+    EXPECT_EQ(sprite->getWidth(), 8u);  // the first frame's size stays
     delete sprite;
     EXPECT_EQ(spriteRegistry.getCount(), 0);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -20,9 +20,12 @@ namespace orvex::testing {
 // A game whose frame() runs a function the test gives.
 struct TestGame : OrvexGame {
     std::function<void()> onFrame;
-    std::function<void()> onInit;   // replaces the base init when set
+    std::function<void()> onInit;  // replaces the base init when set
     void init() override {
-        if (onInit) onInit(); else OrvexGame::init();
+        if (onInit)
+            onInit();
+        else
+            OrvexGame::init();
     }
     void frame() override {
         if (onFrame) onFrame();
@@ -39,7 +42,10 @@ public:
     }
     std::string stdoutText() const { return out.str(); }
     std::string stderrText() const { return err.str(); }
-    void clear() { out.str(""); err.str(""); }
+    void clear() {
+        out.str("");
+        err.str("");
+    }
 
 private:
     std::ostringstream out, err;
@@ -69,8 +75,7 @@ public:
         CapturedOutput silence;
         try {
             destroyRemainingObjects();
-        } catch (...) {
-        }
+        } catch (...) {}
         activeWorld = nullptr;
         game.reset();
         platform::resetFaults();

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "WorldTestKit.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
 #include "sprite/Sprite.h"
 #include "support/HeadlessGame.h"
 #include "world/AbstractWorld.h"
-#include "WorldTestKit.h"
 
 using orvex::screenToWorldX;
 using orvex::screenToWorldY;
@@ -25,7 +25,10 @@ TEST(Conversions, RelativeInEightHundredBySixHundredIsOneToOne) {
         EXPECT_EQ(screenToWorldX(pixels, true), float(pixels));
         EXPECT_EQ(screenToWorldY(pixels, true), float(pixels));
     }
-    struct Case { float world; std::int32_t pixels; };
+    struct Case {
+        float world;
+        std::int32_t pixels;
+    };
     for (const Case& c : {Case{12.9f, 12}, Case{-0.5f, 0}, Case{-1.5f, -1}, Case{799.99f, 799}}) {
         EXPECT_EQ(worldToScreenX(c.world, true), c.pixels) << c.world;
         EXPECT_EQ(worldToScreenY(c.world, true), c.pixels) << c.world;
@@ -37,9 +40,14 @@ TEST(Conversions, RelativeInSixFortyByFourEighty) {
     EXPECT_EQ(screenToWorldX(64, true), 80.0f);
     EXPECT_EQ(screenToWorldY(48, true), 60.0f);
     EXPECT_EQ(screenToWorldX(640, true), 800.0f);
-    struct Case { float world; std::int32_t across; std::int32_t down; };
+    struct Case {
+        float world;
+        std::int32_t across;
+        std::int32_t down;
+    };
     const Case cases[] = {
-        {80.0f, 64, 64}, {1.0f, 0, 0}, {-1.0f, 0, 0}, {60.0f, 48, 48}, {800.0f, 640, 640}, {-80.0f, -64, -64},
+        {80.0f, 64, 64}, {1.0f, 0, 0},       {-1.0f, 0, 0},
+        {60.0f, 48, 48}, {800.0f, 640, 640}, {-80.0f, -64, -64},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(worldToScreenX(c.world, true), c.across) << c.world;
@@ -89,14 +97,18 @@ TEST_F(ViewTest, WrappingAxisKeepsTheViewWithinTheWorld) {
     PlainWorld world(1000, 1000);
     world.setSize(1000, 1000);
     world.setWrap(true, true);
-    struct Case { float in; float out; };
-    const Case cases[] = {{2500, 500}, {-300, 700}, {1000, 1000}, {2000, 1000}, {-1000, 0}, {1e30f, -1}};
+    struct Case {
+        float in;
+        float out;
+    };
+    const Case cases[] = {{2500, 500},  {-300, 700}, {1000, 1000},
+                          {2000, 1000}, {-1000, 0},  {1e30f, -1}};
     for (const Case& c : cases) {
         world.setViewPosition(c.in, c.in);
         if (c.out >= 0) {
             EXPECT_EQ(world.getViewX(), c.out) << c.in;
             EXPECT_EQ(world.getViewY(), c.out) << c.in;
-        } else {   // far outside: only that it ends inside the world
+        } else {  // far outside: only that it ends inside the world
             EXPECT_GE(world.getViewX(), 0.0f);
             EXPECT_LE(world.getViewX(), 1000.0f);
         }
@@ -114,13 +126,16 @@ TEST_F(ViewTest, WrappingAxisFarOutStillStepsInSinglePrecision) {
     // Many sizes away, where each step rounds: the remainder taken directly would differ.
     PlainWorld world(1, 1);
     world.setWrap(true, true);
-    struct Case { float size, in; };
+    struct Case {
+        float size, in;
+    };
     const Case cases[] = {{10.3f, 1e6f}, {7.7f, -2e6f}, {1000.3f, 7e7f}, {3.3f, 5e5f}};
     for (const Case& c : cases) {
         world.setSize(c.size, c.size);
         world.setViewPosition(c.in, c.in);
         EXPECT_EQ(world.getViewX(), steppedView(c.in, c.size)) << c.size << " " << c.in;
-        EXPECT_NE(world.getViewX(), float(std::fmod(double(c.in), double(c.size))) + (c.in < 0 ? c.size : 0.0f));
+        EXPECT_NE(world.getViewX(),
+                  float(std::fmod(double(c.in), double(c.size))) + (c.in < 0 ? c.size : 0.0f));
     }
 }
 
@@ -128,8 +143,12 @@ TEST_F(ViewTest, WrappingAxisWithoutAPositiveSizeEndsAtZero) {
     PlainWorld world(800, 600);
     world.setWrap(true, true);
     const float inf = std::numeric_limits<float>::infinity();
-    struct Case { float width, height, x, y, expectedY; };
-    const Case cases[] = {{0, 0, 100, 100, 0}, {-50, -5, -20, 30, 0}, {1000, 1000, inf, -inf, 0},
+    struct Case {
+        float width, height, x, y, expectedY;
+    };
+    const Case cases[] = {{0, 0, 100, 100, 0},
+                          {-50, -5, -20, 30, 0},
+                          {1000, 1000, inf, -inf, 0},
                           {std::numeric_limits<float>::quiet_NaN(), 600, 10, 10, 10}};
     for (const Case& c : cases) {
         world.setSize(c.width, c.height);
@@ -162,7 +181,7 @@ TEST_F(ViewTest, NonWrappingAxisStopsOneScreenBeforeTheEdge) {
     }
     EXPECT_EQ(orvex::pictureRegistry.getCount(), picturesBefore);
 
-    PlainWorld narrow(500, 400);   // smaller than the screen: the view stays at 0
+    PlainWorld narrow(500, 400);  // smaller than the screen: the view stays at 0
     narrow.setSize(500, 400);
     narrow.setViewPosition(100, 100);
     EXPECT_EQ(narrow.getViewX(), 0.0f);
@@ -171,7 +190,7 @@ TEST_F(ViewTest, NonWrappingAxisStopsOneScreenBeforeTheEdge) {
 
 TEST(ViewLimits, SixFortyModeScalesTheLimitToThePicture) {
     orvex::testing::HeadlessGame game(640, 480, 16);
-    PlainWorld world(5120, 3840);   // 80 x 60 blocks of 64 pixels
+    PlainWorld world(5120, 3840);  // 80 x 60 blocks of 64 pixels
     world.setSize(6400, 4800);
     world.setViewPosition(9000, 9000);
     EXPECT_EQ(world.getViewX(), 5600.0f);
@@ -184,7 +203,7 @@ TEST_F(ViewTest, SetSizeDoesNotMoveTheView) {
     world.setViewPosition(2000, 1000);
     world.setSize(1000, 1000);
     EXPECT_EQ(world.getViewX(), 2000.0f);
-    world.scrollBy(0, 0);   // the next placement clamps to the new size
+    world.scrollBy(0, 0);  // the next placement clamps to the new size
     EXPECT_EQ(world.getViewX(), 750.0f);
     EXPECT_EQ(world.getViewY(), 750.0f);
 }

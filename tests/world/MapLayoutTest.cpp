@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "WorldTestKit.h"
 #include "graphics/Image.h"
 #include "support/HeadlessGame.h"
 #include "world/MapLayout.h"
-#include "WorldTestKit.h"
 
 using orvex::Block;
 using orvex::BlockTable;
@@ -33,7 +33,10 @@ TEST(MapLayout, CellsStartAtZeroAndKeepWhatIsSet) {
 
 TEST(MapLayout, GetBlockReportsWhichBoundFailed) {
     MapLayout layout(80, 60);
-    struct Case { int column, row; const char* message; };
+    struct Case {
+        int column, row;
+        const char* message;
+    };
     const Case cases[] = {
         {80, 0, "Block not within map! Requested X too high."},
         {-1, 0, "Block not within map! Requested X too low."},
@@ -48,12 +51,15 @@ TEST(MapLayout, GetBlockReportsWhichBoundFailed) {
             << c.column << ", " << c.row;
     }
     MapLayout empty(0, 5);
-    EXPECT_EQ(thrownMessage([&] { empty.getBlock(0, 0); }), "Block not within map! Requested X too high.");
+    EXPECT_EQ(thrownMessage([&] { empty.getBlock(0, 0); }),
+              "Block not within map! Requested X too high.");
 }
 
 TEST(MapLayout, SetBlockOutsideTheMapIsRefused) {
     MapLayout layout(10, 4);
-    struct Cell { int column, row; };
+    struct Cell {
+        int column, row;
+    };
     for (const Cell& c : {Cell{10, 0}, Cell{-1, 0}, Cell{0, 4}, Cell{0, -1}, Cell{9, 4}}) {
         EXPECT_EQ(thrownMessage([&] { layout.setBlock(c.column, c.row, 1); }),
                   "Block not within map! Cannot set a block outside the map.")
@@ -73,7 +79,8 @@ TEST(BlockTable, EntriesStartEmptyAndIndexesAreChecked) {
     EXPECT_EQ(table.getBlock(2), &block);
     EXPECT_EQ(thrownMessage([&] { table.getBlock(3); }), "Block table index out of range.");
     EXPECT_EQ(thrownMessage([&] { table.setBlock(3, &block); }), "Block table index out of range.");
-    EXPECT_EQ(thrownMessage([&] { table.getBlock(0xFFFFFFFFu); }), "Block table index out of range.");
+    EXPECT_EQ(thrownMessage([&] { table.getBlock(0xFFFFFFFFu); }),
+              "Block table index out of range.");
     BlockTable none(0);
     EXPECT_EQ(thrownMessage([&] { none.getBlock(0); }), "Block table index out of range.");
 }
@@ -99,7 +106,10 @@ TEST(Block, DeletesItsOpticalOnlyWhenItOwnsIt) {
 
     // A table leaves its blocks alive.
     Block block(nullptr);
-    { BlockTable table(1); table.setBlock(0, &block); }
+    {
+        BlockTable table(1);
+        table.setBlock(0, &block);
+    }
     EXPECT_EQ(block.getOptical(), nullptr);
 }
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "WorldTestKit.h"
 #include "graphics/Image.h"
 #include "support/HeadlessGame.h"
 #include "world/MapLayout.h"
 #include "world/MapWorld.h"
-#include "WorldTestKit.h"
 
 using orvex::MapWorld;
 using worldtest::DrawCall;
@@ -29,9 +29,15 @@ protected:
 };
 
 TEST(MapWorldSize, FollowsTheLayoutAndTheBlockSize) {
-    struct Case { int screenW, screenH; unsigned block; float width, height; };
+    struct Case {
+        int screenW, screenH;
+        unsigned block;
+        float width, height;
+    };
     const Case cases[] = {
-        {800, 600, 32, 2560, 1920}, {800, 600, 64, 5120, 3840}, {640, 480, 64, 6400, 4800},
+        {800, 600, 32, 2560, 1920},
+        {800, 600, 64, 5120, 3840},
+        {640, 480, 64, 6400, 4800},
     };
     for (const Case& c : cases) {
         orvex::testing::HeadlessGame game(c.screenW, c.screenH, 16);
@@ -62,7 +68,8 @@ TEST_F(MapWorldTest, BlockSizeReplacesAnEarlierSizeAndRefusesZero) {
     }
     EXPECT_EQ(world.getBlockWidth(), 16u);
     EXPECT_EQ(world.getBlockHeight(), 8u);
-    EXPECT_EQ(thrownMessage([&] { MapWorld orphan(&table, nullptr); }), "Map world needs a layout.");
+    EXPECT_EQ(thrownMessage([&] { MapWorld orphan(&table, nullptr); }),
+              "Map world needs a layout.");
 }
 
 TEST_F(MapWorldTest, DrawsTheCellsThatMeetTheScreen) {
@@ -102,8 +109,8 @@ TEST_F(MapWorldTest, DrawsTheCellsThatMeetTheScreen) {
     EXPECT_EQ(map.log.front().y, -6);
     EXPECT_TRUE(map.log.front().destinationKeyed);
     EXPECT_FALSE(map.log.front().transparent);
-    EXPECT_EQ(map.column(map.log.back()), 14);   // 900 / 64
-    EXPECT_EQ(map.row(map.log.back()), 10);      // 670 / 64
+    EXPECT_EQ(map.column(map.log.back()), 14);  // 900 / 64
+    EXPECT_EQ(map.row(map.log.back()), 10);     // 670 / 64
 }
 
 TEST_F(MapWorldTest, WrappingMapContinuesFromItsStartAcrossTheSeam) {
@@ -113,30 +120,32 @@ TEST_F(MapWorldTest, WrappingMapContinuesFromItsStartAcrossTheSeam) {
     world.setWrap(true, false);
     scrollTo(world, 1270, 0);
     world.draw();
-    std::vector<std::pair<int, int>> firstRow;   // (column, x) of row 0, in drawing order
+    std::vector<std::pair<int, int>> firstRow;  // (column, x) of row 0, in drawing order
     for (const DrawCall& call : map.log)
         if (map.row(call) == 0) firstRow.push_back({map.column(call), call.x});
     std::vector<std::pair<int, int>> expected = {{19, -54}};
     for (int column = 0; column <= 13; ++column) expected.push_back({column, 10 + column * 64});
     EXPECT_EQ(firstRow, expected);
-    EXPECT_EQ(expected.back().second, 842);   // beyond the screen, clipped by the blit
+    EXPECT_EQ(expected.back().second, 842);  // beyond the screen, clipped by the blit
     EXPECT_EQ(map.log.size(), 15u * 10u);
 }
 
 TEST_F(MapWorldTest, WrappingBothWaysFillsTheCorner) {
-    NumberedMap map(20, 15);   // 1280 x 960 pixels
+    NumberedMap map(20, 15);  // 1280 x 960 pixels
     MapWorld world(&map.table, &map.layout);
     world.setBlockSize(64, 64);
     world.setWrap(true, true);
     scrollTo(world, 1270, 900);
     world.draw();
-    struct Case { int column, row, x, y; };
+    struct Case {
+        int column, row, x, y;
+    };
     const Case cases[] = {
-        {19, 14, -54, -4},   // the map's last cell, at the top-left
-        {0, 14, 10, -4},     // continued to the right
-        {19, 0, -54, 60},    // continued below
-        {0, 0, 10, 60},      // the corner
-        {13, 9, 842, 636},   // last of the corner, clipped away by the blit
+        {19, 14, -54, -4},  // the map's last cell, at the top-left
+        {0, 14, 10, -4},    // continued to the right
+        {19, 0, -54, 60},   // continued below
+        {0, 0, 10, 60},     // the corner
+        {13, 9, 842, 636},  // last of the corner, clipped away by the blit
     };
     for (const Case& c : cases) {
         const DrawCall* call = map.find(c.column, c.row);
@@ -152,14 +161,17 @@ TEST_F(MapWorldTest, BadOffsetsAndCellsAreReported) {
     NumberedMap map(20, 15);
     MapWorld world(&map.table, &map.layout);
     world.setBlockSize(64, 64);
-    struct Case { float x, y; const char* message; };
+    struct Case {
+        float x, y;
+        const char* message;
+    };
     const Case cases[] = {
         {-10, 0, "Invalid offset X"},
         {0, -10, "Invalid offset Y"},
         {-10, -10, "Invalid offset X"},
         {-64, 0, "Block not within map! Requested X too low."},
         {0, -64, "Block not within map! Requested Y too low."},
-        {1280, 0, "Block not within map! Requested X too high."},   // past the right, no wrap
+        {1280, 0, "Block not within map! Requested X too high."},  // past the right, no wrap
         {0, 960, "Block not within map! Requested Y too high."},
     };
     world.enableDirectOffsetControl();
@@ -181,7 +193,7 @@ TEST_F(MapWorldTest, BadOffsetsAndCellsAreReported) {
 }
 
 TEST_F(MapWorldTest, FurthestViewOfANonWrappingMapStaysInside) {
-    NumberedMap map(80, 10);   // 5120 pixels across
+    NumberedMap map(80, 10);  // 5120 pixels across
     MapWorld world(&map.table, &map.layout);
     world.setBlockSize(64, 64);
     world.setViewPosition(9999, 0);
@@ -197,14 +209,16 @@ TEST_F(MapWorldTest, DirectOffsetControlMustBeEnabledAndFreezesTheView) {
     MapWorld world(&table, &layout);
     world.setBlockSize(64, 64);
     EXPECT_EQ(thrownMessage([&] { world.setBackgroundOffsetX(5); }),
-              "Unable to set background offset X - direct offset control not enabled (use enableDirectOffsetControl())");
+              "Unable to set background offset X - direct offset control not enabled (use "
+              "enableDirectOffsetControl())");
     EXPECT_EQ(thrownMessage([&] { world.setBackgroundOffsetY(5); }),
-              "Unable to set background offset Y - direct offset control not enabled (use enableDirectOffsetControl())");
+              "Unable to set background offset Y - direct offset control not enabled (use "
+              "enableDirectOffsetControl())");
     EXPECT_EQ(world.getBackgroundOffsetX(), 0.0f);
 
     world.setViewPosition(1000, 0);
     const float fromView = world.getBackgroundOffsetX();
-    EXPECT_EQ(fromView, 999.8046875f);   // 1000 / 5120 of 5119 pixels
+    EXPECT_EQ(fromView, 999.8046875f);  // 1000 / 5120 of 5119 pixels
     world.enableDirectOffsetControl();
     EXPECT_TRUE(world.hasDirectOffsetControl());
     EXPECT_EQ(world.getBackgroundOffsetX(), fromView);
@@ -214,7 +228,7 @@ TEST_F(MapWorldTest, DirectOffsetControlMustBeEnabledAndFreezesTheView) {
 
     world.setBackgroundOffsetX(77);
     world.setBackgroundOffsetY(33);
-    world.enableDirectOffsetControl();   // again: changes nothing
+    world.enableDirectOffsetControl();  // again: changes nothing
     EXPECT_EQ(world.getBackgroundOffsetX(), 77.0f);
     EXPECT_EQ(world.getBackgroundOffsetY(), 33.0f);
 }
@@ -231,13 +245,15 @@ TEST_F(MapWorldTest, PaintsTheBlocksImagesIntoTheBackBuffer) {
     using orvex::platform::rgb;
     const auto red = worldtest::shownAs(rgb(255, 0, 0));
     const auto blue = worldtest::shownAs(rgb(0, 0, 255));
-    auto* redImage = new orvex::Image(worldtest::solidPicture(32, 32, rgb(255, 0, 0)), 0, 0, 32, 32);
-    auto* blueImage = new orvex::Image(worldtest::solidPicture(32, 32, rgb(0, 0, 255)), 0, 0, 32, 32);
+    auto* redImage =
+        new orvex::Image(worldtest::solidPicture(32, 32, rgb(255, 0, 0)), 0, 0, 32, 32);
+    auto* blueImage =
+        new orvex::Image(worldtest::solidPicture(32, 32, rgb(0, 0, 255)), 0, 0, 32, 32);
     orvex::Block redBlock(redImage), blueBlock(blueImage);
     orvex::BlockTable table(2);
     table.setBlock(0, &redBlock);
     table.setBlock(1, &blueBlock);
-    orvex::MapLayout layout(40, 30);   // a checkerboard of 32-pixel cells
+    orvex::MapLayout layout(40, 30);  // a checkerboard of 32-pixel cells
     for (int r = 0; r < 30; ++r)
         for (int c = 0; c < 40; ++c) layout.setBlock(c, r, (c + r) % 2);
     MapWorld world(&table, &layout);
@@ -247,7 +263,7 @@ TEST_F(MapWorldTest, PaintsTheBlocksImagesIntoTheBackBuffer) {
     EXPECT_EQ(worldtest::backBufferColour(31, 31), red);
     EXPECT_EQ(worldtest::backBufferColour(32, 0), blue);
     EXPECT_EQ(worldtest::backBufferColour(0, 32), blue);
-    EXPECT_EQ(worldtest::backBufferColour(799, 599), red);   // cell (24, 18)
+    EXPECT_EQ(worldtest::backBufferColour(799, 599), red);  // cell (24, 18)
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "WorldTestKit.h"
 #include "support/HeadlessGame.h"
 #include "world/MapLayout.h"
 #include "world/MapWorld.h"
 #include "world/ParallaxWorld.h"
-#include "WorldTestKit.h"
 
 using orvex::ParallaxWorld;
 using worldtest::DrawCall;
@@ -18,7 +18,8 @@ namespace {
 
 // A map layer that counts its deletions.
 struct CountedLayer : orvex::MapWorld {
-    CountedLayer(orvex::BlockTable* t, orvex::MapLayout* l, int* deletions) : MapWorld(t, l), deleted(deletions) {}
+    CountedLayer(orvex::BlockTable* t, orvex::MapLayout* l, int* deletions)
+        : MapWorld(t, l), deleted(deletions) {}
     ~CountedLayer() override { ++*deleted; }
     int* deleted;
 };
@@ -75,13 +76,14 @@ TEST_F(ParallaxWorldTest, TakesItsSizeAndWrapFromThePrimaryAndHandsThemToEveryLa
     EXPECT_EQ(b->getPixelWidth(), 2560u);
     EXPECT_TRUE(a->hasDirectOffsetControl());
     EXPECT_TRUE(b->hasDirectOffsetControl());
-    b->setBackgroundOffsetX(1);   // under direct control: cannot fail
+    b->setBackgroundOffsetX(1);  // under direct control: cannot fail
 
     CountedLayer* c = layer(&tableC, &layoutC);
     world->addLayer(c, nullptr);
     world->setWrap(false, false);
-    for (orvex::AbstractWorld* w : {static_cast<orvex::AbstractWorld*>(world), static_cast<orvex::AbstractWorld*>(a),
-                                    static_cast<orvex::AbstractWorld*>(b), static_cast<orvex::AbstractWorld*>(c)}) {
+    for (orvex::AbstractWorld* w :
+         {static_cast<orvex::AbstractWorld*>(world), static_cast<orvex::AbstractWorld*>(a),
+          static_cast<orvex::AbstractWorld*>(b), static_cast<orvex::AbstractWorld*>(c)}) {
         EXPECT_FALSE(w->isWrapX());
         EXPECT_FALSE(w->isWrapY());
     }
@@ -125,23 +127,23 @@ TEST_F(ParallaxWorldTest, ScrollsEachLayerAcrossItsOwnPicture) {
     EXPECT_EQ(b->getBackgroundOffsetX(), 1279.5f);
     EXPECT_EQ(c->getBackgroundOffsetX(), 639.5f);
     // A non-wrapping axis scrolls the other layers over their picture less one screen.
-    world->setViewPosition(0, 1920);   // half-way down the world
+    world->setViewPosition(0, 1920);  // half-way down the world
     world->draw();
-    EXPECT_EQ(a->getBackgroundOffsetY(), 1919.5f);   // (3840 - 1) / 2
-    EXPECT_EQ(b->getBackgroundOffsetY(), 660.0f);    // (1920 - 600) / 2
-    EXPECT_EQ(c->getBackgroundOffsetY(), 180.0f);    // (960 - 600) / 2
+    EXPECT_EQ(a->getBackgroundOffsetY(), 1919.5f);  // (3840 - 1) / 2
+    EXPECT_EQ(b->getBackgroundOffsetY(), 660.0f);   // (1920 - 600) / 2
+    EXPECT_EQ(c->getBackgroundOffsetY(), 180.0f);   // (960 - 600) / 2
     delete world;
 }
 
 TEST_F(ParallaxWorldTest, ALayerSmallerThanTheScreenOnAFixedAxisFailsWhenTheViewMoves) {
-    orvex::MapLayout tiny(10, 5);   // 640 x 320 pixels
+    orvex::MapLayout tiny(10, 5);  // 640 x 320 pixels
     CountedLayer* a = layer(&tableA, &layoutA);
     auto* world = new ParallaxWorld(a, nullptr);
     world->addLayer(layer(&tableC, &tiny), nullptr);
     world->setViewPosition(100, 0);
     log.clear();
     EXPECT_EQ(thrownMessage([&] { world->draw(); }), "Invalid offset X");
-    EXPECT_TRUE(log.empty());   // the primary, drawn after it, stays undrawn that frame
+    EXPECT_TRUE(log.empty());  // the primary, drawn after it, stays undrawn that frame
     delete world;
 }
 

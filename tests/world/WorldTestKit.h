@@ -19,7 +19,8 @@ namespace worldtest {
 
 // A world that only counts its draws and reports the pixel size it is given.
 struct PlainWorld : orvex::AbstractWorld {
-    PlainWorld(std::uint32_t pixelsAcross, std::uint32_t pixelsDown) : pixelW(pixelsAcross), pixelH(pixelsDown) {}
+    PlainWorld(std::uint32_t pixelsAcross, std::uint32_t pixelsDown)
+        : pixelW(pixelsAcross), pixelH(pixelsDown) {}
     void draw() override { ++draws; }
     std::uint32_t getPixelWidth() override { return pixelW; }
     std::uint32_t getPixelHeight() override { return pixelH; }
@@ -35,7 +36,8 @@ struct DrawCall {
 
 // Records each draw with its tag into a shared log.
 struct RecordingBlock : orvex::Block {
-    RecordingBlock(int blockTag, std::vector<DrawCall>* drawLog) : Block(nullptr), tag(blockTag), log(drawLog) {}
+    RecordingBlock(int blockTag, std::vector<DrawCall>* drawLog)
+        : Block(nullptr), tag(blockTag), log(drawLog) {}
     void draw(std::int32_t x, std::int32_t y, bool transparent, bool destinationKeyed) override {
         log->push_back({tag, x, y, transparent, destinationKeyed});
     }
@@ -46,7 +48,8 @@ struct RecordingBlock : orvex::Block {
 // A columns x rows map whose cell (c, r) holds block c + r * columns, each block tagged
 // with its number, so a draw call tells which cell it was.
 struct NumberedMap {
-    NumberedMap(std::uint32_t columns, std::uint32_t rows) : layout(columns, rows), table(columns * rows) {
+    NumberedMap(std::uint32_t columns, std::uint32_t rows)
+        : layout(columns, rows), table(columns * rows) {
         for (std::uint32_t r = 0; r < rows; ++r) {
             for (std::uint32_t c = 0; c < columns; ++c) {
                 auto number = std::int32_t(c + r * columns);
@@ -84,7 +87,8 @@ std::string thrownMessage(F&& f) {
     return "(nothing thrown)";
 }
 
-inline void putPixel(orvex::platform::Surface* s, std::int32_t x, std::int32_t y, std::uint32_t value) {
+inline void putPixel(orvex::platform::Surface* s, std::int32_t x, std::int32_t y,
+                     std::uint32_t value) {
     std::uint8_t* p = s->pixels() + std::size_t(y) * std::size_t(s->pitch()) +
                       std::size_t(x) * std::size_t(orvex::platform::bytesPerPixel(s->format()));
     std::memcpy(p, &value, std::size_t(orvex::platform::bytesPerPixel(s->format())));
@@ -92,14 +96,16 @@ inline void putPixel(orvex::platform::Surface* s, std::int32_t x, std::int32_t y
 
 inline std::uint32_t readPixel(orvex::platform::Surface* s, std::int32_t x, std::int32_t y) {
     std::uint32_t value = 0;
-    const std::uint8_t* p = s->pixels() + std::size_t(y) * std::size_t(s->pitch()) +
-                            std::size_t(x) * std::size_t(orvex::platform::bytesPerPixel(s->format()));
+    const std::uint8_t* p =
+        s->pixels() + std::size_t(y) * std::size_t(s->pitch()) +
+        std::size_t(x) * std::size_t(orvex::platform::bytesPerPixel(s->format()));
     std::memcpy(&value, p, std::size_t(orvex::platform::bytesPerPixel(s->format())));
     return value;
 }
 
 // A new picture filled with one colour.
-inline orvex::Picture* solidPicture(std::int32_t w, std::int32_t h, orvex::platform::ColorRef colour) {
+inline orvex::Picture* solidPicture(std::int32_t w, std::int32_t h,
+                                    orvex::platform::ColorRef colour) {
     auto* picture = new orvex::Picture(w, h);
     orvex::platform::Surface* s = picture->getSurface();
     std::uint32_t value = orvex::platform::colourToPixel(s->format(), colour);

@@ -16,7 +16,7 @@ AssetSet generateAssets() {
     Image blocks = makeBlockSheet(), sparkle = makeSparkleSheet(), torpedo = makeTorpedoSheet(),
           flamer = makeFlamerSheet();
     Module tune = composeTune();
-    return AssetSet{asteroids.get(), std::move(blocks), explosion.get(), std::move(sparkle),
+    return AssetSet{asteroids.get(), std::move(blocks),  explosion.get(),   std::move(sparkle),
                     ship.get(),      std::move(torpedo), std::move(flamer), std::move(tune)};
 }
 

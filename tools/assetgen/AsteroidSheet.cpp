@@ -12,13 +12,13 @@ namespace {
 
 constexpr int kFrames = 25, kCellW = 79, kCellH = 59, kPitchX = 81, kPitchY = 61;
 constexpr int kSheetW = 810, kSheetH = 256;
-constexpr float kRadius = 30.0f;   // pixels, along the longest axis
-constexpr float kTilt = 0.36f;     // radians the spin axis leans towards the viewer
+constexpr float kRadius = 30.0f;  // pixels, along the longest axis
+constexpr float kTilt = 0.36f;    // radians the spin axis leans towards the viewer
 constexpr float kPi = 3.14159265f;
 
 struct Crater {
-    Vec3 centre;    // unit vector
-    float size;     // chord radius on the unit sphere
+    Vec3 centre;  // unit vector
+    float size;   // chord radius on the unit sphere
     float depth;
 };
 
@@ -90,10 +90,13 @@ bool trace(const Rock& rock, const Pose& pose, float x, float y, Vec3& hit) {
         z -= std::fmax(0.3f, 0.6f * f);
         f = field(rock, pose, {x, y, z});
         if (f < 0.0f) {
-            float hi = prevZ, lo = z;   // hi outside, lo inside
+            float hi = prevZ, lo = z;  // hi outside, lo inside
             for (int i = 0; i < 8; ++i) {
                 float mid = 0.5f * (hi + lo);
-                if (field(rock, pose, {x, y, mid}) < 0.0f) lo = mid; else hi = mid;
+                if (field(rock, pose, {x, y, mid}) < 0.0f)
+                    lo = mid;
+                else
+                    hi = mid;
             }
             hit = {x, y, 0.5f * (hi + lo)};
             return true;
@@ -142,7 +145,8 @@ IndexedImage makeAsteroidSheet() {
                 float light = 0;
                 for (float oy : offsets) {
                     for (float ox : offsets) {
-                        float sx = x + 0.5f + ox - kCellW * 0.5f, sy = y + 0.5f + oy - kCellH * 0.5f;
+                        float sx = x + 0.5f + ox - kCellW * 0.5f,
+                              sy = y + 0.5f + oy - kCellH * 0.5f;
                         Vec3 p;
                         if (sx * sx / 1600.0f + sy * sy / 900.0f > 1.0f) continue;
                         if (!trace(rock, pose, sx, sy, p)) continue;

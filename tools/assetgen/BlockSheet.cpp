@@ -22,7 +22,8 @@ struct Star {
 };
 
 Star randomStar(Rng& rng, float lo, float hi) {
-    static const Colour tints[4] = {{1.0f, 1.0f, 1.0f}, {0.75f, 0.85f, 1.0f}, {1.0f, 0.92f, 0.75f}, {1.0f, 0.8f, 0.7f}};
+    static const Colour tints[4] = {
+        {1.0f, 1.0f, 1.0f}, {0.75f, 0.85f, 1.0f}, {1.0f, 0.92f, 0.75f}, {1.0f, 0.8f, 0.7f}};
     float b = rng.uniform();
     return {rng.range(lo, hi), rng.range(lo, hi), 0.25f + 0.75f * b * b * b, rng.range(0.45f, 0.8f),
             tints[rng.below(4)]};
@@ -38,8 +39,9 @@ float starLight(const Star& s, float x, float y, bool wrap) {
     float i = s.brightness * std::exp(-(dx * dx + dy * dy) / (2.0f * s.size * s.size));
     if (s.brightness > 0.8f) {
         // The brightest few get a small cross of diffraction.
-        i += 0.35f * s.brightness * (std::exp(-std::fabs(dx) / 1.6f) * std::exp(-dy * dy * 4.0f) +
-                                      std::exp(-std::fabs(dy) / 1.6f) * std::exp(-dx * dx * 4.0f));
+        i += 0.35f * s.brightness *
+             (std::exp(-std::fabs(dx) / 1.6f) * std::exp(-dy * dy * 4.0f) +
+              std::exp(-std::fabs(dy) / 1.6f) * std::exp(-dx * dx * 4.0f));
     }
     return i;
 }
@@ -61,7 +63,9 @@ void drawStarfield(Image& sheet, int block, std::uint64_t seed) {
             // A calm shared cloud plus a stronger one of this tile's own that fades out
             // towards the edges, so the repeat of the shared part is hard to spot.
             float cloud = 0.35f + 0.5f * (fbm2(px / 16.0f, py / 16.0f, 4, 11u, 4) - 0.5f);
-            float local = fbm2(px / 21.3333f, py / 21.3333f, 3, 12u + static_cast<std::uint32_t>(block), 3) - 0.5f;
+            float local =
+                fbm2(px / 21.3333f, py / 21.3333f, 3, 12u + static_cast<std::uint32_t>(block), 3) -
+                0.5f;
             cloud = clamp01(cloud + 1.4f * local * interiorWindow(px, py));
             float glow = cloud * cloud * cloud;
             Colour c = Colour{0.0f, 0.02f, 0.055f} + Colour{0.20f, 0.06f, 0.30f} * glow +
@@ -82,7 +86,8 @@ void drawGlowStar(Image& sheet, int left, float cx, float cy, float power, Colou
             float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
             float i = power * std::exp(-(dx * dx + dy * dy) / 0.9f);
             if (i <= 0.12f) continue;
-            sheet.set(left + x, y, toGlow(tint * std::fmin(1.0f, i) + Colour{1, 1, 1} * clamp01(i - 1.0f)));
+            sheet.set(left + x, y,
+                      toGlow(tint * std::fmin(1.0f, i) + Colour{1, 1, 1} * clamp01(i - 1.0f)));
         }
     }
 }
@@ -91,7 +96,8 @@ void drawGlowStar(Image& sheet, int left, float cx, float cy, float power, Colou
 void drawPebble(Image& sheet, int left, float cx, float cy, float radius, std::uint32_t seed) {
     drawCovered(sheet, left, 0, kTile, kTile, [=](float x, float y, Colour& out) {
         float dx = (x - cx) / radius, dy = (y - cy) / radius;
-        float lump = 1.0f + 0.35f * (valueNoise2(std::atan2(dy, dx) * 1.2f + 10.0f, 0.5f, seed) - 0.5f);
+        float lump =
+            1.0f + 0.35f * (valueNoise2(std::atan2(dy, dx) * 1.2f + 10.0f, 0.5f, seed) - 0.5f);
         float r2 = dx * dx + dy * dy;
         if (r2 > lump * lump) return false;
         float nz = std::sqrt(std::fmax(0.0f, lump * lump - r2));
@@ -119,20 +125,22 @@ void drawBuoy(Image& sheet) {
         for (int x = 2; x < kTile - 2; ++x) {
             float dx = x + 0.5f - c, dy = y + 0.5f - c;
             float r = std::sqrt(dx * dx + dy * dy);
-            float i = 1.2f * std::exp(-r * r / 1.8f) + 0.3f * std::exp(-r / 2.5f) * smoothstep(10.0f, 6.0f, r);
+            float i = 1.2f * std::exp(-r * r / 1.8f) +
+                      0.3f * std::exp(-r / 2.5f) * smoothstep(10.0f, 6.0f, r);
             sheet.set(left + x, y, toGlow(fireColour(0.35f + 0.7f * i) * clamp01(i * 1.3f)));
         }
     }
     drawCovered(sheet, left, 0, kTile, kTile, [=](float x, float y, Colour& out) {
         float dx = x - c, dy = y - c;
         // Octagon "radius": the larger of the axis and the diagonal distances.
-        float oct = std::fmax(std::fmax(std::fabs(dx), std::fabs(dy)), (std::fabs(dx) + std::fabs(dy)) * 0.7071f);
+        float oct = std::fmax(std::fmax(std::fabs(dx), std::fabs(dy)),
+                              (std::fabs(dx) + std::fabs(dy)) * 0.7071f);
         bool ring = oct > 4.5f && oct < 6.5f;
         bool fin = (std::fabs(dx) < 0.8f || std::fabs(dy) < 0.8f) && oct >= 6.5f && oct < 9.0f;
         if (!ring && !fin) return false;
         float nx = 0, ny = 0;
         if (ring) {
-            float across = (oct - 5.5f) / 1.0f;   // -1 inner edge .. 1 outer edge
+            float across = (oct - 5.5f) / 1.0f;  // -1 inner edge .. 1 outer edge
             float l = std::sqrt(dx * dx + dy * dy) + 1e-4f;
             nx = dx / l * across;
             ny = dy / l * across;
@@ -150,20 +158,20 @@ void drawStation(Image& sheet) {
     drawCovered(sheet, left, 0, kTile, kTile, [=](float x, float y, Colour& out) {
         float dx = x - c, dy = y - c;
         float r2 = dx * dx + dy * dy;
-        if (r2 < 81.0f) {   // hub
+        if (r2 < 81.0f) {  // hub
             float nz = std::sqrt(81.0f - r2);
             float band = std::fabs(dy) < 1.2f ? 0.75f : 1.0f;
             out = Colour{0.78f, 0.78f, 0.8f} * ((0.15f + 0.95f * lambert(dx, dy, nz)) * band);
             return true;
         }
-        if (std::fabs(dy) < 2.0f && std::fabs(dx) < 22.0f) {   // truss
+        if (std::fabs(dy) < 2.0f && std::fabs(dx) < 22.0f) {  // truss
             float light = 0.25f + 0.8f * lambert(0.0f, dy / 2.0f, 1.0f);
             bool rib = static_cast<int>(std::floor(x)) % 3 == 0;
             out = Colour{0.55f, 0.55f, 0.58f} * (light * (rib ? 0.7f : 1.0f));
             return true;
         }
         float ax = std::fabs(dx);
-        if (ax > 13.0f && ax < 29.0f && std::fabs(dy) < 8.0f) {   // solar panels
+        if (ax > 13.0f && ax < 29.0f && std::fabs(dy) < 8.0f) {  // solar panels
             float u = ax - 13.0f, v = dy + 8.0f;
             bool seam = std::fmod(u, 4.0f) < 0.6f || std::fmod(v, 4.0f) < 0.6f;
             bool rim = u < 0.8f || u > 15.2f || v < 0.8f || v > 15.2f;
@@ -173,7 +181,7 @@ void drawStation(Image& sheet) {
                       : (seam ? Colour{0.35f, 0.45f, 0.7f} : cell) * sheen;
             return true;
         }
-        if (std::fabs(dx + 3.0f) < 0.8f && dy < -8.0f && dy > -20.0f) {   // aerial
+        if (std::fabs(dx + 3.0f) < 0.8f && dy < -8.0f && dy > -20.0f) {  // aerial
             out = {0.6f, 0.6f, 0.62f};
             return true;
         }

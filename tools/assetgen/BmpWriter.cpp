@@ -22,26 +22,27 @@ void putHeaders(std::vector<std::uint8_t>& out, int width, int height, int bits,
     const std::uint32_t offset = 14 + 40 + tableBytes;
     out.push_back('B');
     out.push_back('M');
-    put32(out, offset + imageBytes);   // bfSize
-    put32(out, 0);                     // bfReserved1, bfReserved2
-    put32(out, offset);                // bfOffBits
-    put32(out, 40);                    // biSize
+    put32(out, offset + imageBytes);  // bfSize
+    put32(out, 0);                    // bfReserved1, bfReserved2
+    put32(out, offset);               // bfOffBits
+    put32(out, 40);                   // biSize
     put32(out, static_cast<std::uint32_t>(width));
-    put32(out, static_cast<std::uint32_t>(height));   // positive: bottom-up
-    put16(out, 1);                     // biPlanes
+    put32(out, static_cast<std::uint32_t>(height));  // positive: bottom-up
+    put16(out, 1);                                   // biPlanes
     put16(out, static_cast<std::uint32_t>(bits));
-    put32(out, 0);                     // BI_RGB
+    put32(out, 0);  // BI_RGB
     put32(out, imageBytes);
-    put32(out, 2835);                  // 72 dpi
+    put32(out, 2835);  // 72 dpi
     put32(out, 2835);
-    put32(out, bits == 8 ? 256 : 0);   // biClrUsed
-    put32(out, 0);                     // biClrImportant
+    put32(out, bits == 8 ? 256 : 0);  // biClrUsed
+    put32(out, 0);                    // biClrImportant
 }
 
 bool save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file.flush());
 }
 

@@ -6,7 +6,8 @@
 
 namespace orvex::assetgen {
 
-void drawCovered(Image& image, int left, int top, int width, int height, const ShapeFn& shape, int minLevel) {
+void drawCovered(Image& image, int left, int top, int width, int height, const ShapeFn& shape,
+                 int minLevel) {
     constexpr int kSub = 3;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -21,7 +22,8 @@ void drawCovered(Image& image, int left, int top, int width, int height, const S
                     }
                 }
             }
-            if (covered * 2 > kSub * kSub) image.set(left + x, top + y, toVisible(sum * (1.0f / covered), minLevel));
+            if (covered * 2 > kSub * kSub)
+                image.set(left + x, top + y, toVisible(sum * (1.0f / covered), minLevel));
         }
     }
 }

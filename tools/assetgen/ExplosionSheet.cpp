@@ -20,8 +20,8 @@ std::vector<Debris> makeDebris() {
     std::vector<Debris> out;
     for (int i = 0; i < 34; ++i) {
         float a = rng.range(0.0f, 6.2831853f);
-        out.push_back({std::cos(a), std::sin(a) * 0.78f, rng.range(30.0f, 70.0f), rng.range(0.8f, 1.8f),
-                       rng.range(0.9f, 1.5f)});
+        out.push_back({std::cos(a), std::sin(a) * 0.78f, rng.range(30.0f, 70.0f),
+                       rng.range(0.8f, 1.8f), rng.range(0.9f, 1.5f)});
     }
     return out;
 }
@@ -76,7 +76,8 @@ Image makeExplosionSheet() {
                     if (density > thinning) {
                         float lit = 0.6f + 0.6f * clamp01(0.5f - (dx + dy) / (2.8f * radius));
                         float grain = 0.8f + 0.4f * fbm3(dx * 0.18f, dy * 0.18f, t, 2, 92u);
-                        c = Colour{0.40f, 0.35f, 0.33f} * (lit * grain * (0.45f + 0.55f * (1.0f - t)));
+                        c = Colour{0.40f, 0.35f, 0.33f} *
+                            (lit * grain * (0.45f + 0.55f * (1.0f - t)));
                         solid = true;
                     }
                 }
@@ -96,8 +97,9 @@ Image makeExplosionSheet() {
                 float spark = debrisLight(debris, t, dx, dy);
                 if (spark > 0.0f) c = c + fireColour(1.1f + 0.4f * spark) * clamp01(spark);
                 // Nothing reaches the cell's edge.
-                float edge = smoothstep(0.0f, 6.0f, std::fmin(std::fmin(x, kCellW - 1 - x),
-                                                              std::fmin(y, kCellH - 1 - y)));
+                float edge = smoothstep(
+                    0.0f, 6.0f,
+                    std::fmin(std::fmin(x, kCellW - 1 - x), std::fmin(y, kCellH - 1 - y)));
                 c = c * edge;
                 sheet.set(left + x, top + y, solid && edge > 0.5f ? toVisible(c) : toGlow(c));
             }

@@ -23,7 +23,8 @@ Image makeFlamerSheet() {
                 float h = heat * std::pow(1.0f - d, 0.6f);
                 Colour c = fireColour(h);
                 // The old puff turns to soot at its rim.
-                c = mix(c, Colour{0.32f, 0.22f, 0.18f}, clamp01(t * 1.2f - 0.3f) * smoothstep(0.25f, 0.9f, d));
+                c = mix(c, Colour{0.32f, 0.22f, 0.18f},
+                        clamp01(t * 1.2f - 0.3f) * smoothstep(0.25f, 0.9f, d));
                 sheet.set(f * kCell + x, y, toGlow(c));
             }
         }

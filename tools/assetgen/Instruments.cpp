@@ -11,11 +11,11 @@ namespace orvex::assetgen {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDrumRate = 16574.0;   // Amiga playback rate of C-3
+constexpr double kDrumRate = 16574.0;  // Amiga playback rate of C-3
 
 // Scales to a peak of `peak` and converts; the first two bytes stay 0 as trackers expect.
-ModSample finish(const char* name, const std::vector<double>& wave, double peak, std::uint8_t volume,
-                 std::uint32_t loopStart = 0, std::uint32_t loopLength = 0) {
+ModSample finish(const char* name, const std::vector<double>& wave, double peak,
+                 std::uint8_t volume, std::uint32_t loopStart = 0, std::uint32_t loopLength = 0) {
     double top = 1e-9;
     for (double v : wave) top = std::max(top, std::fabs(v));
     ModSample s;
@@ -26,9 +26,11 @@ ModSample finish(const char* name, const std::vector<double>& wave, double peak,
     s.data.reserve(wave.size() + 2);
     s.data.push_back(0);
     s.data.push_back(0);
-    for (double v : wave) s.data.push_back(static_cast<std::int8_t>(std::lround(std::clamp(v / top * peak, -127.0, 127.0))));
+    for (double v : wave)
+        s.data.push_back(
+            static_cast<std::int8_t>(std::lround(std::clamp(v / top * peak, -127.0, 127.0))));
     if (s.data.size() % 2) s.data.push_back(0);
-    if (loopLength > 0) s.loopStart += 2;   // the two leading zero bytes
+    if (loopLength > 0) s.loopStart += 2;  // the two leading zero bytes
     return s;
 }
 
@@ -51,7 +53,8 @@ ModSample makeBass() {
         double open = 1.0 - t;
         double v = 0.9 * std::sin(kTwoPi * i / cycle);
         for (int h = 2; h <= 10; ++h) {
-            double weight = (1.0 / h) * (0.35 + 0.65 * open) * std::exp(-(h - 2) * (0.45 - 0.3 * open));
+            double weight =
+                (1.0 / h) * (0.35 + 0.65 * open) * std::exp(-(h - 2) * (0.45 - 0.3 * open));
             v += weight * std::sin(kTwoPi * h * i / cycle);
         }
         double env = i < 40 ? i / 40.0 : 0.6 + 0.4 * (1.0 - t) * (1.0 - t);
@@ -61,16 +64,17 @@ ModSample makeBass() {
 }
 
 ModSample makeLead() {
-    const int period = 4096, attack = 1024;   // 128 cycles of 32 samples in the loop
+    const int period = 4096, attack = 1024;  // 128 cycles of 32 samples in the loop
     std::vector<std::pair<int, double>> parts;
     for (int h = 1; h <= 12; ++h) {
         double amp = (h % 2 ? 1.0 : 0.45) / h;
         parts.push_back({128 * h, amp});
-        parts.push_back({129 * h, 0.35 * amp});   // a second voice 13 cents sharp
+        parts.push_back({129 * h, 0.35 * amp});  // a second voice 13 cents sharp
     }
     std::vector<double> wave(attack + period);
     for (int i = 0; i < static_cast<int>(wave.size()); ++i) {
-        double env = i < 60 ? i / 60.0 : (i < attack ? 1.0 - 0.2 * (i - 60.0) / (attack - 60.0) : 0.8);
+        double env =
+            i < 60 ? i / 60.0 : (i < attack ? 1.0 - 0.2 * (i - 60.0) / (attack - 60.0) : 0.8);
         wave[i] = env * partials(parts, i % period, period);
     }
     return finish("orvex lead", wave, 110, 40, attack, period);
@@ -125,7 +129,8 @@ ModSample makeKick() {
         double freq = 48.0 + 120.0 * std::exp(-t / 0.028);
         phase += kTwoPi * freq / kDrumRate;
         double click = t < 0.004 ? (rng.uniform() * 2.0 - 1.0) * 0.4 * (1.0 - t / 0.004) : 0.0;
-        wave[i] = std::sin(phase) * std::exp(-t / 0.16) * std::min(1.0, (length - i) / 200.0) + click;
+        wave[i] =
+            std::sin(phase) * std::exp(-t / 0.16) * std::min(1.0, (length - i) / 200.0) + click;
     }
     return finish("orvex kick", wave, 124, 64);
 }
@@ -138,8 +143,8 @@ ModSample makeSnare() {
     for (int i = 0; i < length; ++i) {
         double t = i / kDrumRate;
         double white = rng.uniform() * 2.0 - 1.0;
-        low += 0.35 * (white - low);             // soften the very top of the noise
-        double bright = low - 0.6 * previous;    // and take away its rumble
+        low += 0.35 * (white - low);           // soften the very top of the noise
+        double bright = low - 0.6 * previous;  // and take away its rumble
         previous = low;
         double tone = std::sin(kTwoPi * 190.0 * t) * std::exp(-t / 0.045);
         wave[i] = 0.55 * tone + 1.1 * bright * std::exp(-t / 0.07);

@@ -7,10 +7,10 @@
 
 namespace orvex::assetgen {
 
-ModSample makeBass();              // plucked, filtered saw with a sustain loop
-ModSample makeLead();              // bright, slightly chorused square/saw blend
-ModSample makePad(bool minor);     // a whole triad in one sample, slow attack
-ModSample makeBell();              // glassy pluck for arpeggios, no loop
+ModSample makeBass();           // plucked, filtered saw with a sustain loop
+ModSample makeLead();           // bright, slightly chorused square/saw blend
+ModSample makePad(bool minor);  // a whole triad in one sample, slow attack
+ModSample makeBell();           // glassy pluck for arpeggios, no loop
 ModSample makeKick();
 ModSample makeSnare();
 ModSample makeHat();

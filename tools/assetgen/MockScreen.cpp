@@ -27,7 +27,8 @@ struct Layout {
     int& at(int x, int y) { return cells[static_cast<std::size_t>(y) * width + x]; }
 };
 
-void drawLayer(Image& screen, const Image& blocks, Layout& layout, int offsetX, int offsetY, bool keyed) {
+void drawLayer(Image& screen, const Image& blocks, Layout& layout, int offsetX, int offsetY,
+               bool keyed) {
     const int pixelW = layout.width * 64;
     for (int sy = 0; sy < screen.height(); sy += 64) {
         for (int sx = -64; sx < screen.width() + 64; sx += 64) {
@@ -69,7 +70,7 @@ Image makeMockScreen(const AssetSet& a) {
 
     Image screen(800, 600);
     const Image asteroids = a.asteroids.toRgb();
-    const int viewX = 5120 - 300, viewY = 160;   // just left of the world's seam
+    const int viewX = 5120 - 300, viewY = 160;  // just left of the world's seam
     drawLayer(screen, a.blocks, back, viewX * 1279 / 5120, viewY * (960 - 600) / 3840, false);
     drawLayer(screen, a.blocks, middle, viewX * 2559 / 5120, viewY * (1920 - 600) / 3840, true);
     drawLayer(screen, a.blocks, front, viewX * 5119 / 5120, viewY, true);
@@ -84,7 +85,8 @@ Image makeMockScreen(const AssetSet& a) {
     screen.blitKeyed(a.ship, 120 * (19 % 5), 90 * (19 / 5), 120, 90, 340, 330);
     for (int i = 0; i < 4; ++i)
         screen.blitKeyed(a.torpedo, 32 * (i * 5), 0, 32, 24, 440 + 40 * i, 330 - 30 * i);
-    for (int i = 0; i < 6; ++i) screen.blitKeyed(a.flamer, 32 * i, 0, 32, 32, 230 - 22 * i, 430 + 14 * i);
+    for (int i = 0; i < 6; ++i)
+        screen.blitKeyed(a.flamer, 32 * i, 0, 32, 32, 230 - 22 * i, 430 + 14 * i);
     // A spark where a bolt struck, and an explosion in full swing.
     screen.blitKeyed(a.sparkle, 64, 0, 64, 64, 600, 160);
     screen.blitKeyed(a.explosion, 160 * (9 % 4), 120 * (9 / 4), 160, 120, 560, 420);
@@ -107,9 +109,10 @@ Image makeContactSheet(const AssetSet& a) {
             for (int x = 0; x < out.width(); ++x) out.set(x, y, src.get(x / k, y / k));
         return out;
     };
-    const Image asteroids = onSlate(a.asteroids.toRgb()), ship = onSlate(a.ship), blocks = scaled(onSlate(a.blocks), 2),
-                sparkle = onSlate(a.sparkle), torpedo = scaled(onSlate(a.torpedo), 2),
-                flamer = scaled(onSlate(a.flamer), 2), explosion = onSlate(a.explosion);
+    const Image asteroids = onSlate(a.asteroids.toRgb()), ship = onSlate(a.ship),
+                blocks = scaled(onSlate(a.blocks), 2), sparkle = onSlate(a.sparkle),
+                torpedo = scaled(onSlate(a.torpedo), 2), flamer = scaled(onSlate(a.flamer), 2),
+                explosion = onSlate(a.explosion);
     const Image mock = makeMockScreen(a);
 
     const int leftW = 1280, width = margin * 3 + leftW + explosion.width();

@@ -55,7 +55,8 @@ float valueNoise3(float x, float y, float z, std::uint32_t seed) {
     float v[2];
     for (int k = 0; k < 2; ++k) {
         float a = latticeHash(x0, y0, z0 + k, seed), b = latticeHash(x0 + 1, y0, z0 + k, seed);
-        float c = latticeHash(x0, y0 + 1, z0 + k, seed), d = latticeHash(x0 + 1, y0 + 1, z0 + k, seed);
+        float c = latticeHash(x0, y0 + 1, z0 + k, seed),
+              d = latticeHash(x0 + 1, y0 + 1, z0 + k, seed);
         float top = a + (b - a) * fx, bottom = c + (d - c) * fx;
         v[k] = top + (bottom - top) * fy;
     }

@@ -10,9 +10,9 @@ class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next();
-    float uniform();                       // [0, 1)
-    float range(float lo, float hi);       // [lo, hi)
-    int below(int n);                      // 0..n-1
+    float uniform();                  // [0, 1)
+    float range(float lo, float hi);  // [lo, hi)
+    int below(int n);                 // 0..n-1
 
 private:
     std::uint64_t state_;

@@ -40,13 +40,15 @@ Rgb8 toVisible(Colour c, int minLevel) {
             b = std::min(255, static_cast<int>(std::ceil(b * k)));
         }
     }
-    return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+    return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+            static_cast<std::uint8_t>(b)};
 }
 
 Rgb8 toGlow(Colour c, int minLevel) {
     int r = toByte(c.r), g = toByte(c.g), b = toByte(c.b);
     if (std::max({r, g, b}) < minLevel) return {};
-    return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+    return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+            static_cast<std::uint8_t>(b)};
 }
 
 Image::Image(int width, int height)
@@ -96,7 +98,8 @@ IndexedImage::IndexedImage(int w, int h)
 Image IndexedImage::toRgb() const {
     Image out(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) out.set(x, y, palette[index[static_cast<std::size_t>(y) * width + x]]);
+        for (int x = 0; x < width; ++x)
+            out.set(x, y, palette[index[static_cast<std::size_t>(y) * width + x]]);
     return out;
 }
 

@@ -8,7 +8,7 @@
 namespace orvex::assetgen {
 
 struct Colour {
-    float r = 0, g = 0, b = 0;   // linear-ish 0..1 per channel
+    float r = 0, g = 0, b = 0;  // linear-ish 0..1 per channel
 };
 
 Colour operator+(Colour a, Colour b);

@@ -46,7 +46,8 @@ Sample model(float x, float y) {
 
     // Fuselage: a pointed nose widening into a rounded body.
     if (y > -40.0f && y < 27.0f) {
-        float w = y < -8.0f ? 8.5f * std::sqrt((y + 40.0f) / 32.0f) : (y < 16.0f ? 8.5f : 8.5f - (y - 16.0f) * 0.2f);
+        float w = y < -8.0f ? 8.5f * std::sqrt((y + 40.0f) / 32.0f)
+                            : (y < 16.0f ? 8.5f : 8.5f - (y - 16.0f) * 0.2f);
         if (ax < w) keep(s, 1.5f + 6.5f * std::sqrt(1.0f - (ax / w) * (ax / w)), Part::Hull);
     }
 
@@ -63,7 +64,8 @@ Sample model(float x, float y) {
     float ex = ax - 13.0f;
     if (y > 4.0f && y < 31.0f) {
         float r = 4.6f * std::min(1.0f, (y - 4.0f) / 5.0f + 0.35f);
-        if (std::fabs(ex) < r) keep(s, 2.0f + 4.0f * std::sqrt(1.0f - (ex / r) * (ex / r)), Part::Engine);
+        if (std::fabs(ex) < r)
+            keep(s, 2.0f + 4.0f * std::sqrt(1.0f - (ex / r) * (ex / r)), Part::Engine);
     }
     if (y >= 31.0f && y < 34.0f && std::fabs(ex) < 3.2f) keep(s, 3.0f, Part::Exhaust);
 
@@ -82,22 +84,32 @@ Colour albedo(Part p, float y) {
     // Brighter towards the nose, so the heading reads at a glance.
     float nose = 0.62f + 0.5f * clamp01((20.0f - y) / 60.0f);
     switch (p) {
-        case Part::Hull: return Colour{0.78f, 0.80f, 0.86f} * nose;
-        case Part::Wing: return Colour{0.55f, 0.58f, 0.66f} * nose;
-        case Part::Stripe: return Colour{0.85f, 0.26f, 0.18f} * nose;
-        case Part::Engine: return Colour{0.44f, 0.46f, 0.52f} * nose;
-        case Part::Canopy: return {0.35f, 0.75f, 1.0f};
-        default: return {};
+        case Part::Hull:
+            return Colour{0.78f, 0.80f, 0.86f} * nose;
+        case Part::Wing:
+            return Colour{0.55f, 0.58f, 0.66f} * nose;
+        case Part::Stripe:
+            return Colour{0.85f, 0.26f, 0.18f} * nose;
+        case Part::Engine:
+            return Colour{0.44f, 0.46f, 0.52f} * nose;
+        case Part::Canopy:
+            return {0.35f, 0.75f, 1.0f};
+        default:
+            return {};
     }
 }
 
 Colour shadeSample(float x, float y, float sinA, float cosA) {
     Sample s = model(x, y);
     switch (s.part) {
-        case Part::Exhaust: return {1.0f, 0.62f, 0.25f};
-        case Part::LightRed: return {1.0f, 0.2f, 0.15f};
-        case Part::LightGreen: return {0.3f, 1.0f, 0.35f};
-        default: break;
+        case Part::Exhaust:
+            return {1.0f, 0.62f, 0.25f};
+        case Part::LightRed:
+            return {1.0f, 0.2f, 0.15f};
+        case Part::LightGreen:
+            return {0.3f, 1.0f, 0.35f};
+        default:
+            break;
     }
     const float e = 0.5f;
     float gx = (model(x + e, y).height - model(x - e, y).height) / (2 * e);

@@ -22,8 +22,9 @@ Image makeSparkleSheet() {
                 float core = 1.4f * std::exp(-(r * r) / (9.0f * s * s));
                 float cross = std::exp(-std::fabs(dx) / (9.0f * s)) * std::exp(-dy * dy / 1.6f) +
                               std::exp(-std::fabs(dy) / (9.0f * s)) * std::exp(-dx * dx / 1.6f);
-                float diagonal = 0.6f * (std::exp(-std::fabs(ux) / (4.5f * s)) * std::exp(-uy * uy / 1.2f) +
-                                         std::exp(-std::fabs(uy) / (4.5f * s)) * std::exp(-ux * ux / 1.2f));
+                float diagonal =
+                    0.6f * (std::exp(-std::fabs(ux) / (4.5f * s)) * std::exp(-uy * uy / 1.2f) +
+                            std::exp(-std::fabs(uy) / (4.5f * s)) * std::exp(-ux * ux / 1.2f));
                 float halo = 0.35f * std::exp(-r / (6.0f * s));
                 float i = power[f] * (core + cross + diagonal + halo) * smoothstep(30.5f, 24.0f, r);
                 Colour c = mix(tint * std::fmin(1.0f, i), white, clamp01(i - 1.0f));

@@ -21,8 +21,10 @@ Image makeTorpedoSheet() {
                 float rc = 2.0f + 0.9f * pulse;
                 float inner = 1.7f * std::exp(-(r / rc) * (r / rc));
                 float halo = (0.55f + 0.25f * pulse) * std::exp(-r / (2.6f + 1.2f * pulse));
-                float rays = 0.45f * std::pow(std::fabs(std::cos(2.0f * (std::atan2(dy, dx) - turn))), 24.0f) *
-                             std::exp(-r / 5.0f);
+                float rays =
+                    0.45f *
+                    std::pow(std::fabs(std::cos(2.0f * (std::atan2(dy, dx) - turn))), 24.0f) *
+                    std::exp(-r / 5.0f);
                 float fade = smoothstep(10.5f, 7.5f, r);
                 float i = (inner + halo + rays) * fade;
                 Colour c = mix(glow * std::fmin(1.0f, i), core, clamp01(i - 1.0f));

@@ -12,12 +12,21 @@ namespace orvex::assetgen {
 namespace {
 
 enum Channel { kBass = 0, kDrums = 1, kPad = 2, kLead = 3 };
-enum Instrument { kBassSample = 1, kLeadSample, kPadMajor, kPadMinor, kBellSample, kKick, kSnare, kHat };
+enum Instrument {
+    kBassSample = 1,
+    kLeadSample,
+    kPadMajor,
+    kPadMinor,
+    kBellSample,
+    kKick,
+    kSnare,
+    kHat
+};
 
 constexpr int kRowsPerBar = 16;
 
 struct Chord {
-    int root;     // semitone: C = 0 .. B = 11
+    int root;  // semitone: C = 0 .. B = 11
     bool minor;
 };
 
@@ -25,7 +34,8 @@ const Chord Am{9, true}, C{0, false}, E{4, false}, F{5, false}, G{7, false};
 
 // Note numbers count semitones up from C-1 (0) to B-3 (35).
 std::string noteName(int n) {
-    static const char* names[12] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
+    static const char* names[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
+                                    "F#", "G-", "G#", "A-", "A#", "B-"};
     return names[n % 12] + std::to_string(n / 12 + 1);
 }
 
@@ -67,7 +77,8 @@ void melody(ModPattern& p, int channel, int sample, const std::string& line) {
 void pad(ModPattern& p, const Chord (&chords)[4]) {
     for (int bar = 0; bar < 4; ++bar) {
         const Chord& c = chords[bar];
-        note(p, bar * kRowsPerBar, kPad, c.root >= 4 ? c.root : c.root + 12, c.minor ? kPadMinor : kPadMajor);
+        note(p, bar * kRowsPerBar, kPad, c.root >= 4 ? c.root : c.root + 12,
+             c.minor ? kPadMinor : kPadMajor);
     }
 }
 
@@ -78,10 +89,17 @@ void bass(ModPattern& p, const Chord (&chords)[4], const char* figure) {
         for (int i = 0; i < 8 && figure[i]; ++i) {
             int n = -1;
             switch (figure[i]) {
-                case 'R': n = root; break;
-                case 'O': n = root + 12; break;
-                case 'F': n = root + 7; break;
-                default: break;
+                case 'R':
+                    n = root;
+                    break;
+                case 'O':
+                    n = root + 12;
+                    break;
+                case 'F':
+                    n = root + 7;
+                    break;
+                default:
+                    break;
             }
             if (n >= 0) note(p, bar * kRowsPerBar + 2 * i, kBass, n, kBassSample);
         }
@@ -95,12 +113,19 @@ void drums(ModPattern& p, const char* bar0, const char* bar1, const char* bar2, 
         for (int r = 0; r < kRowsPerBar && bars[bar][r]; ++r) {
             int sample = 0;
             switch (bars[bar][r]) {
-                case 'k': sample = kKick; break;
-                case 's': sample = kSnare; break;
-                case 'h': sample = kHat; break;
-                default: break;
+                case 'k':
+                    sample = kKick;
+                    break;
+                case 's':
+                    sample = kSnare;
+                    break;
+                case 'h':
+                    sample = kHat;
+                    break;
+                default:
+                    break;
             }
-            if (sample) note(p, bar * kRowsPerBar + r, kDrums, 24, sample);   // C-3
+            if (sample) note(p, bar * kRowsPerBar + r, kDrums, 24, sample);  // C-3
         }
     }
 }
@@ -110,9 +135,10 @@ void arpeggio(ModPattern& p, const Chord (&chords)[4]) {
     const int steps[8] = {0, 1, 2, 3, 2, 1, 0, 1};
     for (int bar = 0; bar < 4; ++bar) {
         const Chord& c = chords[bar];
-        int base = c.root + 12;   // octave 2, so the top tone stays within octave 3
+        int base = c.root + 12;  // octave 2, so the top tone stays within octave 3
         const int tones[4] = {base, base + (c.minor ? 3 : 4), base + 7, base + 12};
-        for (int i = 0; i < 8; ++i) note(p, bar * kRowsPerBar + 2 * i, kLead, tones[steps[i]], kBellSample);
+        for (int i = 0; i < 8; ++i)
+            note(p, bar * kRowsPerBar + 2 * i, kLead, tones[steps[i]], kBellSample);
     }
 }
 
@@ -129,7 +155,7 @@ ModPattern intro() {
     bass(p, chords, "R---F---");
     arpeggio(p, chords);
     drums(p, "", "", kHats, "h.h.h.h.k.h.s.ss");
-    p.rows[0][kDrums].effect = 0xF;   // speed 6 at 125 BPM: 7.68 s per pattern
+    p.rows[0][kDrums].effect = 0xF;  // speed 6 at 125 BPM: 7.68 s per pattern
     p.rows[0][kDrums].param = 6;
     return p;
 }
@@ -172,33 +198,42 @@ ModPattern breakdown() {
 Module composeTune() {
     Module m;
     m.title = "PX";
-    m.samples = {makeBass(), makeLead(), makePad(false), makePad(true), makeBell(), makeKick(), makeSnare(), makeHat()};
+    m.samples = {makeBass(), makeLead(), makePad(false), makePad(true),
+                 makeBell(), makeKick(), makeSnare(),    makeHat()};
 
     const Chord lift[4] = {F, G, Am, Am};
     const Chord turn[4] = {F, G, E, E};
     m.patterns.push_back(intro());
-    m.patterns.push_back(verse("E-3 ... ... D-3 C-3 ... B-2 C-3 "
-                               "A-2 ... ... ... ... ... ^^^ C-3 "
-                               "G-3 ... ... E-3 ... ... D-3 C-3 "
-                               "D-3 ... ... ... B-2 ... ^^^ ... ", false));
-    m.patterns.push_back(verse("E-3 ... ... D-3 C-3 ... B-2 C-3 "
-                               "A-2 ... ... C-3 F-3 ... E-3 F-3 "
-                               "G-3 ... ... A-3 G-3 ... E-3 ... "
-                               "D-3 ... ... ... B-2 ... D-3 ... ", true));
+    m.patterns.push_back(
+        verse("E-3 ... ... D-3 C-3 ... B-2 C-3 "
+              "A-2 ... ... ... ... ... ^^^ C-3 "
+              "G-3 ... ... E-3 ... ... D-3 C-3 "
+              "D-3 ... ... ... B-2 ... ^^^ ... ",
+              false));
+    m.patterns.push_back(
+        verse("E-3 ... ... D-3 C-3 ... B-2 C-3 "
+              "A-2 ... ... C-3 F-3 ... E-3 F-3 "
+              "G-3 ... ... A-3 G-3 ... E-3 ... "
+              "D-3 ... ... ... B-2 ... D-3 ... ",
+              true));
     m.patterns.push_back(bridge(lift,
                                 "A-3 ... ... G-3 F-3 ... C-3 ... "
                                 "D-3 ... ... ... G-3 ... F-3 ... "
                                 "E-3 ... ... ... ... ... ... ... "
-                                "^^^ ... C-3 D-3 E-3 ... A-2 ... ", false));
+                                "^^^ ... C-3 D-3 E-3 ... A-2 ... ",
+                                false));
     m.patterns.push_back(bridge(turn,
                                 "A-3 ... ... G-3 F-3 ... A-3 ... "
                                 "B-3 ... ... A-3 G-3 ... D-3 ... "
                                 "G#3 ... ... ... B-3 ... G#3 ... "
-                                "E-3 ... ... ... ... ... ^^^ ... ", true));
-    m.patterns.push_back(verse("A-3 ... ... G-3 E-3 ... C-3 E-3 "
-                               "F-3 ... ... E-3 C-3 ... A-2 C-3 "
-                               "G-3 ... E-3 ... C-3 ... E-3 G-3 "
-                               "B-3 ... ... ... A-3 ... G-3 ... ", true));
+                                "E-3 ... ... ... ... ... ^^^ ... ",
+                                true));
+    m.patterns.push_back(
+        verse("A-3 ... ... G-3 E-3 ... C-3 E-3 "
+              "F-3 ... ... E-3 C-3 ... A-2 C-3 "
+              "G-3 ... E-3 ... C-3 ... E-3 G-3 "
+              "B-3 ... ... ... A-3 ... G-3 ... ",
+              true));
     m.patterns.push_back(breakdown());
     m.order = {0, 1, 2, 3, 4, 1, 5, 6, 3, 4};
     return m;

@@ -24,13 +24,15 @@ int main(int argc, char** argv) {
         }
     }
     if (folder.empty()) {
-        std::cerr << "usage: orvex_assetgen <output-folder> [--contact-sheet <file.png>]" << std::endl;
+        std::cerr << "usage: orvex_assetgen <output-folder> [--contact-sheet <file.png>]"
+                  << std::endl;
         return 2;
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        std::cerr << "orvex_assetgen: cannot create " << folder << ": " << error.message() << std::endl;
+        std::cerr << "orvex_assetgen: cannot create " << folder << ": " << error.message()
+                  << std::endl;
         return 1;
     }
     const AssetSet assets = generateAssets();

@@ -53,7 +53,8 @@ TESTPLUG_EXPORT void ModPlug_Destroy(void* player) { noteWith("Destroy", playerT
 #ifndef TESTPLUG_OMIT_ModPlug_SetWindow
 TESTPLUG_EXPORT void ModPlug_SetWindow(void* player, void* window) {
     char argument[64];
-    std::snprintf(argument, sizeof(argument), "%s,%s", playerText(player), window ? "window" : "null");
+    std::snprintf(argument, sizeof(argument), "%s,%s", playerText(player),
+                  window ? "window" : "null");
     noteWith("SetWindow", argument);
 }
 #endif
@@ -82,7 +83,8 @@ TESTPLUG_EXPORT void ModPlug_Stop(void* player) { noteWith("Stop", playerText(pl
 #ifndef TESTPLUG_OMIT_ModPlug_SetCurrentPosition
 TESTPLUG_EXPORT void ModPlug_SetCurrentPosition(void* player, std::int32_t position) {
     char argument[64];
-    std::snprintf(argument, sizeof(argument), "%s,%d", playerText(player), static_cast<int>(position));
+    std::snprintf(argument, sizeof(argument), "%s,%d", playerText(player),
+                  static_cast<int>(position));
     noteWith("SetCurrentPosition", argument);
 }
 #endif
