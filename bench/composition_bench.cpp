@@ -25,7 +25,7 @@
 #include "graphics/BitmapLoading.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
-#include "platform/blit_kernels.h"
+#include "platform/BlitKernels.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "graphics/HeldDeviceContext.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
-#include "platform/surface_impl.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

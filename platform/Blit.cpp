@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "platform/blit_kernels.h"
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/BlitKernels.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "platform/blit_kernels.h"
+#include "platform/BlitKernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVEX_BLIT_X86 1

@@ -1,5 +1,5 @@
 // The millisecond clock, from the driver (SDL ticks, or the headless virtual clock).
-#include "platform/driver.h"
+#include "platform/Driver.h"
 
 namespace orvex::platform {
 

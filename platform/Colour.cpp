@@ -46,7 +46,7 @@ const Palette& cubePalette() {
 
 const Palette& paletteOrDisplay(const Palette* palette) {
     if (palette) return *palette;
-    if (const Palette* shown = displayPalette()) return *shown;
+    if (const Palette* shown = screenPalette()) return *shown;
     return cubePalette();
 }
 

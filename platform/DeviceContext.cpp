@@ -9,8 +9,8 @@
 #include "platform/Bitmap.h"
 #include "platform/DeviceContextImpl.h"
 #include "platform/Text.h"
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -3,9 +3,9 @@
 #include <new>
 #include <utility>
 
-#include "platform/driver.h"
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Driver.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 
@@ -218,7 +218,7 @@ Result Display::createPalette(std::uint32_t caps, const PaletteEntries& entries,
     return kOk;
 }
 
-const Palette* displayPalette() {
+const Palette* screenPalette() {
     const DisplayState& s = state();
     return s.palette ? s.palette : &colourCube();
 }
@@ -256,7 +256,7 @@ Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
     // A page flip: the two surfaces trade their memory, nothing is copied.
     std::swap(front.storage, rear.storage);
     std::swap(front.pixels, rear.pixels);
-    activeDriver().present(front, displayPalette());
+    activeDriver().present(front, screenPalette());
     return kOk;
 }
 

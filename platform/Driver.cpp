@@ -1,10 +1,10 @@
 // Picks the backend named by ORVEX_DRIVER: "sdl" (the default) or "headless".
-#include "platform/driver.h"
+#include "platform/Driver.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/surface_impl.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

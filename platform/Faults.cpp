@@ -1,12 +1,12 @@
 // Failure injection, the last error's words, debugger output and the driver's name.
-#include "platform/faults.h"
+#include "platform/Faults.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
-#include "platform/driver.h"
-#include "platform/surface_impl.h"
+#include "platform/Driver.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -1,9 +1,9 @@
 // The keyboard: one 256-byte snapshot of held keys per read, from the driver.
 #include <cstring>
 
-#include "platform/driver.h"
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Driver.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

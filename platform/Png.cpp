@@ -71,7 +71,7 @@ bool writeSurfacePng(const Surface::Impl& surface, const Palette* palette, const
         *error = "the surface holds no picture";
         return false;
     }
-    if (!palette) palette = displayPalette();
+    if (!palette) palette = screenPalette();
 
     const std::size_t rowBytes = std::size_t(surface.width) * 3;
     std::vector<png_byte> rgb(rowBytes * std::size_t(surface.height));

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/surface_impl.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

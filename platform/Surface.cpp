@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/DeviceContextImpl.h"
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "platform/surface_impl.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform::text {
 

@@ -10,7 +10,7 @@
 // Rectangles are left, top, right, bottom with right and bottom exclusive.
 //
 // Two backends implement the parts that differ between a real machine and a test run
-// (see driver.h): "sdl" (a real window and keyboard) and "headless" (virtual clock,
+// (see Driver.h): "sdl" (a real window and keyboard) and "headless" (virtual clock,
 // scripted keys, PNG capture). The choice is made at run time by ORVEX_DRIVER.
 //
 // All state of this layer lives in function-local statics or constant-initialised globals,
@@ -233,7 +233,7 @@ public:
 // On failure returns an error and lastErrorDetail() says why.
 Result createDisplay(Display** out);
 // The palette attached to the primary surface (a 3-3-2 colour cube until one is set).
-const Palette* displayPalette();
+const Palette* screenPalette();
 // Format of the display mode now set (8-bit before any mode is set); off-screen surfaces
 // take this format.
 PixelFormat displayFormat();

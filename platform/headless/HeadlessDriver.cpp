@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "platform/Png.h"
-#include "platform/driver.h"
-#include "platform/faults.h"
+#include "platform/Driver.h"
+#include "platform/Faults.h"
 #include "platform/headless/KeyScript.h"
 
 namespace orvex::platform {

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "platform/Png.h"
-#include "platform/driver.h"
-#include "platform/sdl/SdlPresenter.h"
+#include "platform/Driver.h"
+#include "platform/FramePresenter.h"
 #include "platform/sdl/X11Connection.h"
-#include "platform/surface_impl.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 
@@ -376,7 +376,7 @@ void present(const Surface::Impl& front, const Palette* palette) {
     if (front.width != s.width || front.height != s.height || front.format != s.format) return;
     s.shown = &front;
     s.shownPalette = palette;
-    const Palette& colours = palette ? *palette : *displayPalette();
+    const Palette& colours = palette ? *palette : *screenPalette();
     if (s.framebuffer)
         presentToFramebuffer(s, front, colours);
     else

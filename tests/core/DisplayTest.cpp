@@ -7,7 +7,7 @@
 #include "CoreFixtures.h"
 #include "core/Display.h"
 #include "core/Registries.h"
-#include "platform/faults.h"
+#include "platform/Faults.h"
 
 namespace orvex {
 namespace {

@@ -9,7 +9,7 @@
 #include "CoreFixtures.h"
 #include "core/Display.h"
 #include "core/Game.h"
-#include "platform/faults.h"
+#include "platform/Faults.h"
 
 namespace orvex {
 namespace {

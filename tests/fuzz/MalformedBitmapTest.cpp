@@ -9,7 +9,7 @@
 #include "graphics/BitmapLoading.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/Picture.h"
-#include "platform/surface_impl.h"
+#include "platform/SurfaceImpl.h"
 #include "support/HeadlessGame.h"
 
 namespace orvex {

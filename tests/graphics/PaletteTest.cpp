@@ -181,9 +181,9 @@ TEST(PaletteFile, EightBitDisplayShowsTheFilesColours) {
     const std::string path = folder.write("display.bmp", encodeBmp(d));
     CapturedOutput out;
     setPaletteFromBitmap(path.c_str());
-    ASSERT_NE(platform::displayPalette(), nullptr);
-    EXPECT_EQ(platform::displayPalette()->entries()[9].red, 9 ^ 0x55);
-    EXPECT_EQ(platform::displayPalette()->entries()[9].green, 255 - 9);
+    ASSERT_NE(platform::screenPalette(), nullptr);
+    EXPECT_EQ(platform::screenPalette()->entries()[9].red, 9 ^ 0x55);
+    EXPECT_EQ(platform::screenPalette()->entries()[9].green, 255 - 9);
 }
 
 // ---- matchColour ----

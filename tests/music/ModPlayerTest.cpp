@@ -8,7 +8,7 @@
 
 #include "core/Exception.h"
 #include "music/ModPlayer.h"
-#include "platform/faults.h"
+#include "platform/Faults.h"
 #include "platform/platform.h"
 #include "support/HeadlessGame.h"
 

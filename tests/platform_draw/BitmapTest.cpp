@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "BmpWriter.h"
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 using namespace orvex::platform;
 using orvex::testing::BmpLayout;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SurfaceHelpers.h"
-#include "platform/blit_kernels.h"
+#include "platform/BlitKernels.h"
 
 using namespace orvex::platform;
 using orvex::testing::makeSurface;

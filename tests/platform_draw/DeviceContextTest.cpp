@@ -4,8 +4,8 @@
 
 #include "SurfaceHelpers.h"
 #include "platform/Bitmap.h"
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 using namespace orvex::platform;
 using orvex::testing::fill;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "SurfaceHelpers.h"
-#include "platform/faults.h"
-#include "platform/surface_impl.h"
+#include "platform/Faults.h"
+#include "platform/SurfaceImpl.h"
 
 using namespace orvex::platform;
 using orvex::testing::makeSurface;

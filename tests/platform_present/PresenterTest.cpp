@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/SdlPresenter.h"
-#include "platform/surface_impl.h"
+#include "platform/FramePresenter.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 namespace {

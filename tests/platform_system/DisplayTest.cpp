@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "HeadlessPlatform.h"
-#include "platform/driver.h"
-#include "platform/surface_impl.h"
+#include "platform/Driver.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform::testing {
 namespace {
@@ -196,7 +196,7 @@ TEST_F(DisplayObject, FlipTradesThePicturesAndCountsOnlySuccessfulFlips) {
 TEST_F(DisplayObject, DisplayPaletteIsTheColourCubeUntilOneIsSet) {
     display->release();  // the fixture's display: each OpenDisplay below starts afresh
     display = nullptr;
-    const PaletteEntries& cube = displayPalette()->entries();
+    const PaletteEntries& cube = screenPalette()->entries();
     EXPECT_EQ(cube[0].red + cube[0].green + cube[0].blue, 0);
     EXPECT_EQ(cube[255].red, 255);
     EXPECT_EQ(cube[255].green, 255);
@@ -220,12 +220,12 @@ TEST_F(DisplayObject, DisplayPaletteIsTheColourCubeUntilOneIsSet) {
         faults().createPalette = false;
         ASSERT_EQ(open.display->createPalette(kPaletteCaps8Bit, grey, &palette), kOk);
         open.primary->setPalette(palette);
-        EXPECT_EQ(displayPalette(), palette);
-        EXPECT_EQ(displayPalette()->entries()[0xAE].red, 0xAE);
+        EXPECT_EQ(screenPalette(), palette);
+        EXPECT_EQ(screenPalette()->entries()[0xAE].red, 0xAE);
     }
     {
         OpenDisplay reopened(8, 8, 8);
-        EXPECT_NE(displayPalette(), palette) << "a reopened display starts with the cube again";
+        EXPECT_NE(screenPalette(), palette) << "a reopened display starts with the cube again";
     }
     palette->release();
 }

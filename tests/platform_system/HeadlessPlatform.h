@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/faults.h"
+#include "platform/Faults.h"
 #include "platform/platform.h"
 
 namespace orvex::platform::testing {

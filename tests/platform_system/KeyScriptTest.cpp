@@ -7,7 +7,7 @@
 
 #include "HeadlessPlatform.h"
 #include "platform/KeyNames.h"
-#include "platform/driver.h"
+#include "platform/Driver.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "HeadlessPlatform.h"
-#include "platform/driver.h"
+#include "platform/Driver.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/Display.h"
 #include "core/Game.h"
 #include "core/Registries.h"
-#include "platform/faults.h"
+#include "platform/Faults.h"
 #include "world/AbstractWorld.h"
 
 namespace orvex::testing {

@@ -1,6 +1,6 @@
 // Front buffer to window framebuffer: table-driven conversion and nearest-neighbour
 // scaling in one pass over the picture's area.
-#include "platform/sdl/SdlPresenter.h"
+#include "platform/FramePresenter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,14 @@
-// Internal to the sdl backend: puts the front buffer into a 32-bit window framebuffer in
-// one pass, converting each pixel through a table and scaling to fit with the aspect kept
-// (nearest neighbour, black bars). Knows nothing of SDL, so it can be driven on plain memory.
+// Internal to platform/: puts the front buffer into a 32-bit window framebuffer in one
+// pass, converting each pixel through a table and scaling to fit with the aspect kept
+// (nearest neighbour, black bars). The sdl backend presents through it; it knows nothing of
+// SDL, so any backend with a framebuffer can use it, and tests drive it on plain memory.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "platform/surface_impl.h"
+#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 
