@@ -2,6 +2,7 @@
 // key query and the accessors.
 #include "core/Display.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/Exception.h"
@@ -84,10 +85,41 @@ public:
     SpriteWalkCursor& operator=(const SpriteWalkCursor&) = delete;
 };
 
+// Without a world nothing paints the whole back buffer, so each frame starts from black
+// (at 8 bits the palette entry nearest black); otherwise what a game draws would pile up
+// on the previous frames' pictures.
+void clearBackBuffer() {
+    if (backBuffer == nullptr) return;
+    const platform::PixelFormat format = backBuffer->format();
+    const std::uint32_t black = platform::colourToPixel(format, platform::rgb(0, 0, 0));
+    const std::int32_t width = backBuffer->width();
+    const std::int32_t height = backBuffer->height();
+    std::uint8_t* row = backBuffer->pixels();
+    if (row == nullptr) return;
+    for (std::int32_t y = 0; y < height; ++y, row += backBuffer->pitch()) {
+        switch (format) {
+            case platform::PixelFormat::Indexed8:
+                std::fill_n(row, width, static_cast<std::uint8_t>(black));
+                break;
+            case platform::PixelFormat::Rgb565:
+                std::fill_n(reinterpret_cast<std::uint16_t*>(row), width,
+                            static_cast<std::uint16_t>(black));
+                break;
+            case platform::PixelFormat::Xrgb8888:
+                std::fill_n(reinterpret_cast<std::uint32_t*>(row), width, black);
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 void beginFrame() {
-    if (activeWorld != nullptr) activeWorld->frame();
+    if (activeWorld != nullptr) {
+        activeWorld->frame();
+    } else {
+        clearBackBuffer();
+    }
 
     if (lostState(primarySurface) != platform::kOk) {
         std::cerr << "Warning: IsLost status not okay." << std::endl;

@@ -30,7 +30,8 @@ extern platform::Surface* backBuffer;
 extern platform::KeyboardDevice* keyboardDevice;
 extern std::uint8_t keyboardState[256];
 
-// The active world's step, then the lost-surface warnings. Called by the main loop.
+// The active world's step (without a world: a black back buffer), then the lost-surface
+// warnings. Called by the main loop.
 void beginFrame();
 // Every active sprite's step, then the flip. Called by the main loop.
 void endFrame();

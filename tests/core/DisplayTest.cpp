@@ -1,6 +1,9 @@
 // The steps around the game's frame: the lost-surface warnings and the sprite walk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,43 @@ TEST(BeginFrame, RunsTheActiveWorldAndSkipsItWhenThereIsNone) {
     beginFrame();
     beginFrame();
     EXPECT_EQ(world->frames, 2);
+}
+
+// Without a world, every frame starts from black, so nothing a game drew in an earlier
+// frame shows through; with a world, the back buffer is the world's to paint.
+TEST(BeginFrame, StartsFromABlackBackBufferOnlyWhenThereIsNoWorld) {
+    for (int bits : {8, 16, 32}) {
+        SCOPED_TRACE(bits);
+        HeadlessGame g(640, 480, bits);
+        platform::Surface* back = getBackBuffer();
+        ASSERT_NE(back, nullptr);
+        const auto paint = [&] {
+            for (std::int32_t y = 0; y < back->height(); ++y) {
+                std::uint8_t* row = back->pixels() + std::size_t(y) * std::size_t(back->pitch());
+                std::fill_n(row, back->width() * bits / 8, std::uint8_t{0x5A});
+            }
+        };
+        const auto allBlack = [&] {
+            for (std::int32_t y = 0; y < back->height(); ++y) {
+                const std::uint8_t* row =
+                    back->pixels() + std::size_t(y) * std::size_t(back->pitch());
+                for (std::int32_t x = 0; x < back->width() * bits / 8; ++x) {
+                    if (row[x] != 0) return false;
+                }
+            }
+            return true;
+        };
+
+        paint();
+        activeWorld = nullptr;
+        beginFrame();
+        EXPECT_TRUE(allBlack());
+
+        paint();
+        activeWorld = new coretest::TestWorld;  // draws nothing itself
+        beginFrame();
+        EXPECT_FALSE(allBlack());
+    }
 }
 
 // The sprite walk of endFrame. Each case builds its sprites (added at the front unless
