@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Png.h"
 #include "platform/Driver.h"
 #include "platform/FramePresenter.h"
-#include "platform/sdl/X11Connection.h"
+#include "platform/Png.h"
+#include "platform/ScreenshotName.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/sdl/X11Connection.h"
 
 namespace orvex::platform {
 
@@ -392,8 +393,12 @@ void saveScreenshot() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char name[64];
-    std::strftime(name, sizeof name, "orvex-%Y%m%d-%H%M%S.png", &local);
+    const std::string name = reserveScreenshotName(local);
+    if (name.empty()) {
+        std::cerr << "Screenshot could not be saved: no file name free in the working folder"
+                  << std::endl;
+        return;
+    }
     std::string error;
     if (writeSurfacePng(*s.shown, s.shownPalette, name, &error))
         std::cerr << "Screenshot saved as " << name << std::endl;
