@@ -111,6 +111,8 @@ OrvexGame::~OrvexGame() {
 
 void OrvexGame::requestExit() { exitRequested = true; }
 
+void setWindowTitle(const char* title) { platform::setWindowText(mainWindow, title); }
+
 void setScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     screenWidth = width;
     screenHeight = height;

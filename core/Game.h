@@ -28,6 +28,10 @@ public:
     virtual void requestExit();
 };
 
+// Names the game's window (shown in its title bar; "ORVEX Startup" until a game names it).
+// May be called at any time after the game object exists.
+void setWindowTitle(const char* title);
+
 // Stores the display mode that the base init sets.
 void setScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
 

@@ -31,11 +31,12 @@ bool unknownReadKeyboard(std::uint8_t state[256]) {
 }
 std::uint32_t unknownTime() { return 0; }
 void unknownSleep(std::uint32_t) {}
+void unknownSetTitle(const char*) {}
 
 constexpr Driver kUnknownDriver = {
     "unknown",      unknownOpen,    unknownClose,   unknownSetMode,
     unknownPresent, unknownNothing, unknownNothing, unknownReadKeyboard,
-    unknownTime,    unknownSleep,   unknownNothing,
+    unknownTime,    unknownSleep,   unknownNothing, unknownSetTitle,
 };
 
 const Driver* current = nullptr;  // constant-initialised

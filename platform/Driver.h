@@ -35,6 +35,8 @@ struct Driver {
 
     // Hides the mouse pointer over the display window (nothing to hide headless).
     void (*hideCursor)();
+    // Shows a new title on the display window once it is on screen.
+    void (*setTitle)(const char* title);
 };
 
 const Driver& sdlDriver();
@@ -49,7 +51,7 @@ const Driver& selectDriver();
 void queueMessage(const Message& message);
 // The window that became the display's window (the first one created), or nullptr.
 Window* displayWindow();
-// The title a window was created with ("" for none).
+// The title a window was created with or last given ("" for none).
 const char* windowTitle(const Window* window);
 // True while the window exists (created and not yet destroyed).
 bool isWindow(const Window* window);

@@ -69,6 +69,13 @@ Window* createWindow(const char* className, const char* title, std::uint32_t, st
 }
 
 bool showWindow(Window* window) { return isWindow(window); }
+
+bool setWindowText(Window* window, const char* text) {
+    if (!isWindow(window)) return false;
+    window->title = text ? text : "";
+    if (window == displayWindow()) activeDriver().setTitle(window->title.c_str());
+    return true;
+}
 bool updateWindow(Window* window) { return isWindow(window); }
 
 bool destroyWindow(Window* window) {

@@ -354,6 +354,8 @@ constexpr std::int32_t kCwUseDefault = std::int32_t(0x80000000u);
 Window* createWindow(const char* className, const char* title, std::uint32_t style, std::int32_t x,
                      std::int32_t y, std::int32_t width, std::int32_t height);
 bool showWindow(Window* window);
+// Gives the window a new title (shown at once for the display's window). false: no such window.
+bool setWindowText(Window* window, const char* text);
 bool updateWindow(Window* window);
 // Destroys the window; its procedure receives kMsgDestroy first.
 bool destroyWindow(Window* window);

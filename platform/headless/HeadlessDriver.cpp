@@ -8,9 +8,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/Png.h"
 #include "platform/Driver.h"
 #include "platform/Faults.h"
+#include "platform/Png.h"
 #include "platform/headless/KeyScript.h"
 
 namespace orvex::platform {
@@ -121,10 +121,11 @@ bool readKeyboard(std::uint8_t keys[256]) {
 std::uint32_t timeMs() { return state().clock; }
 void sleepMs(std::uint32_t ms) { state().clock += ms; }
 void hideCursor() {}
+void setTitle(const char*) {}
 
 constexpr Driver kHeadlessDriver = {
     "headless", open,         close,  setMode, present,    pumpEvents,
-    idle,       readKeyboard, timeMs, sleepMs, hideCursor,
+    idle,       readKeyboard, timeMs, sleepMs, hideCursor, setTitle,
 };
 
 }  // namespace

@@ -522,9 +522,13 @@ void hideCursor() {
     if (videoReady()) SDL_ShowCursor(SDL_DISABLE);
 }
 
+void setTitle(const char* title) {
+    if (state().window) SDL_SetWindowTitle(state().window, title);
+}
+
 constexpr Driver kSdlDriver = {
     "sdl", open,         close,  setMode, present,    pumpEvents,
-    idle,  readKeyboard, timeMs, sleepMs, hideCursor,
+    idle,  readKeyboard, timeMs, sleepMs, hideCursor, setTitle,
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "CoreFixtures.h"
 #include "core/Display.h"
 #include "core/Registries.h"
+#include "platform/Driver.h"
 #include "platform/Faults.h"
 
 namespace orvex {
@@ -95,6 +96,16 @@ TEST(BeginFrame, StartsFromABlackBackBufferOnlyWhenThereIsNoWorld) {
         beginFrame();
         EXPECT_FALSE(allBlack());
     }
+}
+
+TEST(WindowTitle, IsTheStartUpTitleUntilTheGameNamesItsWindow) {
+    HeadlessGame g;
+    EXPECT_STREQ(platform::windowTitle(mainWindow), "ORVEX Startup");
+    setWindowTitle("Rock Dodger");
+    EXPECT_STREQ(platform::windowTitle(mainWindow), "Rock Dodger");
+    platform::Window* other = platform::createWindow("STATIC", "x", 0, 0, 0, 0, 0);
+    platform::destroyWindow(other);
+    EXPECT_FALSE(platform::setWindowText(other, "gone"));
 }
 
 // The sprite walk of endFrame. Each case builds its sprites (added at the front unless
