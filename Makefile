@@ -15,7 +15,13 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the demo needs (the engine, the plug-in, the assets), quietly: the compiler's
+# lines go to a log that is shown when the build fails.
+run: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@echo "Building the demo (log in $(BUILD)/build-demo.log)"
+	@cmake --build $(BUILD) -j $(JOBS) --target AsteroidAnim >$(BUILD)/build-demo.log 2>&1 || \
+		{ tail -n 40 $(BUILD)/build-demo.log; exit 1; }
 	@cd $(BUILD)/demo && ./AsteroidAnim
 
 test: build
