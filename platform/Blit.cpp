@@ -79,19 +79,19 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
         copyRows(target, source, rowBytes, h);
         return kOk;
     }
-    const int mode = useSrcKey && useDestKey ? kernels::kBoth
-                     : useSrcKey             ? kernels::kSrcOnly
-                                             : kernels::kDestOnly;
+    const kernels::KeyMode mode = useSrcKey && useDestKey ? kernels::KeyMode::Both
+                                  : useSrcKey             ? kernels::KeyMode::Source
+                                                          : kernels::KeyMode::Destination;
     const kernels::InstructionSet& set = kernels::activeInstructionSet();
     switch (d.format) {
         case PixelFormat::Indexed8:
-            set.keyed8(target, source, w, h, mode, s.srcKey, d.destKey);
+            set.keyed8(target, source, w, h, nullptr, mode, s.srcKey, d.destKey);
             break;
         case PixelFormat::Rgb565:
-            set.keyed16(target, source, w, h, mode, s.srcKey, d.destKey);
+            set.keyed16(target, source, w, h, nullptr, mode, s.srcKey, d.destKey);
             break;
         case PixelFormat::Xrgb8888:
-            set.keyed32(target, source, w, h, mode, s.srcKey, d.destKey);
+            set.keyed32(target, source, w, h, nullptr, mode, s.srcKey, d.destKey);
             break;
     }
     return kOk;

@@ -1,12 +1,11 @@
 // The keyed inner loops of the fast blit for each instruction set, and the choice among
 // them. The default build must run on any x86-64, so the AVX2 and AVX-512 versions are
-// compiled for their units alone and taken only where the processor reports them; every
-// other processor gets the portable loops (vectorised for SSE2 on x86-64).
-#pragma GCC optimize("O3")
+// compiled for their functions alone (target attributes) and taken only where the
+// processor reports them; every other processor gets the portable loop (vectorised for
+// SSE2 on x86-64). The build compiles this file at -O3 whatever the build type.
+#include "platform/BlitKernels.h"
 
 #include <mutex>
-
-#include "platform/BlitKernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVEX_BLIT_X86 1
@@ -17,16 +16,29 @@ namespace orvex::platform::kernels {
 
 namespace {
 
-template <class T>
-void portable(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode, std::uint32_t srcKey,
-              std::uint32_t destKey) {
-    if (mode == kSrcOnly)
-        srcKeyed<T>(d, s, w, h, T(srcKey));
-    else if (mode == kDestOnly)
-        destKeyed<T>(d, s, w, h, T(destKey));
-    else
-        bothKeyed<T>(d, s, w, h, T(srcKey), T(destKey));
+// One instruction set's rows in one key mode: Rows<T, Mode>::run(d, s, w, h, rows, keys).
+// byMode turns the run-time mode into the compile-time one.
+template <template <class, KeyMode> class Rows, class T>
+void byMode(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* rows, KeyMode mode,
+            std::uint32_t srcKey, std::uint32_t destKey) {
+    switch (mode) {
+        case KeyMode::Source:
+            return Rows<T, KeyMode::Source>::run(d, s, w, h, rows, T(srcKey), T(destKey));
+        case KeyMode::Destination:
+            return Rows<T, KeyMode::Destination>::run(d, s, w, h, rows, T(srcKey), T(destKey));
+        case KeyMode::Both:
+            return Rows<T, KeyMode::Both>::run(d, s, w, h, rows, T(srcKey), T(destKey));
+    }
 }
+
+template <class T, KeyMode Mode>
+struct PortableRows {
+    static void run(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* rows,
+                    T srcKey, T destKey) {
+        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();)
+            selectRow<Mode, T>(walk.target, walk.source, walk.count, srcKey, destKey);
+    }
+};
 
 #if ORVEX_BLIT_X86
 
@@ -34,7 +46,7 @@ void portable(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode, s
 #define ORVEX_AVX512 __attribute__((target("avx512f,avx512bw,avx2"), always_inline)) inline
 
 // ---- AVX2: 32 bytes a step, blends; a row's last step overlaps the one before it ----
-// (the select is idempotent, so pixels done twice come out the same)
+// (the rule gives the same answer for a pixel done twice, so the overlap is harmless)
 
 template <class T>
 ORVEX_AVX2 __m256i broadcast256(T v) {
@@ -56,56 +68,45 @@ ORVEX_AVX2 __m256i equal256(__m256i a, __m256i b) {
         return _mm256_cmpeq_epi32(a, b);
 }
 
-template <class T, int Mode>
-ORVEX_AVX2 void step256(T* d, const T* s, __m256i sk, __m256i dk) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    __m256i take;  // all ones where the source pixel goes in
-    if constexpr (Mode == kSrcOnly) {
-        take = _mm256_xor_si256(equal256<T>(sv, sk), _mm256_set1_epi8(-1));
-    } else if constexpr (Mode == kDestOnly) {
-        take = equal256<T>(dv, dk);
-    } else {
-        take = _mm256_andnot_si256(equal256<T>(sv, sk), equal256<T>(dv, dk));
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(dv, sv, take));
-}
+template <class T, KeyMode Mode>
+struct Avx2Row {
+    __m256i sk, dk;
+    T srcKey, destKey;
 
-template <class T, int Mode>
-__attribute__((target("avx2"))) void rows256(Plane dst, ConstPlane src, std::int32_t w,
-                                             std::int32_t h, T srcKey, T destKey) {
-    constexpr std::int32_t lanes = 32 / sizeof(T);
-    if (w < lanes) {  // too narrow for one step
-        if constexpr (Mode == kSrcOnly)
-            srcKeyed<T>(dst, src, w, h, srcKey);
-        else if constexpr (Mode == kDestOnly)
-            destKeyed<T>(dst, src, w, h, destKey);
+    // takesSource, 32 bytes at a time: all ones where the source pixel goes in.
+    ORVEX_AVX2 void step(T* d, const T* s) const {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        __m256i take;
+        if constexpr (Mode == KeyMode::Source)
+            take = _mm256_xor_si256(equal256<T>(sv, sk), _mm256_set1_epi8(-1));
+        else if constexpr (Mode == KeyMode::Destination)
+            take = equal256<T>(dv, dk);
         else
-            bothKeyed<T>(dst, src, w, h, srcKey, destKey);
-        return;
+            take = _mm256_andnot_si256(equal256<T>(sv, sk), equal256<T>(dv, dk));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(dv, sv, take));
     }
-    const __m256i sk = broadcast256<T>(srcKey), dk = broadcast256<T>(destKey);
-    for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h)
-            prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
-        T* d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
-        const T* s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
-        std::int32_t i = 0;
-        for (; i + lanes <= w; i += lanes) step256<T, Mode>(d + i, s + i, sk, dk);
-        if (i < w) step256<T, Mode>(d + w - lanes, s + w - lanes, sk, dk);
-    }
-}
 
-template <class T>
-__attribute__((target("avx2"))) void avx2(Plane d, ConstPlane s, std::int32_t w, std::int32_t h,
-                                          int mode, std::uint32_t srcKey, std::uint32_t destKey) {
-    if (mode == kSrcOnly)
-        rows256<T, kSrcOnly>(d, s, w, h, T(srcKey), T(destKey));
-    else if (mode == kDestOnly)
-        rows256<T, kDestOnly>(d, s, w, h, T(srcKey), T(destKey));
-    else
-        rows256<T, kBoth>(d, s, w, h, T(srcKey), T(destKey));
-}
+    ORVEX_AVX2 void operator()(T* d, const T* s, std::int32_t n) const {
+        constexpr std::int32_t lanes = 32 / sizeof(T);
+        if (n < lanes) return selectRow<Mode, T>(d, s, n, srcKey, destKey);
+        std::int32_t i = 0;
+        for (; i + lanes <= n; i += lanes) step(d + i, s + i);
+        if (i < n) step(d + n - lanes, s + n - lanes);
+    }
+};
+
+template <class T, KeyMode Mode>
+struct Avx2Rows {
+    __attribute__((target("avx2"))) static void run(Plane d, ConstPlane s, std::int32_t w,
+                                                    std::int32_t h, const Extent* rows, T srcKey,
+                                                    T destKey) {
+        const Avx2Row<T, Mode> row{broadcast256<T>(srcKey), broadcast256<T>(destKey), srcKey,
+                                   destKey};
+        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();)
+            row(walk.target, walk.source, walk.count);
+    }
+};
 
 // ---- AVX-512: 64 bytes a step, masked stores; the row's tail is a masked step ----
 
@@ -179,65 +180,56 @@ ORVEX_AVX512 typename Lanes512<T>::Mask unequal512(typename Lanes512<T>::Mask m,
         return _mm512_mask_cmpneq_epi32_mask(m, a, b);
 }
 
-// `within` masks the lanes of the row; only the lanes that take the source are stored,
-// so the source-key mode never reads the target at all.
-template <class T, int Mode>
-ORVEX_AVX512 void step512(typename Lanes512<T>::Mask within, T* d, const T* s, __m512i sk,
-                          __m512i dk) {
-    const __m512i sv = load512<T>(within, s);
-    typename Lanes512<T>::Mask take;
-    if constexpr (Mode == kSrcOnly) {
-        take = unequal512<T>(within, sv, sk);
-    } else {
-        const __m512i dv = load512<T>(within, d);
-        take = equal512<T>(within, dv, dk);
-        if constexpr (Mode == kBoth) take = unequal512<T>(take, sv, sk);
-    }
-    store512<T>(take, d, sv);
-}
-
-template <class T, int Mode>
-__attribute__((target("avx512f,avx512bw,avx2"))) void rows512(Plane dst, ConstPlane src,
-                                                              std::int32_t w, std::int32_t h,
-                                                              T srcKey, T destKey) {
+template <class T, KeyMode Mode>
+struct Avx512Row {
     using Mask = typename Lanes512<T>::Mask;
-    constexpr std::int32_t lanes = Lanes512<T>::count;
-    const Mask all = Mask(~std::uint64_t(0));
-    const std::int32_t rest = w % lanes;
-    const Mask tail = Mask(rest == 0 ? 0 : (std::uint64_t(1) << rest) - 1);
-    const std::int32_t whole = w - rest;
-    const __m512i sk = broadcast512<T>(srcKey), dk = broadcast512<T>(destKey);
-    for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h)
-            prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
-        T* d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
-        const T* s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
-        for (std::int32_t i = 0; i < whole; i += lanes) step512<T, Mode>(all, d + i, s + i, sk, dk);
-        if (rest) step512<T, Mode>(tail, d + whole, s + whole, sk, dk);
-    }
-}
+    __m512i sk, dk;
 
-template <class T>
-__attribute__((target("avx512f,avx512bw,avx2"))) void avx512(Plane d, ConstPlane s, std::int32_t w,
-                                                             std::int32_t h, int mode,
-                                                             std::uint32_t srcKey,
-                                                             std::uint32_t destKey) {
-    if (mode == kSrcOnly)
-        rows512<T, kSrcOnly>(d, s, w, h, T(srcKey), T(destKey));
-    else if (mode == kDestOnly)
-        rows512<T, kDestOnly>(d, s, w, h, T(srcKey), T(destKey));
-    else
-        rows512<T, kBoth>(d, s, w, h, T(srcKey), T(destKey));
-}
+    // takesSource on the lanes `within` marks; only the lanes that take the source are
+    // stored, so the source-key mode never reads the target at all.
+    ORVEX_AVX512 void step(Mask within, T* d, const T* s) const {
+        const __m512i sv = load512<T>(within, s);
+        Mask take;
+        if constexpr (Mode == KeyMode::Source) {
+            take = unequal512<T>(within, sv, sk);
+        } else {
+            const __m512i dv = load512<T>(within, d);
+            take = equal512<T>(within, dv, dk);
+            if constexpr (Mode == KeyMode::Both) take = unequal512<T>(take, sv, sk);
+        }
+        store512<T>(take, d, sv);
+    }
+
+    ORVEX_AVX512 void operator()(T* d, const T* s, std::int32_t n) const {
+        constexpr std::int32_t lanes = Lanes512<T>::count;
+        std::int32_t i = 0;
+        for (; i + lanes <= n; i += lanes) step(Mask(~std::uint64_t(0)), d + i, s + i);
+        if (i < n) step(Mask((std::uint64_t(1) << (n - i)) - 1), d + i, s + i);
+    }
+};
+
+template <class T, KeyMode Mode>
+struct Avx512Rows {
+    __attribute__((target("avx512f,avx512bw,avx2"))) static void run(Plane d, ConstPlane s,
+                                                                     std::int32_t w, std::int32_t h,
+                                                                     const Extent* rows, T srcKey,
+                                                                     T destKey) {
+        const Avx512Row<T, Mode> row{broadcast512<T>(srcKey), broadcast512<T>(destKey)};
+        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();)
+            row(walk.target, walk.source, walk.count);
+    }
+};
 
 #endif  // ORVEX_BLIT_X86
 
-const InstructionSet kPortable{"portable", portable<std::uint8_t>, portable<std::uint16_t>,
-                               portable<std::uint32_t>};
+const InstructionSet kPortable{"portable", byMode<PortableRows, std::uint8_t>,
+                               byMode<PortableRows, std::uint16_t>,
+                               byMode<PortableRows, std::uint32_t>};
 #if ORVEX_BLIT_X86
-const InstructionSet kAvx2{"avx2", avx2<std::uint8_t>, avx2<std::uint16_t>, avx2<std::uint32_t>};
-const InstructionSet kAvx512{"avx512", avx512<std::uint8_t>, avx512<std::uint16_t>,
-                             avx512<std::uint32_t>};
+const InstructionSet kAvx2{"avx2", byMode<Avx2Rows, std::uint8_t>, byMode<Avx2Rows, std::uint16_t>,
+                           byMode<Avx2Rows, std::uint32_t>};
+const InstructionSet kAvx512{"avx512", byMode<Avx512Rows, std::uint8_t>,
+                             byMode<Avx512Rows, std::uint16_t>, byMode<Avx512Rows, std::uint32_t>};
 #endif
 
 struct Choice {
@@ -281,5 +273,7 @@ bool useInstructionSet(const std::string& name) {
     }
     return false;
 }
+
+std::vector<std::string> knownInstructionSets() { return {"avx512", "avx2", "portable"}; }
 
 }  // namespace orvex::platform::kernels

@@ -1,7 +1,8 @@
-// Internal to platform/: the inner loops of the fast blit. The portable loops below are a
-// branchless select per pixel over rows that never alias, which the compiler turns into
-// vector compares and blends. Blit.cpp also builds hand-written AVX2 and AVX-512 versions
-// and picks the widest one the processor has when the first blit runs.
+// Internal to platform/: the inner loops of the fast blit. One rule says which pixels a
+// keyed blit writes (takesSource); the portable loop applies it pixel by pixel as a
+// branchless select that the compiler turns into vector compares and blends, and
+// BlitKernels.cpp applies the same rule with AVX2 and AVX-512 and picks the widest
+// version the processor has when the first blit runs.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,26 @@ struct ConstPlane {
     std::ptrdiff_t pitch;
 };
 
-enum KeyMode { kSrcOnly, kDestOnly, kBoth };
+enum class KeyMode { Source, Destination, Both };
+
+// True where the source pixel goes in: with the source key, source pixels equal to it are
+// skipped; with the destination key, only target pixels equal to it are written; with
+// both, a pixel is written where the target shows its key and the source does not.
+template <KeyMode Mode, class T>
+inline __attribute__((always_inline)) bool takesSource(T source, T target, T srcKey, T destKey) {
+    if constexpr (Mode == KeyMode::Source)
+        return source != srcKey;
+    else if constexpr (Mode == KeyMode::Destination)
+        return target == destKey;
+    else
+        return (target == destKey) & (source != srcKey);  // no branch: stays a vector mask
+}
+
+// The columns of one row that can hold anything to draw, relative to the rectangle's
+// left edge; begin >= end for a row with nothing to draw.
+struct Extent {
+    std::int32_t begin, end;
+};
 
 // Tiles and sprites touch short rows far apart in a screen that does not stay in the
 // cache: the processor's own prefetch does not see that pattern coming, so every loop
@@ -32,57 +52,68 @@ inline __attribute__((always_inline)) void prefetchRow(const std::uint8_t* row, 
     __builtin_prefetch(row + bytes - 1, 1, 3);
 }
 
-// Source key: source pixels equal to srcKey are skipped.
+// Walks the rows of a w x h blit, each confined to its extent when `rows` is given
+// (nullptr: whole rows), and prefetches the target rows ahead:
+//     for (RowWalk<T> walk(d, s, w, h, rows); walk.next();) row(walk.target, walk.source,
+//     walk.count);
+// A walker rather than a function taking the row's work, so that the work, compiled for
+// one instruction set, can be inlined into a loop compiled for the same set.
 template <class T>
-inline __attribute__((always_inline)) void srcKeyed(Plane dst, ConstPlane src, std::int32_t w,
-                                                    std::int32_t h, T srcKey) {
-    for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h)
-            prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
-        T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
-        const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
-        for (std::int32_t i = 0; i < w; ++i) {
-            const T sv = s[i], dv = d[i];
-            d[i] = sv != srcKey ? sv : dv;
+struct RowWalk {
+    RowWalk(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* extents)
+        : dst(d), src(s), width(w), height(h), rows(extents) {}
+
+    inline __attribute__((always_inline)) bool next() {
+        while (++y < height) {
+            const std::int32_t ahead = y + kPrefetchRows;
+            if (ahead < height) {
+                const Extent e = extentOf(ahead);
+                if (e.begin < e.end)
+                    prefetchRow(dst.pixels + ahead * dst.pitch +
+                                    std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T)),
+                                std::size_t(e.end - e.begin) * sizeof(T));
+            }
+            const Extent e = extentOf(y);
+            if (e.begin >= e.end) continue;
+            target = reinterpret_cast<T*>(dst.pixels + y * dst.pitch) + e.begin;
+            source = reinterpret_cast<const T*>(src.pixels + y * src.pitch) + e.begin;
+            count = e.end - e.begin;
+            return true;
         }
+        return false;
+    }
+
+    T* target = nullptr;
+    const T* source = nullptr;
+    std::int32_t count = 0;
+
+private:
+    inline __attribute__((always_inline)) Extent extentOf(std::int32_t row) const {
+        return rows ? rows[row] : Extent{0, width};
+    }
+
+    Plane dst;
+    ConstPlane src;
+    std::int32_t width, height;
+    const Extent* rows;
+    std::int32_t y = -1;
+};
+
+// The rule applied pixel by pixel; rows of source and target never alias.
+template <KeyMode Mode, class T>
+inline __attribute__((always_inline)) void selectRow(T* __restrict d, const T* __restrict s,
+                                                     std::int32_t n, T srcKey, T destKey) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        const T sv = s[i], dv = d[i];
+        d[i] = takesSource<Mode>(sv, dv, srcKey, destKey) ? sv : dv;
     }
 }
 
-// Destination key: only target pixels equal to destKey are written.
-template <class T>
-inline __attribute__((always_inline)) void destKeyed(Plane dst, ConstPlane src, std::int32_t w,
-                                                     std::int32_t h, T destKey) {
-    for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h)
-            prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
-        T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
-        const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
-        for (std::int32_t i = 0; i < w; ++i) {
-            const T sv = s[i], dv = d[i];
-            d[i] = dv == destKey ? sv : dv;
-        }
-    }
-}
-
-// Both keys: a pixel is written where the target shows its key and the source does not.
-template <class T>
-inline __attribute__((always_inline)) void bothKeyed(Plane dst, ConstPlane src, std::int32_t w,
-                                                     std::int32_t h, T srcKey, T destKey) {
-    for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h)
-            prefetchRow(dst.pixels + (y + kPrefetchRows) * dst.pitch, std::size_t(w) * sizeof(T));
-        T* __restrict d = reinterpret_cast<T*>(dst.pixels + y * dst.pitch);
-        const T* __restrict s = reinterpret_cast<const T*>(src.pixels + y * src.pitch);
-        for (std::int32_t i = 0; i < w; ++i) {
-            const T sv = s[i], dv = d[i];
-            d[i] = (dv == destKey) & (sv != srcKey) ? sv : dv;
-        }
-    }
-}
-
-// One keyed blit of w x h pixels of one width (1, 2 or 4 bytes).
-using KeyedBlit = void (*)(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, int mode,
-                           std::uint32_t srcKey, std::uint32_t destKey);
+// One keyed blit of w x h pixels of one width (1, 2 or 4 bytes); `rows` (or nullptr for
+// whole rows) confines each row's work.
+using KeyedBlit = void (*)(Plane d, ConstPlane s, std::int32_t w, std::int32_t h,
+                           const Extent* rows, KeyMode mode, std::uint32_t srcKey,
+                           std::uint32_t destKey);
 
 struct InstructionSet {
     const char* name;
@@ -93,8 +124,10 @@ struct InstructionSet {
 std::vector<const InstructionSet*> supportedInstructionSets();
 // The variant in use (the widest supported one unless chosen otherwise).
 const InstructionSet& activeInstructionSet();
-// Benchmarks and tests: use the named variant (empty: the widest again). false when this
-// processor cannot run it; the choice is then unchanged.
+// Use the named variant (empty: the widest again). false when this processor cannot run
+// it or the name is unknown; the choice is then unchanged.
 bool useInstructionSet(const std::string& name);
+// The names of every variant this build holds, supported here or not.
+std::vector<std::string> knownInstructionSets();
 
 }  // namespace orvex::platform::kernels
