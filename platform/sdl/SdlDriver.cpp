@@ -21,6 +21,7 @@
 #include "platform/Png.h"
 #include "platform/ScreenshotName.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/sdl/HeldKeys.h"
 #include "platform/sdl/X11Connection.h"
 
 namespace orvex::platform {
@@ -46,6 +47,7 @@ struct SdlState {
     // The display holds a reference on the primary until the driver is closed.
     const Surface::Impl* shown = nullptr;
     const Palette* shownPalette = nullptr;
+    HeldKeys keys;  // from the key events; what the keyboard snapshot reads
 };
 
 SdlState& state() {
@@ -215,6 +217,7 @@ bool open() {
         return false;
     }
     if (video && std::strcmp(video, "x11") == 0) endOnLostDisplay();
+    s.keys.clear();
     s.open = true;
     return true;
 }
@@ -433,6 +436,7 @@ void pumpEvents() {
     if (!videoReady()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        state().keys.onEvent(event);
         switch (event.type) {
             case SDL_QUIT:
                 queueClose();
@@ -503,11 +507,9 @@ void idle() {
 bool readKeyboard(std::uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     if (!videoReady()) return true;
-    int count = 0;
-    const Uint8* held = SDL_GetKeyboardState(&count);
-    if (!held) return false;
+    const HeldKeys& held = state().keys;
     for (const ScancodeKey& k : kScancodeKeys)
-        if (int(k.scancode) < count && held[k.scancode]) keys[k.key] = 0x80;
+        if (held.isHeld(k.scancode)) keys[k.key] = 0x80;
     return true;
 }
 

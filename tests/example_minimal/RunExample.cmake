@@ -3,10 +3,7 @@
 # it writes on each stream and its exit code.
 # Inputs: PROGRAM, WORK_DIR.
 
-set(banner "Orvex 2D game engine\nFull-screen page-flipped display, fixed-step frames, sprites and worlds\n")
-set(shutdown_out "Destructing objects that still exist\nRemoving remaining sprites\nRemoving remaining directional images\nRemoving remaining animations\nRemoving remaining images\nRemoving remaining pictures\nAutomatic object destruction complete.\n")
-set(exit_line "Game exit detected - posting quit message\n")
-set(destructor_lines "OrvexGame base destructor called\nOrvexGame base destructor finished\n")
+include(${CMAKE_CURRENT_LIST_DIR}/../support/EngineLines.cmake)
 
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(failures 0)
