@@ -5,6 +5,7 @@
 
 #include "platform/Driver.h"
 #include "platform/Faults.h"
+#include "platform/StopSignals.h"
 #include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
@@ -133,6 +134,7 @@ Result createDisplay(Display** out) {
     if (faults().createDisplay) return failWith(kErrGeneric, "display refused (fault injected)");
     DisplayState& s = state();
     if (s.openCount == 0) {
+        catchStopSignals();
         const Driver& driver = selectDriver();
         if (!driver.open()) return kErrNoDisplay;
     }

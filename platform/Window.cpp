@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Driver.h"
+#include "platform/StopSignals.h"
 
 namespace orvex::platform {
 
@@ -109,6 +110,7 @@ std::intptr_t defaultWindowProcedure(Window* window, std::uint32_t message, std:
 }
 
 bool peekMessage(Message* out) {
+    deliverStopSignal();
     auto& q = state().queue;
     if (q.empty()) {
         const Driver& driver = activeDriver();

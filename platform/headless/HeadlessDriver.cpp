@@ -11,6 +11,7 @@
 #include "platform/Driver.h"
 #include "platform/Faults.h"
 #include "platform/Png.h"
+#include "platform/StopSignals.h"
 #include "platform/headless/KeyScript.h"
 
 namespace orvex::platform {
@@ -160,6 +161,7 @@ std::uint32_t keyboardReads() { return state().keyboardReads; }
 void reset() {
     state() = HeadlessState{};
     clearWindowsAndQueue();
+    forgetStopSignal();
     // ORVEX_INPUT and ORVEX_CAPTURE_FRAMES are read again when the driver next opens.
 }
 

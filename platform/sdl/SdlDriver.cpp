@@ -200,6 +200,8 @@ bool open() {
             "(ORVEX_DRIVER=headless runs without a display)");
         return false;
     }
+    // The engine catches SIGINT and SIGTERM itself, on every driver.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         setErrorDetail(std::string("no display could be opened: ") + SDL_GetError());
         return false;

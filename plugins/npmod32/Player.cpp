@@ -23,7 +23,8 @@ constexpr int kChannels = 2;
 // Plain POSIX reads: nothing here may throw across the plug-in's C boundary, and a
 // directory or a device is no module.
 bool readWholeFile(const char* fileName, std::vector<char>* out) {
-    const int fd = open(fileName, O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO must not wait for a writer that never comes.
+    const int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
@@ -151,6 +152,9 @@ void Player::setPositionMs(std::int32_t position) {
 
 void Player::openOutput() {
     QuietSdlLog quiet;
+    // SIGINT and SIGTERM belong to the host program, which ends its game on them; SDL's
+    // own handlers would turn them into events that nobody here reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return goSilent();
     audioInitialised_ = true;
 

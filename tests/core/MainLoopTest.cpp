@@ -2,6 +2,7 @@
 // paths and the frame-rate line.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -113,19 +114,26 @@ TEST(MainLoop, RequestExitInFrameEndsAfterThatFrameWithOneLine) {
                                                "Main function returning"}));
 }
 
+// SIGINT and SIGTERM close the window too, before the next frame.
 TEST(MainLoop, ClosingTheWindowEndsWithoutTheExitLine) {
     struct Case {
         const char* how;
         bool fromScript;
+        int signal;  // 0: a close message posted by the game
     };
-    for (const Case& c : {Case{"script close", true}, Case{"posted close", false}}) {
+    for (const Case& c : {Case{"script close", true, 0}, Case{"posted close", false, 0},
+                          Case{"SIGINT", false, SIGINT}, Case{"SIGTERM", false, SIGTERM}}) {
         SCOPED_TRACE(c.how);
         TimedGame t;
         if (c.fromScript) {
             ASSERT_TRUE(headless::setScript("2 close\n"));
         } else {
-            t.each = [](int k) {
-                if (k == 2) platform::postMessage(mainWindow, platform::kMsgClose, 0, 0);
+            t.each = [&c](int k) {
+                if (k != 2) return;
+                if (c.signal != 0)
+                    std::raise(c.signal);
+                else
+                    platform::postMessage(mainWindow, platform::kMsgClose, 0, 0);
             };
         }
         RunResult r = runCaptured();
