@@ -7,6 +7,7 @@
 
 #include "platform/BlitKernels.h"
 #include "platform/Faults.h"
+#include "platform/OpaqueSpans.h"
 #include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
@@ -28,6 +29,18 @@ void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
         if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
         std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
     }
+}
+
+// The opaque spans of a source-keyed blit's source, or nullptr to go without: a table is
+// built on the second keyed read since the pixels last changed, never while the surface
+// is locked (its pixels may be changing under the caller's pointer).
+const OpaqueSpans* spansOf(Surface::Impl& s) {
+    if (s.locked) return nullptr;
+    if (s.spans && s.spans->key() == s.srcKey) return s.spans.get();
+    if (++s.keyedReadsSinceChange < 2) return nullptr;
+    s.spans =
+        OpaqueSpans::build(s.pixels, s.pitch, s.width, s.height, bytesPerPixel(s.format), s.srcKey);
+    return s.spans.get();
 }
 
 bool rectInside(const Rect& r, std::int32_t w, std::int32_t h) {
@@ -57,6 +70,29 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     ConstPlane source{s.row(from.top) + std::size_t(from.left) * bpp, s.pitch};
     Plane target{d.row(y) + std::size_t(x) * bpp, d.pitch};
 
+    const bool useSrcKey = (flags & kBltFastSrcColorKey) && s.hasSrcKey;
+    const bool useDestKey = (flags & kBltFastDestColorKey) && d.hasDestKey;
+
+    // With the source key, only the columns of each row where the source differs from
+    // its key can change the target (in both keyed modes), and a rectangle with none
+    // costs nothing more.
+    const kernels::Extent* rows = nullptr;
+    if (useSrcKey) {
+        if (const OpaqueSpans* spans = spansOf(s)) {
+            static thread_local std::vector<kernels::Extent> extents;
+            if (extents.size() < std::size_t(h)) {
+                try {
+                    extents.resize(std::size_t(h));
+                } catch (const std::bad_alloc&) {
+                    return kErrOutOfMemory;
+                }
+            }
+            if (!spans->extents(from, extents.data())) return kOk;
+            rows = extents.data();
+        }
+    }
+    d.pixelsChanged();
+
     // A blit within one surface whose rectangles overlap reads from a copy of the source.
     std::vector<std::uint8_t> scratch;
     if (src == this) {
@@ -73,8 +109,6 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
         }
     }
 
-    const bool useSrcKey = (flags & kBltFastSrcColorKey) && s.hasSrcKey;
-    const bool useDestKey = (flags & kBltFastDestColorKey) && d.hasDestKey;
     if (!useSrcKey && !useDestKey) {
         copyRows(target, source, rowBytes, h);
         return kOk;
@@ -85,13 +119,13 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     const kernels::InstructionSet& set = kernels::activeInstructionSet();
     switch (d.format) {
         case PixelFormat::Indexed8:
-            set.keyed8(target, source, w, h, nullptr, mode, s.srcKey, d.destKey);
+            set.keyed8(target, source, w, h, rows, mode, s.srcKey, d.destKey);
             break;
         case PixelFormat::Rgb565:
-            set.keyed16(target, source, w, h, nullptr, mode, s.srcKey, d.destKey);
+            set.keyed16(target, source, w, h, rows, mode, s.srcKey, d.destKey);
             break;
         case PixelFormat::Xrgb8888:
-            set.keyed32(target, source, w, h, nullptr, mode, s.srcKey, d.destKey);
+            set.keyed32(target, source, w, h, rows, mode, s.srcKey, d.destKey);
             break;
     }
     return kOk;

@@ -8,9 +8,9 @@
 
 #include "platform/Bitmap.h"
 #include "platform/DeviceContextImpl.h"
-#include "platform/Text.h"
 #include "platform/Faults.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/Text.h"
 
 namespace orvex::platform {
 
@@ -31,6 +31,7 @@ std::uint32_t readPixel(Surface::Impl& s, std::int32_t x, std::int32_t y) {
 }
 
 void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
+    if (s.spans) s.pixelsChanged();
     std::uint8_t* row = s.row(y);
     switch (s.format) {
         case PixelFormat::Indexed8:
@@ -47,6 +48,7 @@ void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t 
 
 void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
               std::uint32_t value) {
+    if (s.spans) s.pixelsChanged();
     std::uint8_t* row = s.row(y);
     switch (s.format) {
         case PixelFormat::Indexed8:

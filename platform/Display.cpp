@@ -258,6 +258,8 @@ Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
     // A page flip: the two surfaces trade their memory, nothing is copied.
     std::swap(front.storage, rear.storage);
     std::swap(front.pixels, rear.pixels);
+    front.pixelsChanged();
+    rear.pixelsChanged();
     activeDriver().present(front, screenPalette());
     return kOk;
 }

@@ -77,13 +77,17 @@ std::int32_t Surface::width() const { return impl_->width; }
 std::int32_t Surface::height() const { return impl_->height; }
 PixelFormat Surface::format() const { return impl_->format; }
 std::int32_t Surface::pitch() const { return impl_->pitch; }
-std::uint8_t* Surface::pixels() { return impl_->pixels; }
+std::uint8_t* Surface::pixels() {
+    impl_->pixelsChanged();  // the caller may write through it
+    return impl_->pixels;
+}
 const std::uint8_t* Surface::pixels() const { return impl_->pixels; }
 
 Result Surface::setColorKey(std::uint32_t which, const ColorKey* key) {
     if (which != kColorKeySrcBlt && which != kColorKeyDestBlt) return kErrInvalidParams;
     if (faults().setColorKey) return kErrGeneric;
     const bool source = which == kColorKeySrcBlt;
+    if (source) impl_->pixelsChanged();
     bool& has = source ? impl_->hasSrcKey : impl_->hasDestKey;
     std::uint32_t& value = source ? impl_->srcKey : impl_->destKey;
     if (!key) {
@@ -115,6 +119,7 @@ Result Surface::lock(LockedSurface* out) {
         return kErrWasStillDrawing;
     }
     impl_->locked = true;
+    impl_->pixelsChanged();
     out->pixels = impl_->pixels;
     out->pitch = impl_->pitch;
     out->rgbBitCount = std::uint32_t(bitsPerPixel(impl_->format));
@@ -124,6 +129,7 @@ Result Surface::lock(LockedSurface* out) {
 Result Surface::unlock() {
     if (!impl_->locked) return kErrNotLocked;
     impl_->locked = false;
+    impl_->pixelsChanged();  // written while locked
     return kOk;
 }
 
@@ -140,6 +146,7 @@ Result Surface::getDC(DeviceContext** out) {
         return kErrOutOfMemory;
     }
     ++impl_->dcCount;
+    impl_->pixelsChanged();
     *out = dc;
     return kOk;
 }
@@ -147,6 +154,7 @@ Result Surface::getDC(DeviceContext** out) {
 Result Surface::releaseDC(DeviceContext* dc) {
     if (!dc || dc->impl()->surface != this) return kErrInvalidParams;
     --impl_->dcCount;
+    impl_->pixelsChanged();  // drawn on through the context
     delete dc;  // freed even when the fault is set, so that a failing release leaks nothing
     if (faults().releaseDC) return kErrGeneric;
     return kOk;

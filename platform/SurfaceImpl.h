@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/OpaqueSpans.h"
 #include "platform/platform.h"
 
 namespace orvex::platform {
@@ -23,6 +25,17 @@ struct Surface::Impl {
     bool hasDestKey = false;
     std::uint32_t srcKey = 0;
     std::uint32_t destKey = 0;
+
+    // Where the pixels differ from srcKey, for source-keyed blits from this surface; built
+    // on the second such blit after a change (a picture drawn once per change, like the
+    // back buffer, is not worth a table) and dropped by every write.
+    std::unique_ptr<OpaqueSpans> spans;
+    int keyedReadsSinceChange = 0;
+    // Every path that writes the pixels or changes the source key calls this.
+    void pixelsChanged() {
+        spans.reset();
+        keyedReadsSinceChange = 0;
+    }
 
     std::uint32_t caps = 0;  // kCaps... bits it was made with
     bool locked = false;

@@ -1,0 +1,244 @@
+// Source-keyed blits through a picture's opaque-span table give the same pixels as the
+// plain keyed loop: on every kind of content, for rectangles that do and do not line up
+// with the table's column blocks, in both modes that use the source key, and after every
+// kind of write to the picture (each must drop the table, or the blit would draw what
+// the picture used to hold).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "SurfaceHelpers.h"
+#include "platform/SurfaceImpl.h"
+
+using namespace orvex::platform;
+using orvex::testing::fill;
+using orvex::testing::makeSurface;
+using orvex::testing::rawPixel;
+using orvex::testing::setRawPixel;
+using orvex::testing::snapshot;
+using orvex::testing::SurfacePtr;
+
+namespace {
+
+constexpr std::uint32_t kSrcKey = 0x21, kDestKey = 0x42;
+constexpr std::int32_t kW = 200, kH = 150;
+
+// The picture content classes the engine meets: shapes with large opaque areas, a few
+// scattered pixels, per-pixel noise, nothing at all, everything.
+enum class Content { Dense, Sparse, Noise, Empty, Full };
+
+void paint(Surface& s, Content content, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    for (std::int32_t y = 0; y < s.height(); ++y)
+        for (std::int32_t x = 0; x < s.width(); ++x) {
+            bool opaque = false;
+            switch (content) {
+                case Content::Dense: {
+                    const int cx = x % 64 - 32, cy = y % 64 - 32;  // one disc per 64 x 64 cell
+                    const int ex = x - 120, ey = (y - 70) * 2;     // and an ellipse across cells
+                    opaque = cx * cx + cy * cy < 900 || ex * ex + ey * ey < 3000;
+                    break;
+                }
+                case Content::Sparse:
+                    opaque = random() % 50 == 0;
+                    break;
+                case Content::Noise:
+                    opaque = random() % 2 == 0;
+                    break;
+                case Content::Empty:
+                    break;
+                case Content::Full:
+                    opaque = true;
+                    break;
+            }
+            setRawPixel(s, x, y, opaque ? 1 + random() % 200 : kSrcKey);
+        }
+}
+
+SurfacePtr keyedSource(PixelFormat f, Content content) {
+    SurfacePtr s = makeSurface(kW, kH, f);
+    paint(*s, content, 7);
+    const ColorKey key{kSrcKey, kSrcKey};
+    EXPECT_EQ(s->setColorKey(kColorKeySrcBlt, &key), kOk);
+    return s;
+}
+
+SurfacePtr target(PixelFormat f) {
+    SurfacePtr t = makeSurface(kW, kH, f);
+    std::mt19937 random(11);
+    for (std::int32_t y = 0; y < kH; ++y)
+        for (std::int32_t x = 0; x < kW; ++x)
+            setRawPixel(*t, x, y, random() % 3 == 0 ? kDestKey : 100 + random() % 100);
+    const ColorKey key{kDestKey, kDestKey};
+    EXPECT_EQ(t->setColorKey(kColorKeyDestBlt, &key), kOk);
+    return t;
+}
+
+// What a keyed blit of r from src to (x, y) of dst must leave, pixel by pixel.
+std::vector<std::uint32_t> expected(const Surface& src, const Surface& dst, const Rect& r,
+                                    std::int32_t x, std::int32_t y, std::uint32_t flags) {
+    std::vector<std::uint32_t> out = snapshot(dst);
+    for (std::int32_t ty = y; ty < y + r.bottom - r.top; ++ty)
+        for (std::int32_t tx = x; tx < x + r.right - r.left; ++tx) {
+            std::uint32_t& d = out[std::size_t(ty) * std::size_t(dst.width()) + std::size_t(tx)];
+            const std::uint32_t s = rawPixel(src, r.left + tx - x, r.top + ty - y);
+            if (s != kSrcKey && (!(flags & kBltFastDestColorKey) || d == kDestKey)) d = s;
+        }
+    return out;
+}
+
+const Surface& constant(const SurfacePtr& s) { return *s; }  // reads that write nothing
+
+bool hasTable(const SurfacePtr& s) { return s->impl()->spans != nullptr; }
+
+const std::uint32_t kModes[] = {kBltFastSrcColorKey, kBltFastSrcColorKey | kBltFastDestColorKey};
+
+struct Placement {
+    const char* what;
+    Rect from;
+    std::int32_t x, y;
+};
+const Placement kPlacements[] = {
+    {"one aligned cell", {64, 0, 128, 64}, 10, 20},
+    {"a cell off the blocks", {37, 21, 101, 85}, 0, 0},
+    {"one column", {63, 5, 64, 149}, 199, 1},
+    {"a row across every block", {0, 99, 200, 100}, 0, 149},
+    {"the whole picture", {0, 0, 200, 150}, 0, 0},
+    {"the last partial block", {190, 140, 200, 150}, 3, 3},
+};
+
+}  // namespace
+
+TEST(OpaqueSpans, KeyedBlitsThroughTheTableMatchThePlainLoopOnEveryContent) {
+    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888})
+        for (Content content :
+             {Content::Dense, Content::Sparse, Content::Noise, Content::Empty, Content::Full})
+            for (const Placement& p : kPlacements)
+                for (std::uint32_t flags : kModes) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "format " << int(f) << " content " << int(content) << ", "
+                                 << p.what << ", flags " << flags);
+                    SurfacePtr src = keyedSource(f, content);
+                    SurfacePtr plain = target(f), spanned = target(f);
+                    const auto want =
+                        expected(constant(src), constant(plain), p.from, p.x, p.y, flags);
+                    // The first keyed read after a change goes without a table, the second
+                    // builds one.
+                    ASSERT_EQ(plain->bltFast(p.x, p.y, src.get(), &p.from, flags), kOk);
+                    ASSERT_FALSE(hasTable(src));
+                    ASSERT_EQ(spanned->bltFast(p.x, p.y, src.get(), &p.from, flags), kOk);
+                    ASSERT_TRUE(hasTable(src));
+                    EXPECT_EQ(snapshot(constant(plain)), want);
+                    EXPECT_EQ(snapshot(constant(spanned)), want);
+                }
+}
+
+TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
+    // Each write turns transparent pixels of the cell drawn below opaque (or the key of
+    // the picture changes); a stale table would leave them out.
+    struct Write {
+        const char* what;
+        std::function<void(Surface&)> apply;
+    };
+    const Write writes[] = {
+        {"a blit into it",
+         [](Surface& s) {
+             SurfacePtr patch = makeSurface(16, 16, s.format());
+             fill(*patch, 77);
+             ASSERT_EQ(s.bltFast(70, 10, patch.get(), nullptr, kBltFastWait), kOk);
+         }},
+        {"a keyed blit into it",
+         [](Surface& s) {
+             SurfacePtr patch = makeSurface(16, 16, s.format());
+             fill(*patch, 78);
+             const ColorKey key{kSrcKey, kSrcKey};
+             ASSERT_EQ(patch->setColorKey(kColorKeySrcBlt, &key), kOk);
+             ASSERT_EQ(s.bltFast(90, 30, patch.get(), nullptr, kBltFastSrcColorKey), kOk);
+         }},
+        {"a lock",
+         [](Surface& s) {
+             LockedSurface locked;
+             ASSERT_EQ(s.lock(&locked), kOk);
+             const std::size_t bpp = std::size_t(bytesPerPixel(s.format()));
+             for (std::int32_t y = 0; y < 64; y += 7)
+                 locked.pixels[std::size_t(y) * std::size_t(locked.pitch) + (64 + 5) * bpp] = 9;
+             ASSERT_EQ(s.unlock(), kOk);
+         }},
+        {"a pixel through a device context",
+         [](Surface& s) {
+             DeviceContext* dc = nullptr;
+             ASSERT_EQ(s.getDC(&dc), kOk);
+             dc->setPixel(100, 40, 0x00FFFFFF);
+             ASSERT_EQ(s.releaseDC(dc), kOk);
+         }},
+        {"a fill through a device context",
+         [](Surface& s) {
+             DeviceContext* dc = nullptr;
+             ASSERT_EQ(s.getDC(&dc), kOk);
+             Brush* brush = createSolidBrush(0x00FFFFFF);
+             dc->fillRect(Rect{65, 50, 120, 60}, brush);
+             deleteBrush(brush);
+             ASSERT_EQ(s.releaseDC(dc), kOk);
+         }},
+        {"the writable pixel pointer", [](Surface& s) { setRawPixel(s, 110, 33, 5); }},
+        {"a new source key",
+         [](Surface& s) {
+             const ColorKey key{kDestKey, kDestKey};
+             ASSERT_EQ(s.setColorKey(kColorKeySrcBlt, &key), kOk);
+         }},
+    };
+    const Rect cell{64, 0, 128, 64};
+    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888})
+        for (const Write& write : writes) {
+            SCOPED_TRACE(::testing::Message() << "format " << int(f) << ", " << write.what);
+            SurfacePtr src = keyedSource(f, Content::Sparse);
+            SurfacePtr scratch = target(f);
+            for (int i = 0; i < 2; ++i)
+                ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
+            ASSERT_TRUE(hasTable(src));
+
+            write.apply(*src);
+            ColorKey key;
+            ASSERT_EQ(src->getColorKey(kColorKeySrcBlt, &key), kOk);
+            for (int i = 0; i < 2; ++i) {  // without the table, then with a new one
+                SurfacePtr dst = target(f);
+                std::vector<std::uint32_t> want = snapshot(constant(dst));
+                for (std::int32_t y = 0; y < 64; ++y)
+                    for (std::int32_t x = 0; x < 64; ++x) {
+                        const std::uint32_t s = rawPixel(constant(src), 64 + x, y);
+                        if (s != key.low) want[std::size_t(y + 5) * kW + std::size_t(x + 5)] = s;
+                    }
+                ASSERT_EQ(dst->bltFast(5, 5, src.get(), &cell, kBltFastSrcColorKey), kOk);
+                EXPECT_EQ(snapshot(constant(dst)), want) << "keyed blit " << i;
+            }
+        }
+}
+
+TEST(OpaqueSpans, AFullyTransparentRectangleLeavesTheTargetAlone) {
+    SurfacePtr src = keyedSource(PixelFormat::Rgb565, Content::Empty);
+    SurfacePtr dst = target(PixelFormat::Rgb565);
+    const auto before = snapshot(constant(dst));
+    const Rect r{0, 0, kW, kH};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(dst->bltFast(0, 0, src.get(), &r, kBltFastSrcColorKey), kOk);
+    EXPECT_TRUE(hasTable(src));
+    EXPECT_EQ(snapshot(constant(dst)), before);
+}
+
+TEST(OpaqueSpans, DrawingThroughADeviceContextStillHeldIsSeenByTheNextKeyedBlit) {
+    SurfacePtr src = keyedSource(PixelFormat::Rgb565, Content::Empty);
+    DeviceContext* dc = nullptr;
+    ASSERT_EQ(src->getDC(&dc), kOk);
+    const Rect r{0, 0, kW, kH};
+    SurfacePtr dst = target(PixelFormat::Rgb565);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(dst->bltFast(0, 0, src.get(), &r, kBltFastSrcColorKey), kOk);
+    ASSERT_TRUE(hasTable(src));
+    dc->setPixel(30, 40, 0x00FFFFFF);
+    ASSERT_EQ(dst->bltFast(0, 0, src.get(), &r, kBltFastSrcColorKey), kOk);
+    EXPECT_EQ(rawPixel(constant(dst), 30, 40), rawPixel(constant(src), 30, 40));
+    EXPECT_NE(rawPixel(constant(dst), 30, 40), kSrcKey);
+    ASSERT_EQ(src->releaseDC(dc), kOk);
+}
