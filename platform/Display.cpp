@@ -5,6 +5,8 @@
 
 #include "platform/Driver.h"
 #include "platform/Faults.h"
+#include "platform/FrameHashes.h"
+#include "platform/KeyRecorder.h"
 #include "platform/StopSignals.h"
 #include "platform/SurfaceImpl.h"
 
@@ -137,6 +139,13 @@ Result createDisplay(Display** out) {
         catchStopSignals();
         const Driver& driver = selectDriver();
         if (!driver.open()) return kErrNoDisplay;
+        // Session files are refused here, before the game draws its first picture.
+        if (!openFrameHashes() || !openRecording(driver.name)) {
+            closeFrameHashes();
+            closeRecording();
+            driver.close();
+            return kErrNoDisplay;
+        }
     }
     ++s.openCount;
     *out = new Display;
@@ -147,6 +156,8 @@ void Display::release() {
     DisplayState& s = state();
     if (s.openCount > 0 && --s.openCount == 0) {
         dropPrimary(s);
+        closeRecording();
+        closeFrameHashes();
         activeDriver().close();
         s = DisplayState{};
     }
@@ -261,6 +272,7 @@ Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
     front.pixelsChanged();
     rear.pixelsChanged();
     activeDriver().present(front, screenPalette());
+    hashFlip(front, screenPalette());
     return kOk;
 }
 

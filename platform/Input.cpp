@@ -3,6 +3,7 @@
 
 #include "platform/Driver.h"
 #include "platform/Faults.h"
+#include "platform/KeyRecorder.h"
 #include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
@@ -42,6 +43,7 @@ Result KeyboardDevice::getDeviceState(std::uint32_t size, void* data) {
         setErrorDetail("the keyboard state could not be read");
         return kErrGeneric;
     }
+    recordKeys(state);
     std::memcpy(data, state, sizeof state);
     return kOk;
 }

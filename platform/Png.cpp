@@ -8,24 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/RgbRows.h"
+
 namespace orvex::platform {
 
 namespace {
-
-std::uint32_t pixelAt(const Surface::Impl& s, const std::uint8_t* row, std::int32_t x) {
-    switch (s.format) {
-        case PixelFormat::Indexed8:
-            return row[x];
-        case PixelFormat::Rgb565:
-            return std::uint32_t(row[2 * x]) | (std::uint32_t(row[2 * x + 1]) << 8);
-        case PixelFormat::Xrgb8888: {
-            const std::uint8_t* p = row + 4 * x;
-            return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                   (std::uint32_t(p[3]) << 24);
-        }
-    }
-    return 0;
-}
 
 void pngError(png_structp png, png_const_charp message) {
     auto* error = static_cast<std::string*>(png_get_error_ptr(png));
@@ -77,15 +64,9 @@ bool writeSurfacePng(const Surface::Impl& surface, const Palette* palette, const
     std::vector<png_byte> rgb(rowBytes * std::size_t(surface.height));
     std::vector<png_bytep> rows(std::size_t(surface.height));
     for (std::int32_t y = 0; y < surface.height; ++y) {
-        const std::uint8_t* src = surface.pixels + std::size_t(y) * std::size_t(surface.pitch);
         png_bytep out = rgb.data() + std::size_t(y) * rowBytes;
         rows[std::size_t(y)] = out;
-        for (std::int32_t x = 0; x < surface.width; ++x) {
-            const ColorRef c = pixelToColour(surface.format, pixelAt(surface, src, x), palette);
-            out[3 * x] = redOf(c);
-            out[3 * x + 1] = greenOf(c);
-            out[3 * x + 2] = blueOf(c);
-        }
+        surfaceRowRgb(surface, palette, y, out);
     }
 
     std::FILE* file = std::fopen(path.c_str(), "wb");

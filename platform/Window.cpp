@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Driver.h"
+#include "platform/KeyRecorder.h"
 #include "platform/StopSignals.h"
 
 namespace orvex::platform {
@@ -120,8 +121,12 @@ bool peekMessage(Message* out) {
             return false;
         }
     }
-    if (out) *out = q.front();
+    const Message message = q.front();
     q.pop_front();
+    // The frame a close reaches the game is what a recording replays it at.
+    if (message.id == kMsgClose && message.window && message.window == state().display)
+        recordClose();
+    if (out) *out = message;
     return true;
 }
 

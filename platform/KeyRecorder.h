@@ -1,0 +1,29 @@
+// ORVEX_RECORD=FILE: the session's keyboard snapshots written as a keyboard script that
+// ORVEX_INPUT replays. One line per run of frames with the same held keys (frames counted
+// from 1 as the script counts them, runs with no key left out) and "<frame> close" when the
+// display window was closed. Each finished run is flushed at once, so a session that dies
+// leaves a script of every run it finished.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orvex::platform {
+
+// The size a recording may reach: that of the longest keyboard script the reader takes.
+constexpr std::size_t kMaxRecordingBytes = std::size_t(64) << 20;
+
+// Opens the file named by ORVEX_RECORD, if set, and writes its header (called when the
+// display opens). false, with the reason in setErrorDetail, when it cannot be written.
+bool openRecording(const char* driverName);
+// Called with every keyboard snapshot the game takes, gamepad keys merged in.
+void recordKeys(const std::uint8_t state[256]);
+// Called when a close request reaches the display window.
+void recordClose();
+// Writes the run still open and closes the file.
+void closeRecording();
+
+// Lowers the size limit (tests); 0 restores kMaxRecordingBytes.
+void setRecordingLimit(std::size_t bytes);
+
+}  // namespace orvex::platform

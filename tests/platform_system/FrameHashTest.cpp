@@ -1,0 +1,160 @@
+// ORVEX_FRAME_HASHES: one line per flip with the XXH64 of the shown picture's RGB bytes.
+#include <png.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "HeadlessPlatform.h"
+#include "platform/Xxh64.h"
+
+namespace orvex::platform::testing {
+namespace {
+
+TEST(Xxh64, GivesThePublishedDigestsInAnyPieces) {
+    struct Case {
+        const char* text;
+        std::uint64_t digest;  // seed 0
+    };
+    // Short inputs, a 32-byte stripe with a 4-byte and single-byte tail.
+    const Case cases[] = {
+        {"", 0xEF46DB3751D8E999ull},
+        {"a", 0xD24EC4F1A98C6E5Bull},
+        {"abc", 0x44BC2CF5AD770999ull},
+        {"Nobody inspects the spammish repetition", 0xFBCEA83C8A378BF1ull},
+    };
+    for (const Case& c : cases) {
+        const std::size_t size = std::strlen(c.text);
+        EXPECT_EQ(xxh64(c.text, size), c.digest) << '"' << c.text << '"';
+        for (std::size_t cut = 0; cut <= size; ++cut) {
+            Xxh64 pieces(0);
+            pieces.update(c.text, cut);
+            pieces.update(c.text + cut, size - cut);
+            EXPECT_EQ(pieces.digest(), c.digest) << '"' << c.text << "\" cut at " << cut;
+        }
+    }
+    // Long input fed a byte at a time, in rows, and whole.
+    std::vector<std::uint8_t> bytes(1000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 7 + 3);
+    Xxh64 byByte(5), byRow(5);
+    for (std::uint8_t b : bytes) byByte.update(&b, 1);
+    for (std::size_t at = 0; at < bytes.size(); at += 75)
+        byRow.update(&bytes[at], std::min<std::size_t>(75, bytes.size() - at));
+    EXPECT_EQ(byByte.digest(), xxh64(bytes.data(), bytes.size(), 5));
+    EXPECT_EQ(byRow.digest(), xxh64(bytes.data(), bytes.size(), 5));
+    EXPECT_NE(xxh64(bytes.data(), bytes.size(), 5), xxh64(bytes.data(), bytes.size(), 0));
+}
+
+std::vector<std::string> lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::string hashLine(int flip, const std::vector<std::uint8_t>& rgb) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %016" PRIx64, flip, xxh64(rgb.data(), rgb.size()));
+    return text;
+}
+
+void put(Surface* s, int x, int y, std::uint32_t value) {
+    std::uint8_t* p = s->pixels() + y * s->pitch() + x * bytesPerPixel(s->format());
+    for (int b = 0; b < bytesPerPixel(s->format()); ++b) p[b] = std::uint8_t(value >> (8 * b));
+}
+
+class FrameHashes : public HeadlessPlatform {
+protected:
+    void TearDown() override {
+        unsetenv("ORVEX_FRAME_HASHES");
+        HeadlessPlatform::TearDown();
+    }
+    TempFolder folder;
+    std::string path = folder.file("hashes.txt");
+};
+
+// The hashed bytes, worked out here from the documented rules: R, G, B per pixel, rows
+// from the top; 16-bit channels widen by repeating their top bits; 8-bit pixels through
+// the palette; 32-bit pixels keep their bytes.
+TEST_F(FrameHashes, OneLinePerFlipHashesTheShownPictureAsRgbBytes) {
+    struct Case {
+        int bits;
+        std::uint32_t pixels[2][3];
+        std::uint8_t rgb[18];
+    };
+    const PaletteEntries& cube = screenPalette()->entries();
+    auto entry = [&](int i) {
+        return std::vector<std::uint8_t>{cube[std::size_t(i)].red, cube[std::size_t(i)].green,
+                                         cube[std::size_t(i)].blue};
+    };
+    const Case cases[] = {
+        {16,
+         {{0xF800, 0x07E0, 0x001F}, {0x0821, 0x8410, 0xFFFF}},
+         {255, 0, 0, 0, 255, 0, 0, 0, 255, 8, 4, 8, 132, 130, 132, 255, 255, 255}},
+        {32,
+         {{0x00FF0000, 0x0000FF00, 0x000000FF}, {0xAA123456, 0x00010203, 0x00FFFFFF}},
+         {255, 0, 0, 0, 255, 0, 0, 0, 255, 0x12, 0x34, 0x56, 1, 2, 3, 255, 255, 255}},
+        {8, {{0, 1, 37}, {128, 200, 255}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits");
+        std::vector<std::uint8_t> expected(c.rgb, c.rgb + 18);
+        if (c.bits == 8) {
+            expected.clear();
+            for (const auto& row : c.pixels)
+                for (std::uint32_t p : row)
+                    for (std::uint8_t v : entry(int(p))) expected.push_back(v);
+        }
+        headless::reset();
+        setenv("ORVEX_FRAME_HASHES", path.c_str(), 1);
+        {
+            OpenDisplay open(3, 2, c.bits);
+            ASSERT_TRUE(open.ready());
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x) put(open.back, x, y, c.pixels[y][x]);
+            ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
+            // The second flip shows the first picture's rear buffer: still zeroed.
+            ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
+        }
+        std::vector<std::uint8_t> black(18, 0);
+        if (c.bits == 8) {
+            black.clear();
+            for (int i = 0; i < 6; ++i)
+                for (std::uint8_t v : entry(0)) black.push_back(v);
+        }
+        EXPECT_EQ(lines(path),
+                  (std::vector<std::string>{hashLine(1, expected), hashLine(2, black)}));
+    }
+}
+
+// The same picture the capture writes: the hash of the decoded PNG equals the line.
+TEST_F(FrameHashes, HashTheCapturedPicture) {
+    setenv("ORVEX_FRAME_HASHES", path.c_str(), 1);
+    headless::setCapture("2", folder.path());
+    {
+        OpenDisplay open(37, 5, 16);
+        ASSERT_TRUE(open.ready());
+        for (int flip = 1; flip <= 2; ++flip) {
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 37; ++x)
+                    put(open.back, x, y, std::uint32_t(x * 1777 + y * 313 + flip));
+            ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, folder.file("frame-000002.png").c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    const std::vector<std::string> written = lines(path);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1], hashLine(2, rgb));
+    EXPECT_NE(written[0].substr(2), written[1].substr(2));
+}
+
+}  // namespace
+}  // namespace orvex::platform::testing

@@ -1,0 +1,100 @@
+# Runs one replay test (the runner behind orvex_add_replay_test) against golden files made
+# to differ in known ways, and checks what it says and which pictures it leaves.
+# Inputs: PROGRAM, SCRIPT, RUNNER, WORK_DIR.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(failures 0)
+set(golden ${WORK_DIR}/run.hashes)
+set(output ${WORK_DIR}/output)
+
+macro(fail text)
+  message(STATUS "FAIL: ${text}")
+  math(EXPR failures "${failures} + 1")
+endmacro()
+
+# verdict(refresh): runs the replay test; sets code and said (everything it wrote).
+function(verdict refresh)
+  set(env --unset=ORVEX_REFRESH_GOLDEN)
+  if(refresh)
+    set(env ORVEX_REFRESH_GOLDEN=1)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env}
+                          ${CMAKE_COMMAND} -DNAME=verdict -DPROGRAM=${PROGRAM} -DSCRIPT=${SCRIPT}
+                          -DGOLDEN=${golden} -DRUN_DIR=${WORK_DIR} -DOUTPUT_DIR=${output}
+                          -DTIMEOUT=60 -P ${RUNNER}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "[ \n]+" " " text "${out}${err}")
+  set(code ${result} PARENT_SCOPE)
+  set(said "${text}" PARENT_SCOPE)
+endfunction()
+
+# expect(name code pattern [file...]): the verdict's exit code, a pattern in what it said,
+# and the files it must have left in the output folder.
+function(expect name want pattern)
+  set(ok TRUE)
+  if(want STREQUAL "0" AND NOT code STREQUAL "0")
+    set(ok FALSE)
+  elseif(NOT want STREQUAL "0" AND code STREQUAL "0")
+    set(ok FALSE)
+  endif()
+  if(NOT said MATCHES "${pattern}")
+    set(ok FALSE)
+  endif()
+  foreach(f ${ARGN})
+    if(NOT EXISTS ${output}/${f})
+      set(ok FALSE)
+      message(STATUS "${name}: no ${output}/${f}")
+    endif()
+  endforeach()
+  if(NOT ok)
+    fail("${name}: exit code ${code}, said: ${said}")
+  endif()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+# No golden file yet: the test fails and says how to make one.
+verdict(OFF)
+expect(no_golden 1 "no golden file ${golden}; make it with ORVEX_REFRESH_GOLDEN=1 ctest -R verdict")
+
+# Refreshing writes the golden file; the same run then passes.
+verdict(ON)
+expect(refresh 0 "golden file ${golden} refreshed")
+file(STRINGS ${golden} lines)
+list(LENGTH lines flips)
+if(NOT flips EQUAL 40)
+  fail("refresh: ${flips} lines in the golden file, expected one per flip (40)")
+endif()
+verdict(OFF)
+expect(same 0 "all 40 flips match the golden file")
+
+# One flip's hash changed: that flip is named and its picture written, beside the golden
+# capture kept for it.
+list(GET lines 16 line17)
+string(REGEX REPLACE " .*" " 0123456789abcdef" changed "${line17}")
+set(edited ${lines})
+list(REMOVE_AT edited 16)
+list(INSERT edited 16 "${changed}")
+string(REPLACE ";" "\n" text "${edited}")
+file(WRITE ${golden} "${text}\n")
+file(MAKE_DIRECTORY ${WORK_DIR}/run.frames)
+file(WRITE ${WORK_DIR}/run.frames/frame-000017.png "kept")
+verdict(OFF)
+expect(changed 1 "flip 17 differs from the golden file ${golden}: hash [0-9a-f]+, golden 0123456789abcdef this run's picture: ${output}/frame-000017.png the golden picture: ${output}/golden-frame-000017.png"
+       frame-000017.png golden-frame-000017.png)
+file(REMOVE_RECURSE ${WORK_DIR}/run.frames)
+
+# The golden file ends early / goes on longer than the run.
+list(SUBLIST lines 0 30 shorter)
+string(REPLACE ";" "\n" text "${shorter}")
+file(WRITE ${golden} "${text}\n")
+verdict(OFF)
+expect(golden_shorter 1 "flip 31 differs from the golden file ${golden}: the golden file ends after 30 flips, the run showed 40"
+       frame-000031.png)
+string(REPLACE ";" "\n" text "${lines}")
+file(WRITE ${golden} "${text}\n41 0000000000000000\n")
+verdict(OFF)
+expect(golden_longer 1 "flip 41 differs from the golden file ${golden}: the run showed only 40 flips, the golden file has 41")
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} replay test verdict(s) were not as expected")
+endif()
