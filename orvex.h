@@ -28,3 +28,6 @@
 #include "sprite/Sprite.h"
 
 #include "music/ModPlayer.h"
+
+#include "sound/Sound.h"
+#include "sound/Volumes.h"

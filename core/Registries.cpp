@@ -9,6 +9,7 @@
 #include "graphics/Picture.h"
 #include "optical/Animation.h"
 #include "optical/DirectionalImage.h"
+#include "sound/Sound.h"
 #include "sprite/Sprite.h"
 #include "world/AbstractWorld.h"
 
@@ -19,6 +20,7 @@ TBag<Image> imageRegistry;
 TBag<Picture> pictureRegistry;
 TBag<Animation> animationRegistry;
 TBag<DirectionalImage> directionalImageRegistry;
+TBag<Sound> soundRegistry;
 
 void destroyRemainingObjects() {
     std::cout << "Destructing objects that still exist" << std::endl;
@@ -43,6 +45,9 @@ void destroyRemainingObjects() {
 
     std::cout << "Removing remaining pictures" << std::endl;
     pictureRegistry.deleteAll();
+    // Sounds last, quietly: nothing drawn depends on them, and the shutdown's lines stay
+    // those of a game without sound.
+    soundRegistry.deleteAll();
     std::cout << "Automatic object destruction complete." << std::endl;
 
     std::free(collisionTestArea1);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/AudioDriver.h"
 #include "platform/Driver.h"
 #include "platform/Faults.h"
 #include "platform/Png.h"
@@ -66,12 +67,13 @@ bool loadCaptureSettings() {
 }
 
 bool open() {
-    // Nothing in a headless process may open a real sound device.
+    // A plug-in that opens a sound device of its own gets SDL's silent one unless another
+    // is asked for.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (const char* input = std::getenv("ORVEX_INPUT")) {
         if (!loadScriptFile(input)) return false;
     }
-    return loadCaptureSettings();
+    return loadCaptureSettings() && headless::prepareAudioCapture();
 }
 
 void close() {}

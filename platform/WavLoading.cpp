@@ -1,0 +1,72 @@
+// Sound files: SDL's WAV loader, then one conversion to the output's format.
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace orvex::platform {
+
+namespace {
+
+// Sounds are short: a file beyond this is a mistake, not an effect.
+constexpr off_t kMaxWavBytes = off_t(32) << 20;
+constexpr int kMaxSeconds = 60;
+
+bool refuse(std::string* why, const std::string& text) {
+    if (why) *why = text;
+    return false;
+}
+
+}  // namespace
+
+bool loadWav(const char* fileName, std::vector<float>* out, std::string* why) {
+    if (!fileName || !*fileName) return refuse(why, "no file name given");
+    struct stat info {};
+    if (stat(fileName, &info) != 0) return refuse(why, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return refuse(why, "not a regular file");
+    if (info.st_size > kMaxWavBytes) return refuse(why, "larger than 32 MiB");
+
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(fileName, &spec, &data, &length))
+        return refuse(why, std::string("not a WAV file SDL can read: ") + SDL_GetError());
+    if (spec.channels != 1 && spec.channels != 2) {
+        SDL_FreeWAV(data);
+        return refuse(why, std::to_string(spec.channels) + " channels (mono or stereo only)");
+    }
+
+    const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (spec.freq <= 0 || bytesPerFrame <= 0 ||
+        length / Uint32(bytesPerFrame) > Uint32(spec.freq) * kMaxSeconds) {
+        SDL_FreeWAV(data);
+        return refuse(why, "longer than " + std::to_string(kMaxSeconds) + " seconds");
+    }
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kAudioChannels,
+                          kAudioRate) < 0) {
+        SDL_FreeWAV(data);
+        return refuse(why, std::string("its samples cannot be converted: ") + SDL_GetError());
+    }
+    std::vector<Uint8> buffer(std::size_t(length) * std::size_t(cvt.len_mult) + 64);
+    std::memcpy(buffer.data(), data, length);
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = int(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0)
+        return refuse(why, std::string("its samples cannot be converted: ") + SDL_GetError());
+    const std::size_t bytes = cvt.needed ? std::size_t(cvt.len_cvt) : std::size_t(length);
+    const std::size_t samples = bytes / sizeof(float) / kAudioChannels * kAudioChannels;
+    const std::size_t first = out->size();
+    out->resize(first + samples);
+    std::memcpy(out->data() + first, buffer.data(), samples * sizeof(float));
+    return true;
+}
+
+}  // namespace orvex::platform

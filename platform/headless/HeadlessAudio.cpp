@@ -1,0 +1,184 @@
+// The headless driver's sound output. With ORVEX_AUDIO_CAPTURE it renders into a WAV file
+// on the game's own thread, exactly kAudioRate frames per second of the virtual clock:
+// frame n of the file is the instant n / kAudioRate s of that clock, from its start at 0.
+// Without it no device is opened at all, unless SDL_AUDIODRIVER names one (a test that
+// listens through SDL's disk driver asks like that).
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/AudioDriver.h"
+#include "platform/SurfaceImpl.h"
+#include "platform/platform.h"
+
+namespace orvex::platform {
+
+namespace {
+
+constexpr int kFramesPerMs = kAudioRate / 1000;
+constexpr int kChunkFrames = 4096;
+constexpr int kBytesPerFrame = kAudioChannels * 2;  // 16-bit samples
+
+enum class Mode { Closed, Capture, Sdl, Nowhere };
+
+struct HeadlessAudioState {
+    Mode mode = Mode::Closed;
+    AudioCallback callback = nullptr;
+    void* user = nullptr;
+    std::FILE* capture = nullptr;
+    std::string capturePath;
+    std::uint64_t framesWritten = 0;
+    bool exitHandlerSet = false;
+    float chunk[kChunkFrames * kAudioChannels];
+    std::int16_t pcm[kChunkFrames * kAudioChannels];
+};
+
+// Never destroyed: the capture is finished by an exit handler.
+HeadlessAudioState& state() {
+    static auto* s = new HeadlessAudioState;
+    return *s;
+}
+
+void putLe32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void putLe16(unsigned char* p, std::uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+// A 16-bit PCM stereo header for dataBytes of samples.
+void writeHeader(std::FILE* file, std::uint64_t dataBytes) {
+    const std::uint32_t data = dataBytes > 0xFFFFFFD0u ? 0xFFFFFFD0u : std::uint32_t(dataBytes);
+    unsigned char h[44];
+    std::memcpy(h, "RIFF", 4);
+    putLe32(h + 4, 36 + data);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    putLe32(h + 16, 16);
+    putLe16(h + 20, 1);  // PCM
+    putLe16(h + 22, kAudioChannels);
+    putLe32(h + 24, kAudioRate);
+    putLe32(h + 28, kAudioRate * kBytesPerFrame);
+    putLe16(h + 32, kBytesPerFrame);
+    putLe16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    putLe32(h + 40, data);
+    std::fseek(file, 0, SEEK_SET);
+    std::fwrite(h, 1, sizeof h, file);
+    std::fseek(file, 0, SEEK_END);
+}
+
+std::int16_t toPcm(float sample) {
+    const float scaled = std::nearbyint(sample * 32767.0f);
+    if (!(scaled > -32767.0f)) return -32767;  // also NaN
+    if (scaled > 32767.0f) return 32767;
+    return static_cast<std::int16_t>(scaled);
+}
+
+// Renders from the last frame written up to the virtual clock's present.
+void renderCapture() {
+    HeadlessAudioState& s = state();
+    if (!s.capture) return;
+    const std::uint64_t target = std::uint64_t(timeMs()) * kFramesPerMs;
+    if (target <= s.framesWritten) return;
+    const bool listening = s.mode == Mode::Capture && s.callback;
+    while (s.framesWritten < target) {
+        const int count = int(std::min<std::uint64_t>(target - s.framesWritten, kChunkFrames));
+        const int samples = count * kAudioChannels;
+        if (listening)
+            s.callback(s.user, s.chunk, count);
+        else
+            std::fill(s.chunk, s.chunk + samples, 0.0f);
+        for (int i = 0; i < samples; ++i) s.pcm[i] = toPcm(s.chunk[i]);
+        std::fwrite(s.pcm, sizeof(std::int16_t), std::size_t(samples), s.capture);
+        s.framesWritten += std::uint64_t(count);
+    }
+    writeHeader(s.capture, s.framesWritten * kBytesPerFrame);
+    std::fflush(s.capture);
+}
+
+void finishCapture() {
+    HeadlessAudioState& s = state();
+    if (!s.capture) return;
+    renderCapture();
+    std::fclose(s.capture);
+    s.capture = nullptr;
+}
+
+bool open(AudioCallback callback, void* user) {
+    HeadlessAudioState& s = state();
+    if (s.capture) {
+        s.callback = callback;
+        s.user = user;
+        s.mode = Mode::Capture;
+        renderCapture();  // the silence before the output opened
+        return true;
+    }
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    if (asked && *asked && std::strcmp(asked, "dummy") != 0) {
+        if (!sdlAudioDriver().open(callback, user)) return false;
+        s.mode = Mode::Sdl;
+        return true;
+    }
+    s.mode = Mode::Nowhere;
+    return true;
+}
+
+void close() {
+    HeadlessAudioState& s = state();
+    if (s.mode == Mode::Capture) renderCapture();
+    if (s.mode == Mode::Sdl) sdlAudioDriver().close();
+    s.mode = Mode::Closed;
+    s.callback = nullptr;
+    s.user = nullptr;
+}
+
+void sync() {
+    if (state().mode == Mode::Capture) renderCapture();
+}
+
+void lock() {
+    if (state().mode == Mode::Sdl) sdlAudioDriver().lock();
+}
+
+void unlock() {
+    if (state().mode == Mode::Sdl) sdlAudioDriver().unlock();
+}
+
+constexpr AudioDriver kHeadlessAudio = {"headless", open, close, sync, lock, unlock};
+
+}  // namespace
+
+const AudioDriver& headlessAudioDriver() { return kHeadlessAudio; }
+
+namespace headless {
+
+bool prepareAudioCapture() {
+    HeadlessAudioState& s = state();
+    finishCapture();  // a driver opened again starts a capture of its own
+    s.framesWritten = 0;
+    const char* path = std::getenv("ORVEX_AUDIO_CAPTURE");
+    if (!path || !*path) return true;
+    s.capturePath = path;
+    s.capture = std::fopen(path, "wb");
+    if (!s.capture) {
+        setErrorDetail(std::string("ORVEX_AUDIO_CAPTURE ") + path +
+                       ": the file cannot be written (" + std::strerror(errno) + ")");
+        return false;
+    }
+    writeHeader(s.capture, 0);
+    if (!s.exitHandlerSet) {
+        std::atexit(finishCapture);
+        s.exitHandlerSet = true;
+    }
+    return true;
+}
+
+}  // namespace headless
+
+}  // namespace orvex::platform

@@ -1,0 +1,120 @@
+// SDL's audio device as the sound output: float stereo at the output's rate, the callback
+// on SDL's audio thread. SDL converts when the device itself wants another format.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/AudioDriver.h"
+#include "platform/SurfaceImpl.h"
+
+namespace orvex::platform {
+
+namespace {
+
+// About 10.7 ms at 48 kHz: a sound started now is heard no later than one buffer on.
+constexpr Uint16 kDeviceBufferFrames = 512;
+
+struct SdlAudioState {
+    SDL_AudioDeviceID device = 0;
+    AudioCallback callback = nullptr;
+    void* user = nullptr;
+};
+
+SdlAudioState& state() {
+    static auto* s = new SdlAudioState;
+    return *s;
+}
+
+void pull(void* user, Uint8* stream, int length) {
+    const SdlAudioState& s = *static_cast<SdlAudioState*>(user);
+    s.callback(s.user, reinterpret_cast<float*>(stream),
+               length / int(sizeof(float) * kAudioChannels));
+}
+
+// Drivers that write nowhere audible: they count as a device even when SDL lists none.
+bool isStandInDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// While it lives, SDL's log lines go nowhere: some drivers announce themselves on the
+// console when they open.
+class QuietSdlLog {
+public:
+    QuietSdlLog() {
+        SDL_LogGetOutputFunction(&previous_, &previousData_);
+        SDL_LogSetOutputFunction(&drop, nullptr);
+    }
+    ~QuietSdlLog() { SDL_LogSetOutputFunction(previous_, previousData_); }
+    QuietSdlLog(const QuietSdlLog&) = delete;
+    QuietSdlLog& operator=(const QuietSdlLog&) = delete;
+
+private:
+    static void drop(void*, int, SDL_LogPriority, const char*) {}
+    SDL_LogOutputFunction previous_ = nullptr;
+    void* previousData_ = nullptr;
+};
+
+bool refuse(const std::string& why) {
+    setErrorDetail(why);
+    return false;
+}
+
+bool open(AudioCallback callback, void* user) {
+    SdlAudioState& s = state();
+    QuietSdlLog quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return refuse(std::string("SDL audio could not start: ") + SDL_GetError());
+    // With no device listed, opening one would only make the system's sound library print
+    // complaints of its own.
+    if (SDL_GetNumAudioDevices(0) <= 0 && !isStandInDriver(SDL_GetCurrentAudioDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return refuse("no sound device is listed");
+    }
+    s.callback = callback;
+    s.user = user;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kAudioRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = kAudioChannels;
+    wanted.samples = kDeviceBufferFrames;
+    wanted.callback = &pull;
+    wanted.userdata = &s;
+    // No changes allowed: SDL converts to whatever the device takes.
+    s.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (s.device == 0) {
+        const std::string why =
+            std::string("the sound device could not be opened: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return refuse(why);
+    }
+    SDL_PauseAudioDevice(s.device, 0);
+    return true;
+}
+
+void close() {
+    SdlAudioState& s = state();
+    if (s.device == 0) return;
+    SDL_CloseAudioDevice(s.device);  // waits for the audio thread
+    s.device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void sync() {}
+
+void lock() {
+    if (state().device) SDL_LockAudioDevice(state().device);
+}
+
+void unlock() {
+    if (state().device) SDL_UnlockAudioDevice(state().device);
+}
+
+constexpr AudioDriver kSdlAudio = {"sdl", open, close, sync, lock, unlock};
+
+}  // namespace
+
+const AudioDriver& sdlAudioDriver() { return kSdlAudio; }
+
+}  // namespace orvex::platform

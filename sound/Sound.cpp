@@ -1,0 +1,56 @@
+#include "sound/Sound.h"
+
+#include <iostream>
+#include <string>
+
+#include "core/Exception.h"
+#include "core/Registries.h"
+#include "platform/Audio.h"
+#include "sound/Output.h"
+
+namespace orvex {
+
+void SoundHandle::stop() {
+    if (serial_ == 0) return;
+    mixing::beforeChange();
+    mixing::mixer().stop(mixing::VoiceId{slot_, serial_});
+}
+
+bool SoundHandle::isPlaying() const {
+    if (serial_ == 0) return false;
+    platform::syncAudio();
+    return mixing::mixer().isPlaying(mixing::VoiceId{slot_, serial_});
+}
+
+Sound::Sound(const char* fileName) {
+    std::string why;
+    if (!platform::loadWav(fileName, &frames, &why)) {
+        std::cerr << "Sound file " << (fileName ? fileName : "(none)")
+                  << " cannot be loaded: " << why << std::endl;
+        throw Exception("Unable to load sound file");
+    }
+    soundRegistry.add(this);
+}
+
+Sound::~Sound() {
+    stopAll();
+    // The output's thread may still be mixing from a copy of the voices: wait it out
+    // before the frames go.
+    mixing::waitForRenders();
+    soundRegistry.remove(this);
+}
+
+SoundHandle Sound::play(int volume, int pan, bool loop) {
+    mixing::useOutput();
+    mixing::beforeChange();
+    const mixing::VoiceId id =
+        mixing::mixer().start(frames.data(), frameCount(), volume, pan, loop);
+    return SoundHandle(id.slot, id.serial);
+}
+
+void Sound::stopAll() {
+    mixing::beforeChange();
+    mixing::mixer().stopAll(frames.data());
+}
+
+}  // namespace orvex
