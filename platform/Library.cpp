@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/LibrarySearch.h"
 #include "platform/Faults.h"
 #include "platform/SurfaceImpl.h"
 
@@ -33,15 +34,6 @@ std::string systemName(const std::string& name) {
         if (suffix == ".dll") return name.substr(0, name.size() - 4) + ".so";
     }
     return name;
-}
-
-std::string programFolder() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return {};
-    std::string exe(path, std::size_t(n));
-    const auto slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
 void* openAt(const std::string& folder, const std::string& file, std::string* why) {
@@ -75,7 +67,10 @@ Library* loadLibrary(const char* name) {
     }
     std::string why;
     void* handle = openAt(testingDirectory(), file, &why);
-    if (!handle) handle = openAt(programFolder(), file, &why);
+    for (const std::string& folder : librarySearchFolders(programFolder())) {
+        if (handle) break;
+        handle = openAt(folder, file, &why);
+    }
     if (!handle) {
         // A name without a slash makes dlopen search only the system's library path.
         handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);

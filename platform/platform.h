@@ -389,8 +389,9 @@ void sleepMs(std::uint32_t ms);
 // ---------------------------------------------------------------------------------------
 class Library;
 // Loads a library by name. A Windows name ("npmod32.dll") is mapped to this system's
-// ("npmod32.so"). Searched in the program's own folder, then the system's library path;
-// never in the current working directory.
+// ("npmod32.so"). Searched in the program's own folder, ../lib/orvex/ beside it, the
+// engine's installed plug-in folder, then the system's library path; never in the
+// current working directory.
 Library* loadLibrary(const char* name);
 void* getProcAddress(Library* library, const char* symbol);
 bool freeLibrary(Library* library);

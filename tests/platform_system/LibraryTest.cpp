@@ -3,9 +3,13 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "HeadlessPlatform.h"
+#include "platform/LibrarySearch.h"
 
 namespace orvex::platform::testing {
 namespace {
@@ -62,6 +66,36 @@ TEST_F(Libraries, TheWorkingFolderIsNeverSearched) {
     std::filesystem::current_path(previous);
     EXPECT_EQ(library, nullptr);
     if (library) freeLibrary(library);
+}
+
+TEST(LibrarySearch, ProgramFolderThenInstalledLayoutThenEngineInstallFolder) {
+    const std::string installed = installedPluginFolder();
+    ASSERT_EQ(installed.front(), '/') << "configured as an absolute folder";
+    struct Case {
+        std::string program;
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {"/opt/game/bin", {"/opt/game/bin", "/opt/game/lib/orvex", installed}},
+        // Odd spellings of the program's folder are cleaned, not searched twice.
+        {"/opt/game/./bin/", {"/opt/game/bin", "/opt/game/lib/orvex", installed}},
+        {"/", {"/", "/lib/orvex", installed}},
+        // No program folder (no /proc): only the installed engine's folder.
+        {"", {installed}},
+        // A relative folder would be read against the working folder.
+        {"bin", {installed}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(librarySearchFolders(c.program), c.folders) << "program in '" << c.program << "'";
+
+    // An installed game beside the engine finds the same folder once.
+    const std::string prefix = std::filesystem::path(installed).parent_path().parent_path();
+    const auto folders = librarySearchFolders(prefix + "/bin");
+    EXPECT_EQ(std::count(folders.begin(), folders.end(), installed), 1);
+}
+
+TEST(LibrarySearch, TheProgramFolderIsThisTestsOwn) {
+    EXPECT_EQ(programFolder(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
 }
 
 }  // namespace

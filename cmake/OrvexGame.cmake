@@ -1,0 +1,53 @@
+# orvex_add_game(NAME SOURCES file... [ASSETS file...] [INSTALL])
+#
+# Builds a game on Orvex: an executable linked with Orvex::orvex and the engine's entry
+# point Orvex::orvex_main. Every build then copies the music plug-in and the listed asset
+# files beside the program (target NAME_staging), so that it runs from its build folder
+# with music. Relative
+# asset paths are taken from the calling CMakeLists' folder; generated files may be listed
+# too (their rule must be in the same folder, or the caller adds a dependency on
+# NAME_staging).
+#
+# INSTALL: `cmake --install` also puts the program, its assets and the plug-in side by
+# side in the binary folder (bin/) of the install prefix.
+#
+# The same function comes with add_subdirectory(orvex) and with find_package(Orvex).
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+
+function(orvex_add_game name)
+  cmake_parse_arguments(PARSE_ARGV 1 game "INSTALL" "" "SOURCES;ASSETS")
+  if(game_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "orvex_add_game(${name}): unknown arguments: ${game_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT game_SOURCES)
+    message(FATAL_ERROR "orvex_add_game(${name}): no SOURCES given")
+  endif()
+
+  add_executable(${name} ${game_SOURCES})
+  target_link_libraries(${name} PRIVATE Orvex::orvex Orvex::orvex_main)
+
+  set(assets)
+  foreach(asset IN LISTS game_ASSETS)
+    get_filename_component(path "${asset}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND assets "${path}")
+  endforeach()
+
+  # Part of every build, after the program (its folder is known only then);
+  # copy_if_different keeps it to a comparison when nothing changed.
+  add_custom_target(${name}_staging ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${name}>"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:Orvex::npmod32>" ${assets}
+            "$<TARGET_FILE_DIR:${name}>"
+    DEPENDS ${assets}
+    VERBATIM)
+  # Inside the engine's own build the plug-in is a target to build first.
+  if(TARGET npmod32)
+    add_dependencies(${name}_staging npmod32)
+  endif()
+
+  if(game_INSTALL)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES "$<TARGET_FILE:Orvex::npmod32>" ${assets} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
