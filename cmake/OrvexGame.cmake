@@ -1,7 +1,7 @@
 # orvex_add_game(NAME SOURCES file... [ASSETS file...] [INSTALL])
 #
 # Builds a game on Orvex: an executable linked with Orvex::orvex and the engine's entry
-# point Orvex::orvex_main. Every build then copies the music plug-in and the listed asset
+# point Orvex::orvex_main. Building it also copies the music plug-in and the listed asset
 # files beside the program (target NAME_staging), so that it runs from its build folder
 # with music. Relative
 # asset paths are taken from the calling CMakeLists' folder; generated files may be listed
@@ -33,18 +33,27 @@ function(orvex_add_game name)
     list(APPEND assets "${path}")
   endforeach()
 
-  # Part of every build, after the program (its folder is known only then);
+  # The program's folder, read from its properties: naming the program itself here
+  # would make it depend on its own staging. Built before the program links, so that
+  # building the game alone also stages.
+  set(property "$<TARGET_PROPERTY:${name},RUNTIME_OUTPUT_DIRECTORY>")
+  set(folder "$<IF:$<BOOL:${property}>,${property},${CMAKE_CURRENT_BINARY_DIR}>")
+  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(multi_config)
+    string(APPEND folder "/$<CONFIG>")
+  endif()
   # copy_if_different keeps it to a comparison when nothing changed.
-  add_custom_target(${name}_staging ALL
-    COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${name}>"
+  add_custom_target(${name}_staging
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE:Orvex::npmod32>" ${assets}
-            "$<TARGET_FILE_DIR:${name}>"
+            "${folder}"
     DEPENDS ${assets}
     VERBATIM)
   # Inside the engine's own build the plug-in is a target to build first.
   if(TARGET npmod32)
     add_dependencies(${name}_staging npmod32)
   endif()
+  add_dependencies(${name} ${name}_staging)
 
   if(game_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/LibrarySearch.h"
 #include "platform/Faults.h"
+#include "platform/LibrarySearch.h"
 #include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {

@@ -1,6 +1,6 @@
 // A small game of one's own: tumbling asteroids drift over a tile map that wraps around
 // both ways; the arrow keys scroll the view, Escape ends. It borrows two of the demo's
-// pictures, so it runs from the demo's folder (build/demo).
+// pictures, which the build places beside it.
 #include "orvex.h"
 
 using namespace orvex;
