@@ -7,6 +7,7 @@
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/Game.h"
+#include "core/Gamepad.h"
 #include "core/Registries.h"
 
 #include "graphics/BitmapLoading.h"

@@ -22,6 +22,7 @@
 #include "platform/ScreenshotName.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/sdl/HeldKeys.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/X11Connection.h"
 
 namespace orvex::platform {
@@ -47,7 +48,8 @@ struct SdlState {
     // The display holds a reference on the primary until the driver is closed.
     const Surface::Impl* shown = nullptr;
     const Palette* shownPalette = nullptr;
-    HeldKeys keys;  // from the key events; what the keyboard snapshot reads
+    HeldKeys keys;         // from the key events; what the keyboard snapshot reads
+    SdlGamepads gamepads;  // the controllers connected, read into the same snapshot
 };
 
 SdlState& state() {
@@ -220,6 +222,7 @@ bool open() {
     }
     if (video && std::strcmp(video, "x11") == 0) endOnLostDisplay();
     s.keys.clear();
+    s.gamepads.open();
     s.open = true;
     return true;
 }
@@ -228,6 +231,7 @@ void close() {
     SdlState& s = state();
     if (!s.open) return;
     destroyWindow();
+    s.gamepads.close();
     // Audio may still be in use by the music plug-in: only what this driver started ends.
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     s.open = false;
@@ -439,6 +443,7 @@ void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         state().keys.onEvent(event);
+        state().gamepads.onEvent(event);
         switch (event.type) {
             case SDL_QUIT:
                 queueClose();
@@ -512,6 +517,7 @@ bool readKeyboard(std::uint8_t keys[256]) {
     const HeldKeys& held = state().keys;
     for (const ScancodeKey& k : kScancodeKeys)
         if (held.isHeld(k.scancode)) keys[k.key] = 0x80;
+    state().gamepads.addKeys(keys);
     return true;
 }
 

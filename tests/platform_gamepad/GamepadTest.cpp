@@ -1,0 +1,201 @@
+// Game controllers on the sdl driver, through SDL's virtual joystick under the offscreen
+// video driver: buttons and stick directions reach the keyboard snapshot as key codes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/Display.h"
+#include "core/Gamepad.h"
+#include "platform/platform.h"
+
+namespace orvex {
+namespace {
+
+using Keys = std::vector<int>;
+
+// A virtual controller with every button and axis of SDL's game-controller layout.
+class VirtualPad {
+public:
+    VirtualPad() {
+        const int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index >= 0) joystick_ = SDL_JoystickOpen(index);
+        if (joystick_) id_ = SDL_JoystickInstanceID(joystick_);
+    }
+    ~VirtualPad() { unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool ready() const { return joystick_ != nullptr; }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
+    }
+    void axis(SDL_GameControllerAxis a, int value) {
+        SDL_JoystickSetVirtualAxis(joystick_, a, Sint16(value));
+    }
+    void unplug() {
+        if (!joystick_) return;
+        SDL_JoystickClose(joystick_);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
+        joystick_ = nullptr;
+    }
+
+private:
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID id_ = -1;
+};
+
+class Gamepads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("ORVEX_DRIVER", "sdl", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The offscreen window never has the focus; controllers count all the same.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        resetGamepadMapping();
+        window = platform::createWindow("STATIC", "ORVEX Startup", 0, 0, 0, 0, 0);
+        ASSERT_EQ(platform::createDisplay(&display), platform::kOk) << platform::lastErrorDetail();
+        ASSERT_EQ(platform::createInput(&input), platform::kOk);
+        ASSERT_EQ(input->createKeyboardDevice(&keyboard), platform::kOk);
+    }
+    void TearDown() override {
+        if (keyboard) keyboard->release();
+        if (input) input->release();
+        if (display) display->release();
+        platform::destroyWindow(window);
+        resetGamepadMapping();
+    }
+
+    // The keys held in the next snapshot, after SDL's events have been taken in.
+    Keys snapshot() {
+        for (int pass = 0; pass < 3; ++pass) {
+            platform::Message message;
+            while (platform::peekMessage(&message)) {}
+        }
+        std::uint8_t state[256] = {};
+        EXPECT_EQ(keyboard->getDeviceState(256, state), platform::kOk);
+        Keys held;
+        for (int code = 0; code < 256; ++code)
+            if (state[code] & 0x80) held.push_back(code);
+        return held;
+    }
+
+    platform::Window* window = nullptr;
+    platform::Display* display = nullptr;
+    platform::Input* input = nullptr;
+    platform::KeyboardDevice* keyboard = nullptr;
+};
+
+TEST_F(Gamepads, ButtonsAndSticksPressTheDefaultKeys) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ready()) << SDL_GetError();
+    EXPECT_EQ(snapshot(), Keys{});
+    struct Button {
+        SDL_GameControllerButton button;
+        Keys keys;
+    };
+    const Button buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, {keys::Space}},
+        {SDL_CONTROLLER_BUTTON_B, {keys::W}},
+        {SDL_CONTROLLER_BUTTON_X, {keys::RightControl}},
+        {SDL_CONTROLLER_BUTTON_START, {keys::Escape}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {keys::Up}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {keys::Down}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {keys::Left}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {keys::Right}},
+        {SDL_CONTROLLER_BUTTON_Y, {}},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(b.button));
+        pad.button(b.button, true);
+        EXPECT_EQ(snapshot(), b.keys);
+        pad.button(b.button, false);
+        EXPECT_EQ(snapshot(), Keys{});
+    }
+    struct Axis {
+        SDL_GameControllerAxis axis;
+        int value;
+        Keys keys;
+    };
+    const Axis axes[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, -32768, {keys::Left}},
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, {keys::Right}},
+        {SDL_CONTROLLER_AXIS_LEFTY, -32768, {keys::Up}},
+        {SDL_CONTROLLER_AXIS_LEFTY, 32767, {keys::Down}},
+        // Inside the dead zone a stick presses nothing, just past it the direction.
+        {SDL_CONTROLLER_AXIS_LEFTX, -platform::kGamepadDeadZone, {}},
+        {SDL_CONTROLLER_AXIS_LEFTX, -platform::kGamepadDeadZone - 1, {keys::Left}},
+        {SDL_CONTROLLER_AXIS_LEFTY, platform::kGamepadDeadZone, {}},
+        {SDL_CONTROLLER_AXIS_LEFTY, platform::kGamepadDeadZone + 1, {keys::Down}},
+        {SDL_CONTROLLER_AXIS_RIGHTX, 32767, {}},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, {}},
+    };
+    for (const Axis& a : axes) {
+        SCOPED_TRACE(std::string(SDL_GameControllerGetStringForAxis(a.axis)) + " " +
+                     std::to_string(a.value));
+        pad.axis(a.axis, a.value);
+        EXPECT_EQ(snapshot(), a.keys);
+        pad.axis(a.axis, 0);
+        EXPECT_EQ(snapshot(), Keys{});
+    }
+    // Several at once add up.
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    EXPECT_EQ(snapshot(), (Keys{keys::Space, keys::Up, keys::Right}));
+}
+
+TEST_F(Gamepads, OneCallReplacesWhatAnInputPresses) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ready()) << SDL_GetError();
+    EXPECT_TRUE(mapGamepad(GamepadInput::A, keys::Return));
+    EXPECT_TRUE(mapGamepad(GamepadInput::LeftTrigger, keys::LeftControl));
+    EXPECT_TRUE(mapGamepad(GamepadInput::LeftStickLeft, kNoKey));
+    EXPECT_TRUE(mapGamepad(GamepadInput::RightStickUp, 30));
+    // Codes outside 0-255 are refused and change nothing.
+    EXPECT_FALSE(mapGamepad(GamepadInput::B, 256));
+    EXPECT_FALSE(mapGamepad(GamepadInput::B, -2));
+    EXPECT_FALSE(mapGamepad(GamepadInput::Count, keys::Up));
+
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.button(SDL_CONTROLLER_BUTTON_B, true);
+    pad.axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pad.axis(SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+    EXPECT_EQ(snapshot(), (Keys{keys::W, keys::Return, keys::LeftControl, 30}));
+
+    resetGamepadMapping();
+    EXPECT_EQ(snapshot(), (Keys{keys::W, keys::Space, keys::Left}));
+}
+
+TEST_F(Gamepads, ControllersComeAndGoWhileTheGameRuns) {
+    auto first = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(first->ready()) << SDL_GetError();
+    first->button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(snapshot(), Keys{keys::Space});
+
+    // A second controller drives the same keys; unplugged, the first lets go of its own.
+    VirtualPad second;
+    ASSERT_TRUE(second.ready()) << SDL_GetError();
+    second.button(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(snapshot(), (Keys{keys::W, keys::Space}));
+    first.reset();
+    EXPECT_EQ(snapshot(), Keys{keys::W});
+    second.unplug();
+    EXPECT_EQ(snapshot(), Keys{});
+
+    VirtualPad third;
+    ASSERT_TRUE(third.ready()) << SDL_GetError();
+    third.button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_EQ(snapshot(), Keys{keys::Escape});
+}
+
+}  // namespace
+}  // namespace orvex
