@@ -1,7 +1,11 @@
 #include "music/ModPlayer.h"
 
+#include <cmath>
+
 #include "core/Exception.h"
+#include "platform/Audio.h"
 #include "platform/platform.h"
+#include "sound/Output.h"
 
 namespace orvex {
 
@@ -68,6 +72,7 @@ ModPlayer::ModPlayer() {
                                platform::kCwUseDefault, platform::kCwUseDefault,
                                platform::kCwUseDefault, platform::kCwUseDefault);
     ModPlug_SetWindow(player, playbackWindow);
+    joinTheMix();
 
     modPlayerExists = true;
     loaded = false;
@@ -75,13 +80,54 @@ ModPlayer::ModPlayer() {
 
 ModPlayer::~ModPlayer() {
     stop();
+    leaveTheMix();
     ModPlug_Destroy(player);
     if (playbackWindow) platform::destroyWindow(playbackWindow);
     platform::freeLibrary(library);
     modPlayerExists = false;
 }
 
+void ModPlayer::joinTheMix() {
+    const auto setHostOutput = lookUp<ModPlugSetHostOutputFn>(library, "ModPlug_SetHostOutput");
+    ModPlug_Render = lookUp<ModPlugRenderFn>(library, "ModPlug_Render");
+    ModPlug_SetVolume = lookUp<ModPlugSetVolumeFn>(library, "ModPlug_SetVolume");
+    if (setHostOutput && ModPlug_Render && setHostOutput(player, platform::kAudioRate) != 0) {
+        mixedByEngine = true;
+        mixing::useOutput();
+        mixing::beforeChange();
+        mixing::mixer().setMusic(&ModPlayer::renderMusic, this);
+    } else if (ModPlug_SetVolume) {
+        mixing::setMusicGainListener(&ModPlayer::takeVolume, this);
+    }
+}
+
+void ModPlayer::leaveTheMix() {
+    if (mixedByEngine) {
+        mixing::beforeChange();
+        mixing::mixer().setMusic(nullptr, nullptr);
+        mixing::waitForRenders();  // the output's thread is out of the plug-in
+        mixedByEngine = false;
+    } else if (ModPlug_SetVolume) {
+        mixing::setMusicGainListener(nullptr, nullptr);
+    }
+}
+
+void ModPlayer::beforeChange() const {
+    if (mixedByEngine) mixing::beforeChange();
+}
+
+int ModPlayer::renderMusic(void* self, float* frames, int count) {
+    const ModPlayer& music = *static_cast<const ModPlayer*>(self);
+    return music.ModPlug_Render(music.player, frames, count);
+}
+
+void ModPlayer::takeVolume(void* self, float gain) {
+    const ModPlayer& music = *static_cast<const ModPlayer*>(self);
+    music.ModPlug_SetVolume(music.player, std::int32_t(std::lround(gain * 100.0f)));
+}
+
 void ModPlayer::load(const char* fileName) {
+    beforeChange();
     if (ModPlug_Load(player, fileName) == 0) throw Exception("Unable to load MOD file");
     ModPlug_SetCurrentPosition(player, 0);
     loaded = true;
@@ -89,9 +135,13 @@ void ModPlayer::load(const char* fileName) {
 
 void ModPlayer::play() {
     if (!loaded) throw Exception("Unable to start MOD playback - No MOD file is loaded!");
+    beforeChange();
     if (ModPlug_Play(player) == 0) throw Exception("Unable to start MOD playback");
 }
 
-void ModPlayer::stop() { ModPlug_Stop(player); }
+void ModPlayer::stop() {
+    beforeChange();
+    ModPlug_Stop(player);
+}
 
 }  // namespace orvex

@@ -1,5 +1,9 @@
 // Background music: drives the npmod32 plug-in, loaded at run time, to play one MOD file.
 // At most one ModPlayer exists at a time; it belongs to whoever creates it.
+//
+// A plug-in that can render for its host plays through the engine's sound output, mixed
+// with the sounds under the music volume; one that cannot plays on a device of its own,
+// told the music volume when it can take one.
 #pragma once
 
 #include "plugins/npmod32/npmod32.h"
@@ -44,6 +48,18 @@ private:
     ModPlugSetCurrentPositionFn ModPlug_SetCurrentPosition = nullptr;
     NpmodPlayer* player = nullptr;
     platform::Window* playbackWindow = nullptr;
+
+    // Optional entry points (nullptr when the plug-in lacks them).
+    ModPlugRenderFn ModPlug_Render = nullptr;
+    ModPlugSetVolumeFn ModPlug_SetVolume = nullptr;
+    bool mixedByEngine = false;  // the player renders into the engine's output
+
+    void joinTheMix();
+    void leaveTheMix();
+    // Brings the output up to now before the plug-in changes what it plays.
+    void beforeChange() const;
+    static int renderMusic(void* self, float* frames, int count);
+    static void takeVolume(void* self, float gain);
 };
 
 }  // namespace orvex

@@ -150,6 +150,20 @@ void Player::setPositionMs(std::int32_t position) {
     silentSince_ = Clock::now();
 }
 
+bool Player::useHostOutput(int sampleRate) {
+    if (sampleRate <= 0) return false;
+    if (output_ == Output::Host) return true;
+    if (output_ != Output::NotOpened) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    sampleRate_ = sampleRate;
+    output_ = Output::Host;
+    return true;
+}
+
+void Player::setVolume(int percent) {
+    gain_.store(float(std::clamp(percent, 0, 100)) / 100.0f, std::memory_order_relaxed);
+}
+
 void Player::openOutput() {
     QuietSdlLog quiet;
     // SIGINT and SIGTERM belong to the host program, which ends its game on them; SDL's
@@ -211,7 +225,7 @@ void Player::audioCallback(void* self, Uint8* stream, int length) {
                                        length / static_cast<int>(sizeof(float) * kChannels));
 }
 
-void Player::render(float* frames, int count) {
+int Player::render(float* frames, int count) {
     int filled = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -224,6 +238,10 @@ void Player::render(float* frames, int count) {
         }
     }
     std::fill(frames + filled * kChannels, frames + count * kChannels, 0.0f);
+    const float gain = gain_.load(std::memory_order_relaxed);
+    if (gain != 1.0f)
+        for (int i = 0; i < filled * kChannels; ++i) frames[i] *= gain;
+    return filled;
 }
 
 }  // namespace npmod32

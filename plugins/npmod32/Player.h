@@ -1,9 +1,11 @@
-// One player of the plug-in: a decoded module, its playing state and its way out,
-// an SDL audio device or, on a machine without sound, a clock that keeps its time.
+// One player of the plug-in: a decoded module, its playing state and its way out: the
+// host's mix, an SDL audio device of its own or, on a machine without sound, a clock that
+// keeps its time.
 #pragma once
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -28,14 +30,19 @@ public:
     bool play();
     void stop();
     void setPositionMs(std::int32_t position);
+    // From now on the host pulls frames through render and no device is opened; refused
+    // once a device of its own is open.
+    bool useHostOutput(int sampleRate);
+    // Fills count stereo frames; returns those of the song (the rest are silence).
+    int render(float* frames, int count);
+    void setVolume(int percent);
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    enum class Output { NotOpened, Device, Silent };
+    enum class Output { NotOpened, Device, Silent, Host };
 
     static void audioCallback(void* self, Uint8* stream, int length);
-    void render(float* frames, int count);
     void openOutput();
     void goSilent();
     // Without a device: plays the module forward by the time gone since the last call.
@@ -50,6 +57,7 @@ private:
     bool playing_ = false;
     bool ended_ = false;
     Clock::time_point silentSince_{};
+    std::atomic<float> gain_{1.0f};
 
     // Touched only on the host's thread.
     Output output_ = Output::NotOpened;

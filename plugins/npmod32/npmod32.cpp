@@ -1,6 +1,7 @@
 // The plug-in's exported entry points: thin, null-safe calls into a Player.
 #include "npmod32.h"
 
+#include <algorithm>
 #include <new>
 
 #include "ParamText.h"
@@ -43,6 +44,23 @@ void ModPlug_Stop(NpmodPlayer* player) {
 
 void ModPlug_SetCurrentPosition(NpmodPlayer* player, std::int32_t position) {
     if (player) player->player.setPositionMs(position);
+}
+
+int ModPlug_SetHostOutput(NpmodPlayer* player, std::int32_t sampleRate) {
+    return player && player->player.useHostOutput(sampleRate) ? 1 : 0;
+}
+
+std::int32_t ModPlug_Render(NpmodPlayer* player, float* frames, std::int32_t count) {
+    if (!frames || count <= 0) return 0;
+    if (!player) {
+        std::fill(frames, frames + std::size_t(count) * 2, 0.0f);
+        return 0;
+    }
+    return player->player.render(frames, count);
+}
+
+void ModPlug_SetVolume(NpmodPlayer* player, std::int32_t percent) {
+    if (player) player->player.setVolume(percent);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
-// The npmod32 plug-in's C interface: the seven entry points a host looks up by name,
-// and the function pointer types a host calls them through.
+// The npmod32 plug-in's C interface: the seven entry points a host looks up by name, three
+// optional ones for a host that mixes, and the function pointer types a host calls them
+// through.
 //
 // A player is an opaque handle made by ModPlug_CreateEx. Results of ModPlug_Load and
 // ModPlug_Play are non-zero on success. Every entry point ignores a null player.
@@ -31,6 +32,20 @@ NPMOD32_EXPORT void ModPlug_Stop(NpmodPlayer* player);
 // Position in milliseconds from the start of the song; 0 is the start.
 NPMOD32_EXPORT void ModPlug_SetCurrentPosition(NpmodPlayer* player, std::int32_t position);
 
+// Optional entry points, for a host that mixes the music into an output of its own. A
+// host looks them up and uses them when present; without them a player plays on a device
+// of its own, as before.
+//
+// Makes the host the player's way out: from then on the player opens no device and
+// renders only when the host asks, at this rate (frames per second). Non-zero when
+// accepted; refused once the player has opened a device of its own.
+NPMOD32_EXPORT int ModPlug_SetHostOutput(NpmodPlayer* player, std::int32_t sampleRate);
+// Fills count frames of interleaved stereo floats: the song while it plays, silence
+// otherwise. Returns the frames of song it rendered. Called on the host's audio thread.
+NPMOD32_EXPORT std::int32_t ModPlug_Render(NpmodPlayer* player, float* frames, std::int32_t count);
+// The player's own volume, 0 (silent) to 100 (the default), on whatever way out it plays.
+NPMOD32_EXPORT void ModPlug_SetVolume(NpmodPlayer* player, std::int32_t percent);
+
 typedef NpmodPlayer* (*ModPlugCreateExFn)(const char* params);
 typedef void (*ModPlugDestroyFn)(NpmodPlayer* player);
 typedef void (*ModPlugSetWindowFn)(NpmodPlayer* player, void* window);
@@ -38,5 +53,8 @@ typedef int (*ModPlugLoadFn)(NpmodPlayer* player, const char* fileName);
 typedef int (*ModPlugPlayFn)(NpmodPlayer* player);
 typedef void (*ModPlugStopFn)(NpmodPlayer* player);
 typedef void (*ModPlugSetCurrentPositionFn)(NpmodPlayer* player, std::int32_t position);
+typedef int (*ModPlugSetHostOutputFn)(NpmodPlayer* player, std::int32_t sampleRate);
+typedef std::int32_t (*ModPlugRenderFn)(NpmodPlayer* player, float* frames, std::int32_t count);
+typedef void (*ModPlugSetVolumeFn)(NpmodPlayer* player, std::int32_t percent);
 
 }  // extern "C"

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "WavFiles.h"
 #include "core/Exception.h"
 #include "core/Game.h"
 #include "sound/Sound.h"
 #include "sound/Volumes.h"
+#include "support/SoundFiles.h"
 
 namespace orvex::testing {
 namespace {

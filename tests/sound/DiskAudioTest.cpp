@@ -6,9 +6,9 @@
 #include <cstring>
 #include <thread>
 
-#include "WavFiles.h"
 #include "sound/Sound.h"
 #include "sound/Volumes.h"
+#include "support/SoundFiles.h"
 
 namespace orvex::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 
-#include "WavFiles.h"
 #include "core/Exception.h"
 #include "core/Game.h"
 #include "core/Registries.h"
 #include "sound/Sound.h"
+#include "support/SoundFiles.h"
 
 namespace orvex::testing {
 namespace {

@@ -1,0 +1,157 @@
+// The music in the engine's mix: the real plug-in renders into the engine's output, heard
+// through the headless capture together with the sounds; a plug-in without the entry
+// points for that still plays on a device of its own.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "ComposedModule.h"
+#include "music/ModPlayer.h"
+#include "platform/Audio.h"
+#include "sound/Sound.h"
+#include "sound/Volumes.h"
+#include "support/SoundFiles.h"
+
+namespace orvex::testing {
+namespace {
+
+int peak(const std::vector<std::int16_t>& channel, std::size_t from, std::size_t to) {
+    int p = 0;
+    for (std::size_t i = from; i < std::min(to, channel.size()); ++i)
+        p = std::max(p, std::abs(int(channel[i])));
+    return p;
+}
+
+struct Song {
+    explicit Song(TempFolder& temp) : path(temp.file("tune.mod")) {
+        EXPECT_TRUE(writeFile(path, composeModule(16)));
+    }
+    std::string path;
+};
+
+// The song played for a while from the clock's present at the volumes given; the capture.
+Capture playSong(int musicVolume, int masterVolume) {
+    TempFolder temp;
+    Song song(temp);
+    CapturedGame captured(temp);
+    setMusicVolume(musicVolume);
+    setMasterVolume(masterVolume);
+    platform::setLibraryDirectoryForTesting(NPMOD32_DIR);
+    Capture c;
+    {
+        ModPlayer music;
+        music.load(song.path.c_str());
+        music.play();
+        captured.advanceMs(400);
+        c = captured.finish();
+    }
+    platform::setLibraryDirectoryForTesting(nullptr);
+    return c;
+}
+
+TEST(MixTest, TheMusicSoundsFromPlayUntilStop) {
+    TempFolder temp;
+    Song song(temp);
+    CapturedGame captured(temp);
+    platform::setLibraryDirectoryForTesting(NPMOD32_DIR);
+    ModPlayer music;
+    music.load(song.path.c_str());
+    captured.advanceMs(30);
+    const std::size_t start = std::size_t(captured.now()) * kFramesPerMs;
+    music.play();
+    captured.advanceMs(300);
+    const std::size_t stopped = std::size_t(captured.now()) * kFramesPerMs;
+    music.stop();
+    captured.advanceMs(50);
+    const Capture c = captured.finish();
+    platform::setLibraryDirectoryForTesting(nullptr);
+    ASSERT_TRUE(c.valid) << c.problem;
+    EXPECT_EQ(peak(c.left, 0, start), 0) << "silence before play";
+    EXPECT_GT(peak(c.left, start, start + kFramesPerMs * 20), 1000) << "the song from play on";
+    EXPECT_EQ(peak(c.left, stopped, c.frames()), 0) << "and nothing after stop";
+}
+
+TEST(MixTest, HalfTheMusicVolumeOrHalfTheMasterHalvesTheSong) {
+    const Capture full = playSong(100, 100);
+    const Capture halfMusic = playSong(50, 100);
+    const Capture halfMaster = playSong(100, 50);
+    ASSERT_TRUE(full.valid && halfMusic.valid && halfMaster.valid);
+    ASSERT_EQ(full.frames(), halfMusic.frames());
+    ASSERT_EQ(full.frames(), halfMaster.frames());
+    const int loudest = peak(full.left, 0, full.frames());
+    ASSERT_GT(loudest, 1000);
+    ASSERT_LT(loudest, 23000) << "the song must stay below the limiter for this comparison";
+    for (std::size_t i = 0; i < full.frames(); ++i) {
+        ASSERT_NEAR(halfMusic.left[i], full.left[i] / 2.0, 1.0) << i;
+        ASSERT_NEAR(halfMaster.right[i], full.right[i] / 2.0, 1.0) << i;
+    }
+}
+
+TEST(MixTest, MutingTheMusicLeavesTheEffects) {
+    TempFolder temp;
+    Song song(temp);
+    const std::string beep = temp.file("beep.wav");
+    ASSERT_TRUE(writeBytes(beep, levelWav(6000, 48000)));
+    CapturedGame captured(temp);
+    platform::setLibraryDirectoryForTesting(NPMOD32_DIR);
+    ModPlayer music;
+    Sound sound(beep.c_str());
+    music.load(song.path.c_str());
+    music.play();
+    sound.play();
+    captured.advanceMs(200);
+    const std::size_t muted = std::size_t(captured.now()) * kFramesPerMs;
+    setMusicVolume(0);
+    captured.advanceMs(200);
+    const std::size_t back = std::size_t(captured.now()) * kFramesPerMs;
+    setMusicVolume(100);
+    captured.advanceMs(100);
+    const Capture c = captured.finish();
+    platform::setLibraryDirectoryForTesting(nullptr);
+    ASSERT_TRUE(c.valid) << c.problem;
+
+    const int level = int(std::lround(6000 / 32768.0 * 32767.0));
+    auto musicHeard = [&](std::size_t from, std::size_t to) {
+        int most = 0;
+        for (std::size_t i = from; i < to; ++i) most = std::max(most, std::abs(c.left[i] - level));
+        return most;
+    };
+    EXPECT_GT(musicHeard(kFramesPerMs, muted), 1000) << "music over the sound";
+    EXPECT_LE(musicHeard(muted, back), 1) << "muted: the sound alone, exactly";
+    EXPECT_GT(musicHeard(back, back + kFramesPerMs * 50), 1000) << "the song went on meanwhile";
+}
+
+TEST(MixTest, APlugInThatCannotRenderForTheEnginePlaysOnADeviceOfItsOwn) {
+    TempFolder temp;
+    Song song(temp);
+    const std::string raw = temp.file("device.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    HeadlessGame game;
+    platform::setLibraryDirectoryForTesting(NPMOD32_CLASSIC_DIR);
+    {
+        CapturedOutput quiet;
+        ModPlayer music;
+        music.load(song.path.c_str());
+        music.play();
+        SDL_Delay(500);
+        EXPECT_FALSE(platform::audioIsOpen()) << "the engine opened no output of its own";
+        music.stop();
+        EXPECT_EQ(quiet.stderrText(), "");
+    }
+    platform::setLibraryDirectoryForTesting(nullptr);
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    ASSERT_GT(samples.size(), std::size_t(kRate / 10)) << "the plug-in's device wrote too little";
+    float loudest = 0;
+    for (float s : samples) loudest = std::max(loudest, std::fabs(s));
+    EXPECT_GT(loudest, 0.05f);
+}
+
+}  // namespace
+}  // namespace orvex::testing
