@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "core/WrapStep.h"
+
 namespace orvex {
 
 namespace {
 // The engine's pi: stored angles are made with it, so reading them back needs it too.
 constexpr float kPi = 3.14f;
 constexpr float kHalfTurn = 180.0f;
+constexpr float kFullTurn = 360.0f;
 }  // namespace
 
 double degreesToRadians(float degrees) { return double(degrees) * double(kPi) / double(kHalfTurn); }
@@ -15,26 +18,7 @@ double degreesToRadians(float degrees) { return double(degrees) * double(kPi) / 
 double radiansToDegrees(float radians) { return double(radians) * double(kHalfTurn) / double(kPi); }
 
 void Angle::setAngle(float degrees) {
-    if (!std::isfinite(degrees)) degrees = 0;
-    // Step by whole turns in single precision, so every value comes out exactly as the
-    // repeated float addition gives it. Above 2^33 in magnitude a step of 360 no longer
-    // changes a float; such a value is a whole number, and fmod of it is exact.
-    while (degrees < 0) {
-        const float next = float(double(degrees) + 360.0);
-        if (next == degrees) {
-            degrees = float(std::fmod(double(degrees), 360.0) + 360.0);
-            break;
-        }
-        degrees = next;
-    }
-    while (degrees >= 360) {
-        const float next = float(double(degrees) - 360.0);
-        if (next == degrees) {
-            degrees = float(std::fmod(double(degrees), 360.0));
-            break;
-        }
-        degrees = next;
-    }
+    if (!wrapByWholePeriods(degrees, kFullTurn, PeriodEnd::Excluded)) degrees = 0;
     radians = float(degreesToRadians(degrees));
 }
 

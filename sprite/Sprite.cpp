@@ -2,10 +2,9 @@
 // the per-frame draw with wrap copies, and destruction.
 #include "sprite/Sprite.h"
 
-#include <cmath>
-
 #include "core/Game.h"
 #include "core/Registries.h"
+#include "core/WrapStep.h"
 #include "graphics/Image.h"
 #include "world/AbstractWorld.h"
 
@@ -17,28 +16,14 @@ float addInDouble(float a, float b) {
     return static_cast<float>(static_cast<double>(a) + static_cast<double>(b));
 }
 
-// Brings a coordinate into [0, size] on a wrapping axis by whole world sizes. A size that
-// is not positive cannot wrap anything, and a step that no longer changes the value (a
-// huge coordinate) finishes with fmod instead of looping for ever.
-float wrapIntoWorld(float value, float size) {
-    if (!(size > 0.0f) || !std::isfinite(value)) return value;
-    while (value < 0.0f) {
-        const float next = addInDouble(value, size);
-        if (next == value) {
-            double rest = std::fmod(static_cast<double>(value), static_cast<double>(size));
-            if (rest < 0.0) rest += static_cast<double>(size);
-            return static_cast<float>(rest);
-        }
-        value = next;
+// One axis of setX and setY: the clamps first, then the world's wrap. A world size that
+// cannot be wrapped into leaves the coordinate as it is.
+float placeOnAxis(float value, bool clamp, float low, float high, bool wraps, float size) {
+    if (clamp) {
+        if (value < low) value = low;
+        if (value > high) value = high;
     }
-    while (value > size) {
-        const float next = addInDouble(value, -size);
-        if (next == value) {
-            return static_cast<float>(
-                std::fmod(static_cast<double>(value), static_cast<double>(size)));
-        }
-        value = next;
-    }
+    if (wraps) wrapByWholePeriods(value, size, PeriodEnd::Included);
     return value;
 }
 
@@ -140,23 +125,13 @@ void Sprite::setPosition(float newX, float newY) {
 }
 
 void Sprite::setX(float newX) {
-    if (clampX) {
-        if (newX < minX) newX = minX;
-        if (newX > maxX) newX = maxX;
-    }
-    if (activeWorld != nullptr && activeWorld->isWrapX())
-        newX = wrapIntoWorld(newX, activeWorld->getWidth());
-    x = newX;
+    const bool wraps = activeWorld != nullptr && activeWorld->isWrapX();
+    x = placeOnAxis(newX, clampX, minX, maxX, wraps, wraps ? activeWorld->getWidth() : 0);
 }
 
 void Sprite::setY(float newY) {
-    if (clampY) {
-        if (newY < minY) newY = minY;
-        if (newY > maxY) newY = maxY;
-    }
-    if (activeWorld != nullptr && activeWorld->isWrapY())
-        newY = wrapIntoWorld(newY, activeWorld->getHeight());
-    y = newY;
+    const bool wraps = activeWorld != nullptr && activeWorld->isWrapY();
+    y = placeOnAxis(newY, clampY, minY, maxY, wraps, wraps ? activeWorld->getHeight() : 0);
 }
 
 float Sprite::getCentreX() const {

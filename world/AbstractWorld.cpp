@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Game.h"
+#include "core/WrapStep.h"
 #include "graphics/Picture.h"
 #include "sprite/Sprite.h"
 
@@ -30,25 +31,7 @@ float placeView(float value, bool wraps, float size, std::uint32_t pixels,
                 std::int32_t screenPixels, float (*toWorld)(std::int32_t, bool)) {
     if (wraps) {
         // A wrapping axis without a positive finite size has nowhere to wrap to.
-        if (!(size > 0) || !std::isfinite(size) || !std::isfinite(value)) return 0;
-        // Step by whole sizes in single precision. Far enough out a step no longer
-        // changes a float; only there is the rest taken directly.
-        while (value > size) {
-            const float next = float(double(value) - double(size));
-            if (next == value) {
-                value = float(std::fmod(double(value), double(size)));
-                break;
-            }
-            value = next;
-        }
-        while (value < 0) {
-            const float next = float(double(value) + double(size));
-            if (next == value) {
-                value = float(std::fmod(double(value), double(size)) + double(size));
-                break;
-            }
-            value = next;
-        }
+        if (!wrapByWholePeriods(value, size, PeriodEnd::Included)) return 0;
         return value;
     }
     float ratio = float(double(size) / double(toWorld(std::int32_t(pixels), true)));
