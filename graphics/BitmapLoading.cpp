@@ -93,15 +93,6 @@ Result copyBitmapToSurface(Surface* surface, Bitmap* bitmap, std::int32_t x, std
     return result;
 }
 
-void fillColourCube(PaletteEntries& entries) {
-    for (int i = 0; i < 256; ++i) {
-        entries[i].red = std::uint8_t(((i >> 5) & 7) * 255 / 7);
-        entries[i].green = std::uint8_t(((i >> 2) & 7) * 255 / 7);
-        entries[i].blue = std::uint8_t((i & 3) * 255 / 3);
-        entries[i].flags = 0;
-    }
-}
-
 bool readPaletteFile(const char* name, PaletteEntries& entries) {
     if (!name) return false;
     std::FILE* file = std::fopen(name, "rb");
@@ -132,8 +123,7 @@ bool readPaletteFile(const char* name, PaletteEntries& entries) {
 }
 
 Palette* loadPaletteFromBitmap(Display* directDrawObject, const char* name) {
-    PaletteEntries entries;
-    fillColourCube(entries);
+    PaletteEntries entries = colourCube();
     if (name) readPaletteFile(name, entries);
 
     Palette* palette = nullptr;
@@ -143,20 +133,20 @@ Palette* loadPaletteFromBitmap(Display* directDrawObject, const char* name) {
     std::cout << "Loaded palette..." << std::endl;
     if (result != kOk) {
         const char* message = nullptr;
-        switch (static_cast<std::uint32_t>(result)) {
-            case 0x88760082u:
+        switch (result) {
+            case kErrInvalidObject:
                 message = "Can't set palette - invalid object.";
                 break;
-            case 0x887600D4u:
+            case kErrNoCooperativeLevelSet:
                 message = "Can't set palette - no cooperative level set.";
                 break;
-            case 0x80070057u:
+            case kErrInvalidParams:
                 message = "Can't set palette - invalid params.";
                 break;
-            case 0x80004001u:
+            case kErrUnsupported:
                 message = "Can't set palette - unsupported.";
                 break;
-            case 0x8007000Eu:
+            case kErrOutOfMemory:
                 message = "Can't set palette - out of memory.";
                 break;
             default:

@@ -28,10 +28,10 @@ platform::Result copyBitmapToSurface(platform::Surface* surface, platform::Bitma
 // palette fails.
 platform::Palette* loadPaletteFromBitmap(platform::Display* directDraw, const char* name);
 
-// The two steps of loadPaletteFromBitmap before the palette is made, for tests and fuzzing.
-void fillColourCube(platform::PaletteEntries& entries);
-// Reads the file's headers and 1024 bytes over the entries (short reads leave the rest),
-// then swaps red and blue of the colours the header announces. false if it cannot be opened.
+// The step of loadPaletteFromBitmap between the colour cube (platform::colourCube) it
+// starts from and making the palette, for tests and fuzzing: reads the file's headers and
+// 1024 bytes over the entries (short reads leave the rest), then swaps red and blue of the
+// colours the header announces. false if it cannot be opened.
 bool readPaletteFile(const char* name, platform::PaletteEntries& entries);
 
 // The raw pixel value this surface stores for colour (written to pixel (0, 0) and read

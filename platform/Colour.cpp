@@ -26,28 +26,20 @@ bool formatForDepth(int bits, PixelFormat* out) {
     return true;
 }
 
-namespace {
-
-// Used only when no display palette exists yet: the same 3-3-2 cube the display starts with.
-const Palette& cubePalette() {
-    static const Palette* cube = [] {
-        PaletteEntries e{};
-        for (int i = 0; i < 256; ++i) {
-            e[i].red = std::uint8_t(((i >> 5) & 7) * 255 / 7);
-            e[i].green = std::uint8_t(((i >> 2) & 7) * 255 / 7);
-            e[i].blue = std::uint8_t((i & 3) * 255 / 3);
-        }
-        auto* p = new Palette;
-        p->setEntries(e);
-        return p;
-    }();
-    return *cube;
+PaletteEntries colourCube() {
+    PaletteEntries entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].red = std::uint8_t(((i >> 5) & 7) * 255 / 7);
+        entries[i].green = std::uint8_t(((i >> 2) & 7) * 255 / 7);
+        entries[i].blue = std::uint8_t((i & 3) * 255 / 3);
+    }
+    return entries;
 }
 
+namespace {
+
 const Palette& paletteOrDisplay(const Palette* palette) {
-    if (palette) return *palette;
-    if (const Palette* shown = screenPalette()) return *shown;
-    return cubePalette();
+    return palette ? *palette : *screenPalette();
 }
 
 }  // namespace

@@ -35,16 +35,10 @@ DisplayState& state() {
     return *s;
 }
 
-const Palette& colourCube() {
+const Palette& cubePalette() {
     static const Palette* cube = [] {
         auto* p = new Palette;
-        PaletteEntries entries{};
-        for (int i = 0; i < 256; ++i) {
-            entries[std::size_t(i)].red = std::uint8_t(((i >> 5) & 7) * 255 / 7);
-            entries[std::size_t(i)].green = std::uint8_t(((i >> 2) & 7) * 255 / 7);
-            entries[std::size_t(i)].blue = std::uint8_t((i & 3) * 255 / 3);
-        }
-        p->setEntries(entries);
+        p->setEntries(colourCube());
         return p;
     }();
     return *cube;
@@ -233,7 +227,7 @@ Result Display::createPalette(std::uint32_t caps, const PaletteEntries& entries,
 
 const Palette* screenPalette() {
     const DisplayState& s = state();
-    return s.palette ? s.palette : &colourCube();
+    return s.palette ? s.palette : &cubePalette();
 }
 
 PixelFormat displayFormat() {

@@ -232,7 +232,10 @@ public:
 // Creates the display object for the driver chosen by ORVEX_DRIVER.
 // On failure returns an error and lastErrorDetail() says why.
 Result createDisplay(Display** out);
-// The palette attached to the primary surface (a 3-3-2 colour cube until one is set).
+// The 3-3-2 colour cube: index bits rrrgggbb, each field spread evenly over 0 to 255.
+// The display shows it until a palette is set; a bitmap's palette starts from it.
+PaletteEntries colourCube();
+// The palette attached to the primary surface (the colour cube until one is set); never null.
 const Palette* screenPalette();
 // Format of the display mode now set (8-bit before any mode is set); off-screen surfaces
 // take this format.

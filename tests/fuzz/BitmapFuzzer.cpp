@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             s->release();
         }
     }
-    orvex::platform::PaletteEntries entries;
-    orvex::fillColourCube(entries);
+    orvex::platform::PaletteEntries entries = orvex::platform::colourCube();
     orvex::readPaletteFile(casePath.c_str(), entries);
     if (orvex::platform::Palette* p =
             orvex::loadPaletteFromBitmap(orvex::directDraw, casePath.c_str()))

@@ -14,11 +14,7 @@ using namespace orvex::testing;
 using platform::faults;
 using platform::PaletteEntries;
 
-PaletteEntries cube() {
-    PaletteEntries e;
-    fillColourCube(e);
-    return e;
-}
+PaletteEntries cube() { return platform::colourCube(); }
 
 // What the palette should hold: n swapped table entries, then the file's raw bytes, then
 // the cube where the file ends.
