@@ -4,22 +4,24 @@
 
 #include <cstdint>
 
+#include "platform/KeyNames.h"
 #include "platform/platform.h"
 
 namespace orvex {
 
-// Key codes of the standard keyboard (DirectInput numbering).
+// Key codes of the standard keyboard (DirectInput numbering), by their names in the
+// keyboard's list of keys.
 namespace keys {
-constexpr std::uint8_t Escape = 1;
-constexpr std::uint8_t W = 17;
-constexpr std::uint8_t Return = 28;
-constexpr std::uint8_t LeftControl = 29;
-constexpr std::uint8_t Space = 57;
-constexpr std::uint8_t RightControl = 157;
-constexpr std::uint8_t Up = 200;
-constexpr std::uint8_t Left = 203;
-constexpr std::uint8_t Right = 205;
-constexpr std::uint8_t Down = 208;
+constexpr std::uint8_t Escape = platform::keyCode("ESCAPE");
+constexpr std::uint8_t W = platform::keyCode("W");
+constexpr std::uint8_t Return = platform::keyCode("RETURN");
+constexpr std::uint8_t LeftControl = platform::keyCode("LCONTROL");
+constexpr std::uint8_t Space = platform::keyCode("SPACE");
+constexpr std::uint8_t RightControl = platform::keyCode("RCONTROL");
+constexpr std::uint8_t Up = platform::keyCode("UP");
+constexpr std::uint8_t Left = platform::keyCode("LEFT");
+constexpr std::uint8_t Right = platform::keyCode("RIGHT");
+constexpr std::uint8_t Down = platform::keyCode("DOWN");
 }  // namespace keys
 
 extern platform::Display* directDraw;

@@ -98,6 +98,25 @@ TEST(BeginFrame, StartsFromABlackBackBufferOnlyWhenThereIsNoWorld) {
     }
 }
 
+TEST(Keys, TheConstantsGamesUseKeepTheirKeyboardCodes) {
+    // Games and scripts written against the keyboard's numbering rely on these.
+    struct Case {
+        std::uint8_t constant, code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {keys::Escape, 1, "ESCAPE"},  {keys::W, 17, "W"},
+        {keys::Return, 28, "RETURN"}, {keys::LeftControl, 29, "LCONTROL"},
+        {keys::Space, 57, "SPACE"},   {keys::RightControl, 157, "RCONTROL"},
+        {keys::Up, 200, "UP"},        {keys::Left, 203, "LEFT"},
+        {keys::Right, 205, "RIGHT"},  {keys::Down, 208, "DOWN"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.constant, c.code) << c.name;
+        EXPECT_STREQ(platform::keyNameForCode(c.constant), c.name);
+    }
+}
+
 TEST(WindowTitle, IsTheStartUpTitleUntilTheGameNamesItsWindow) {
     HeadlessGame g;
     EXPECT_STREQ(platform::windowTitle(mainWindow), "ORVEX Startup");
