@@ -9,8 +9,10 @@ struct PlayerOptions {
     bool loop = false;  // repeat the song for ever
 };
 
-// Unknown names are ignored; a name without a value, empty fields and a null text are
-// tolerated. Names and the values "true"/"false"/"yes"/"no"/"1"/"0" ignore case.
+// Names are read in pairs, later pairs overriding earlier ones. A value is true for
+// "true", "yes", "1" or "on" and false for "false", "no", "0" or "off", names and values
+// ignoring case; any other value leaves the option as it was. Unknown names are ignored;
+// a name without a value, empty fields and a null text are tolerated.
 PlayerOptions parseParamText(const char* text);
 
 }  // namespace npmod32
