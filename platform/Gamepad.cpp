@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/KeyNames.h"
+
 namespace orvex::platform {
 
 namespace {
@@ -12,8 +14,10 @@ Table defaultTable() {
     Table t;
     t.fill(kNoKey);
     auto set = [&t](GamepadInput input, int key) { t[std::size_t(input)] = key; };
-    constexpr int kEscape = 1, kW = 17, kSpace = 57, kRightControl = 157;
-    constexpr int kUp = 200, kLeft = 203, kRight = 205, kDown = 208;
+    constexpr int kEscape = keyCode("ESCAPE"), kW = keyCode("W"), kSpace = keyCode("SPACE");
+    constexpr int kRightControl = keyCode("RCONTROL");
+    constexpr int kUp = keyCode("UP"), kLeft = keyCode("LEFT");
+    constexpr int kRight = keyCode("RIGHT"), kDown = keyCode("DOWN");
     set(GamepadInput::DpadUp, kUp);
     set(GamepadInput::DpadDown, kDown);
     set(GamepadInput::DpadLeft, kLeft);
