@@ -20,11 +20,16 @@ namespace {
 struct Recording {
     std::FILE* file = nullptr;
     std::string path;
-    std::size_t written = 0;
+    std::size_t written = 0;  // bytes of script on disk
     std::size_t limit = 0;    // 0: kMaxRecordingBytes
     std::uint32_t frame = 0;  // snapshots taken so far
+    // The run of frames with the same keys that goes on, and where its line begins
+    // (written: the line is on disk up to the last frame).
     std::uint32_t runStart = 0;
     std::uint8_t runKeys[256] = {};
+    std::string runKeyText;  // " SPACE UP": empty when no key is held
+    std::size_t runLineAt = 0;
+    bool runWritten = false;
 };
 
 // Never destroyed: the display may be released during static destruction.
@@ -40,26 +45,31 @@ void stop(Recording& r) {
     r.file = nullptr;
 }
 
-// Writes and flushes one piece of the script, or stops the recording with one line when
-// it cannot be written or would pass the size limit (what is written stays a script).
-void put(Recording& r, const std::string& text) {
-    if (!r.file) return;
-    if (r.written + text.size() > limitOf(r)) {
+// Writes text at offset `at` (the end of the script, or the start of its last line, which
+// only ever grows) and flushes it. Stops the recording with one line when it cannot be
+// written or would pass the size limit; what is on disk then stays a script.
+bool writeAt(Recording& r, std::size_t at, const std::string& text) {
+    if (!r.file) return false;
+    if (at + text.size() > limitOf(r)) {
         std::cerr << "ORVEX_RECORD " << r.path << ": the recording reached the keyboard script "
                   << "size limit of " << limitOf(r) << " bytes at frame " << r.frame
                   << "; later frames are not recorded" << std::endl;
         stop(r);
-        return;
+        return false;
     }
-    if (std::fwrite(text.data(), 1, text.size(), r.file) != text.size() ||
+    if (std::fseek(r.file, long(at), SEEK_SET) != 0 ||
+        std::fwrite(text.data(), 1, text.size(), r.file) != text.size() ||
         std::fflush(r.file) != 0) {
         std::cerr << "ORVEX_RECORD " << r.path << ": writing failed at frame " << r.frame << " ("
                   << std::strerror(errno) << "); later frames are not recorded" << std::endl;
         stop(r);
-        return;
+        return false;
     }
-    r.written += text.size();
+    r.written = at + text.size();
+    return true;
 }
+
+void append(Recording& r, const std::string& text) { writeAt(r, r.written, text); }
 
 // A key as the script reader reads it back: its name, or its code where the name is a
 // digit (the reader takes digits as codes) or the key has none.
@@ -69,16 +79,24 @@ std::string keyToken(int code) {
     return name;
 }
 
-// The run of frames runStart..last with the keys of runKeys, if any key was held.
-void writeRun(Recording& r, std::uint32_t last) {
-    if (r.runStart == 0 || last < r.runStart) return;
-    std::string keys;
-    for (int code = 0; code < 256; ++code)
-        if (r.runKeys[code] & 0x80) keys += " " + keyToken(code);
-    if (keys.empty()) return;
+// The line of the run going on, up to this frame: written over its previous form, so the
+// file holds every frame taken so far even if the process dies in the next one.
+void writeRunLine(Recording& r) {
+    if (r.runStart == 0 || r.runKeyText.empty()) return;
     std::string line = std::to_string(r.runStart);
-    if (last != r.runStart) line += "-" + std::to_string(last);
-    put(r, line + keys + "\n");
+    if (r.frame != r.runStart) line += "-" + std::to_string(r.frame);
+    if (!r.runWritten) r.runLineAt = r.written;
+    r.runWritten = writeAt(r, r.runLineAt, line + r.runKeyText + "\n");
+}
+
+void startRun(Recording& r, const std::uint8_t state[256]) {
+    r.runStart = r.frame;
+    r.runWritten = false;
+    r.runKeyText.clear();
+    for (int code = 0; code < 256; ++code) {
+        r.runKeys[code] = state[code] & 0x80;
+        if (r.runKeys[code]) r.runKeyText += " " + keyToken(code);
+    }
 }
 
 std::string programPath() {
@@ -111,9 +129,9 @@ bool openRecording(const char* driverName) {
     }
     r.path = path;
     const std::string program = programPath();
-    put(r, "# Orvex keyboard recording, " + utcNow() + ", " + program + " on the " + driverName +
-               " driver\n# replay: ORVEX_DRIVER=headless ORVEX_INPUT=" + r.path + " " + program +
-               "\n");
+    append(r, "# Orvex keyboard recording, " + utcNow() + ", " + program + " on the " + driverName +
+                  " driver\n# replay: ORVEX_DRIVER=headless ORVEX_INPUT=" + r.path + " " + program +
+                  "\n");
     return r.file != nullptr;
 }
 
@@ -123,25 +141,22 @@ void recordKeys(const std::uint8_t state[256]) {
     ++r.frame;
     bool same = r.runStart != 0;
     for (int i = 0; same && i < 256; ++i) same = ((state[i] ^ r.runKeys[i]) & 0x80) == 0;
-    if (same) return;
-    writeRun(r, r.frame - 1);
-    r.runStart = r.frame;
-    for (int i = 0; i < 256; ++i) r.runKeys[i] = state[i] & 0x80;
+    if (!same) startRun(r, state);
+    writeRunLine(r);
 }
 
 void recordClose() {
     Recording& r = recording();
     if (!r.file) return;
-    writeRun(r, r.frame);
-    r.runStart = 0;
+    r.runStart = 0;  // whatever comes after the close starts a new line
+    r.runWritten = false;
     // A script has no frame 0: a close before the first frame can only be told.
-    put(r, r.frame == 0 ? std::string("# the window was closed before the first frame\n")
-                        : std::to_string(r.frame) + " close\n");
+    append(r, r.frame == 0 ? std::string("# the window was closed before the first frame\n")
+                           : std::to_string(r.frame) + " close\n");
 }
 
 void closeRecording() {
     Recording& r = recording();
-    if (r.file) writeRun(r, r.frame);
     stop(r);
     const std::size_t limit = r.limit;
     r = Recording{};

@@ -1,8 +1,8 @@
 // ORVEX_RECORD=FILE: the session's keyboard snapshots written as a keyboard script that
 // ORVEX_INPUT replays. One line per run of frames with the same held keys (frames counted
 // from 1 as the script counts them, runs with no key left out) and "<frame> close" when the
-// display window was closed. Each finished run is flushed at once, so a session that dies
-// leaves a script of every run it finished.
+// display window was closed. Every snapshot is on disk before the next one is taken (the
+// last line grows with its run), so a session that dies leaves a script of all it played.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ bool openRecording(const char* driverName);
 void recordKeys(const std::uint8_t state[256]);
 // Called when a close request reaches the display window.
 void recordClose();
-// Writes the run still open and closes the file.
+// Closes the file.
 void closeRecording();
 
 // Lowers the size limit (tests); 0 restores kMaxRecordingBytes.

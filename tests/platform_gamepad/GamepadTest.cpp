@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "core/Display.h"
@@ -195,6 +199,47 @@ TEST_F(Gamepads, ControllersComeAndGoWhileTheGameRuns) {
     ASSERT_TRUE(third.ready()) << SDL_GetError();
     third.button(SDL_CONTROLLER_BUTTON_START, true);
     EXPECT_EQ(snapshot(), Keys{keys::Escape});
+}
+
+// A session recorded with a controller replays on a keyboard: the recording holds the keys
+// the controller pressed.
+class RecordedGamepads : public Gamepads {
+protected:
+    void SetUp() override {
+        setenv("ORVEX_RECORD", path.c_str(), 1);
+        Gamepads::SetUp();
+    }
+    void TearDown() override {
+        Gamepads::TearDown();
+        unsetenv("ORVEX_RECORD");
+        std::filesystem::remove(path);
+    }
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("orvex-gamepad-" + std::to_string(getpid()) + ".keys"))
+                           .string();
+};
+
+TEST_F(RecordedGamepads, PressesAreRecordedAsTheirKeys) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ready()) << SDL_GetError();
+    snapshot();
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    snapshot();
+    snapshot();
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    snapshot();
+    pad.button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    snapshot();
+    display->release();
+    display = nullptr;
+
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string recording = text.str();
+    EXPECT_NE(recording.find(" on the sdl driver\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\n2-3 SPACE\n4 SPACE LEFT\n"), std::string::npos) << recording;
 }
 
 }  // namespace

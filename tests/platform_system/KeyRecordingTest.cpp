@@ -113,14 +113,27 @@ TEST_F(Recording, ReadsBackAsTheSnapshotsTheGameSaw) {
     }
 }
 
-TEST_F(Recording, EachFinishedRunIsOnDiskBeforeTheNextFrame) {
+// A session that dies leaves a recording of every frame it took: after each snapshot the
+// file on disk replays all the snapshots so far.
+TEST_F(Recording, EverySnapshotIsOnDiskBeforeTheNextOne) {
     std::vector<std::string> during;
-    run("1-3 UP\n4-5 SPACE\n", 7, [&](int) { during.push_back(readFile(path)); });
-    // The run of frames 1-3 ends when frame 4 changes the keys; frame 5's run when frame 6 does.
-    EXPECT_EQ(during[2].find("1-3 UP"), std::string::npos);
-    EXPECT_NE(during[3].find("\n1-3 UP\n"), std::string::npos) << during[3];
-    EXPECT_EQ(during[4].find("4-5 SPACE"), std::string::npos);
-    EXPECT_NE(during[5].find("\n4-5 SPACE\n"), std::string::npos) << during[5];
+    const std::vector<Snapshot> seen =
+        run("1-3 UP\n4-5 SPACE\n7 W\n", 8, [&](int) { during.push_back(readFile(path)); });
+    for (int taken = 1; taken <= 8; ++taken) {
+        SCOPED_TRACE("after frame " + std::to_string(taken));
+        headless::KeyScript replay;
+        std::string error;
+        const std::string& text = during[std::size_t(taken - 1)];
+        ASSERT_TRUE(headless::parseKeyScript(text, "recording", &replay, &error)) << error;
+        for (int frame = 1; frame <= taken; ++frame) {
+            std::uint8_t keys[256];
+            replay.keysAt(std::uint32_t(frame), keys);
+            EXPECT_EQ(Snapshot(keys, keys + 256), seen[std::size_t(frame - 1)])
+                << "frame " << frame << "\n"
+                << text;
+        }
+    }
+    EXPECT_EQ(during.back().substr(during.back().find("\n1-")), "\n1-3 UP\n4-5 SPACE\n7 W\n");
 }
 
 TEST_F(Recording, StopsWithOneLineAtTheSizeLimitAndStaysAScript) {

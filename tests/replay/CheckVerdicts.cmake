@@ -81,6 +81,14 @@ file(WRITE ${WORK_DIR}/run.frames/frame-000017.png "kept")
 verdict(OFF)
 expect(changed 1 "flip 17 differs from the golden file ${golden}: hash [0-9a-f]+, golden 0123456789abcdef this run's picture: ${output}/frame-000017.png the golden picture: ${output}/golden-frame-000017.png"
        frame-000017.png golden-frame-000017.png)
+
+# Refreshing also captures the kept golden pictures anew.
+verdict(ON)
+expect(refresh_kept 0 "golden file ${golden} refreshed")
+file(READ ${WORK_DIR}/run.frames/frame-000017.png signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  fail("refresh_kept: run.frames/frame-000017.png is not a new capture (${signature})")
+endif()
 file(REMOVE_RECURSE ${WORK_DIR}/run.frames)
 
 # The golden file ends early / goes on longer than the run.

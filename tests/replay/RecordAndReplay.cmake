@@ -82,7 +82,54 @@ if(NOT recorded STREQUAL "1-9 RIGHT;10-24 UP;25-40 SPACE UP;41-60 SPACE;61 W;62-
   fail("closed: recorded '${recorded}'")
 endif()
 
-# 3. A recording or hash file that cannot be written: one line, exit code 1, no frame.
+# 3. Sessions stopped from outside. SIGINT ends one as a closed window does: the
+#    recording closes at the frame the signal ended. SIGKILL gives it no say: the
+#    recording still holds every frame it took. Both replay to the same pictures.
+file(WRITE ${WORK_DIR}/endless.keys "1-100000000 UP LEFT SPACE\n")
+foreach(signal INT KILL)
+  set(w ${WORK_DIR}/stopped-${signal})
+  set(ENV{ORVEX_DRIVER} headless)
+  set(ENV{ORVEX_INPUT} ${WORK_DIR}/endless.keys)
+  set(ENV{ORVEX_RECORD} ${w}-session.keys)
+  set(ENV{ORVEX_FRAME_HASHES} ${w}-session.hashes)
+  execute_process(COMMAND timeout --foreground --preserve-status --signal=${signal} 3 ${PROGRAM}
+                  WORKING_DIRECTORY ${RUN_DIR} RESULT_VARIABLE code OUTPUT_QUIET ERROR_QUIET)
+  script_lines(${w}-session.keys stopped)
+  file(STRINGS ${w}-session.hashes session_hashes)
+  list(LENGTH session_hashes flips)
+  if(signal STREQUAL "INT")
+    set(want_code 0)
+    set(pattern "^1-([0-9]+) SPACE UP LEFT;([0-9]+) close$")
+  else()
+    set(want_code 137)
+    set(pattern "^1-([0-9]+) SPACE UP LEFT$")
+  endif()
+  if(NOT code STREQUAL want_code OR NOT stopped MATCHES "${pattern}")
+    fail("SIG${signal}: exit code ${code}, recorded '${stopped}'")
+    continue()
+  endif()
+  set(frames ${CMAKE_MATCH_1})
+  # Killed between a snapshot and its flip, the session showed one flip less.
+  math(EXPR fewest "${frames} - 1")
+  if(flips GREATER frames OR flips LESS fewest OR (signal STREQUAL "INT" AND NOT CMAKE_MATCH_2 STREQUAL frames))
+    fail("SIG${signal}: ${flips} flips, recorded '${stopped}'")
+    continue()
+  endif()
+  # The killed session's recording gets a close, or its replay would run on for ever.
+  file(READ ${w}-session.keys text)
+  if(signal STREQUAL "KILL")
+    string(APPEND text "${frames} close\n")
+  endif()
+  file(WRITE ${w}-replayed.keys "${text}")
+  run(stopped_replay ${w}-replayed.keys "" ${w}-replay.hashes)
+  file(STRINGS ${w}-replay.hashes replay_hashes)
+  list(SUBLIST replay_hashes 0 ${flips} replay_hashes)
+  if(NOT stopped_replay_code STREQUAL "0" OR NOT session_hashes STREQUAL replay_hashes)
+    fail("SIG${signal}: the replay ended with ${stopped_replay_code}, its hashes differ from the session's")
+  endif()
+endforeach()
+
+# 4. A recording or hash file that cannot be written: one line, exit code 1, no frame.
 foreach(setting ORVEX_RECORD ORVEX_FRAME_HASHES)
   set(record "")
   set(hashes "")
