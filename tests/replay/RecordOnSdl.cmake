@@ -1,11 +1,13 @@
 # A session on the sdl driver (SDL's offscreen video driver, keys pushed as SDL events)
 # recorded with ORVEX_RECORD and ORVEX_FRAME_HASHES, then its recording replayed on the
 # headless driver: the same snapshots, the same pictures, the same end.
-# Inputs: PROGRAM, WORK_DIR.
+# The same for the demo itself when DEMO names it (played by pushed keys, from DEMO_DIR):
+# its Escape lines after the sdl session equal those of the replay.
+# Inputs: PROGRAM, WORK_DIR; DEMO, DEMO_DIR.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-function(run name driver)
+function(run name driver program dir)
   set(ENV{ORVEX_DRIVER} ${driver})
   set(ENV{SDL_VIDEODRIVER} offscreen)
   set(ENV{SDL_AUDIODRIVER} dummy)
@@ -13,16 +15,17 @@ function(run name driver)
   set(ENV{ORVEX_RECORD} ${WORK_DIR}/${name}.keys)
   unset(ENV{ORVEX_WINDOWED})
   unset(ENV{ORVEX_CAPTURE_FRAMES})
-  execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK_DIR} TIMEOUT 50
+  execute_process(COMMAND ${program} WORKING_DIRECTORY ${dir} TIMEOUT 50
                   RESULT_VARIABLE code OUTPUT_QUIET ERROR_FILE ${WORK_DIR}/${name}.err)
   if(NOT code STREQUAL "0")
     message(FATAL_ERROR "${name} on ${driver}: exit code ${code} (${WORK_DIR}/${name}.err)")
   endif()
 endfunction()
 
-run(session sdl)
+unset(ENV{ORVEX_INPUT})
+run(session sdl ${PROGRAM} ${WORK_DIR})
 set(ENV{ORVEX_INPUT} ${WORK_DIR}/session.keys)
-run(replay headless)
+run(replay headless ${PROGRAM} ${WORK_DIR})
 
 set(problems "")
 # Keys pushed in a frame are held from the next one; the quit pushed in frame 11 closes
@@ -49,6 +52,34 @@ foreach(part err hashes)
     string(APPEND problems "${part}: the session's\n  ${session}\nthe replay's\n  ${replay}\n")
   endif()
 endforeach()
+
+if(DEMO)
+  unset(ENV{ORVEX_INPUT})
+  run(demo-session sdl ${DEMO} ${DEMO_DIR})
+  set(ENV{ORVEX_INPUT} ${WORK_DIR}/demo-session.keys)
+  run(demo-replay headless ${DEMO} ${DEMO_DIR})
+  file(STRINGS ${WORK_DIR}/demo-session.keys recorded)
+  list(FILTER recorded EXCLUDE REGEX "^#")
+  set(expected "2-13 RIGHT;14-20 UP;21-60 SPACE;62 W;64-80 SPACE LEFT;81-85 SPACE;86-95 SPACE RCONTROL;111 ESCAPE")
+  if(NOT recorded STREQUAL expected)
+    string(APPEND problems "demo: recorded '${recorded}', expected '${expected}'\n")
+  endif()
+  foreach(part err hashes)
+    file(STRINGS ${WORK_DIR}/demo-session.${part} session)
+    file(STRINGS ${WORK_DIR}/demo-replay.${part} replay)
+    set(count 111)
+    if(part STREQUAL "err")
+      list(FILTER session INCLUDE REGEX "^(Program terminated|Final ship|\\(Ship world|World )")
+      list(FILTER replay INCLUDE REGEX "^(Program terminated|Final ship|\\(Ship world|World )")
+      set(count 6)
+    endif()
+    list(LENGTH session n)
+    if(NOT n EQUAL count OR NOT session STREQUAL replay)
+      string(APPEND problems "demo ${part}: the session's\n  ${session}\nthe replay's\n  ${replay}\n")
+    endif()
+  endforeach()
+endif()
+
 if(problems)
   message(FATAL_ERROR "${problems}")
 endif()
