@@ -23,6 +23,7 @@
 #include "world/AbstractWorld.h"
 #include "world/MapLayout.h"
 #include "world/MapWorld.h"
+#include "world/ParallaxSupportingWorld.h"
 #include "world/ParallaxWorld.h"
 
 #include "sprite/DirectionalSprite.h"

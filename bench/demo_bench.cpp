@@ -18,6 +18,7 @@
 #include "../tests/support/HeadlessGame.h"
 #include "demo/AsteroidAnim.h"
 #include "demo/Random.h"
+#include "platform/testing/TestHooks.h"
 
 namespace {
 

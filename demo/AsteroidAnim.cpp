@@ -1,9 +1,9 @@
-#include "demo/AsteroidAnim.h"
+#include "AsteroidAnim.h"
 
 #include <cstdio>
 #include <iostream>
 
-#include "demo/Random.h"
+#include "Random.h"
 
 using namespace orvex;
 

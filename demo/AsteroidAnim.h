@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "demo/Particles.h"
-#include "demo/PlayerShip.h"
+#include "Particles.h"
+#include "PlayerShip.h"
 #include "orvex.h"
 
 namespace asteroids {

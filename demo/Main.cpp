@@ -1,4 +1,4 @@
 // The program: the one static instance of the game; the engine's main runs it.
-#include "demo/AsteroidAnim.h"
+#include "AsteroidAnim.h"
 
 static asteroids::AsteroidAnim game;

@@ -1,6 +1,6 @@
-#include "demo/Particles.h"
+#include "Particles.h"
 
-#include "demo/AsteroidAnim.h"
+#include "AsteroidAnim.h"
 
 using namespace orvex;
 

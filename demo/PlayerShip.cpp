@@ -1,7 +1,7 @@
-#include "demo/PlayerShip.h"
+#include "PlayerShip.h"
 
-#include "demo/AsteroidAnim.h"
-#include "demo/Particles.h"
+#include "AsteroidAnim.h"
+#include "Particles.h"
 
 using namespace orvex;
 

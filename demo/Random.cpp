@@ -1,4 +1,4 @@
-#include "demo/Random.h"
+#include "Random.h"
 
 namespace asteroids {
 

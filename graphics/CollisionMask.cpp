@@ -14,7 +14,7 @@
 #include "graphics/HeldDeviceContext.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/platform.h"
 
 namespace orvex {
 
@@ -158,7 +158,7 @@ void Image::buildCollisionMask() {
 
     // An 8-bit surface's values are read through its own palette, the display's when it has none.
     const TransparentValues transparent(surface->format(), picture->getTransparentColour(),
-                                        surface->impl()->palette);
+                                        surface->palette());
     const std::int64_t surfaceWidth = surface->width(), surfaceHeight = surface->height();
     const std::size_t pixelBytes = std::size_t(bytesPerPixel(surface->format()));
     const std::uint8_t* pixels = surface->pixels();

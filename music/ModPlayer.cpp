@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Exception.h"
+#include "music/ModPlugInterface.h"
 #include "platform/Audio.h"
 #include "platform/platform.h"
 #include "sound/Output.h"
@@ -10,6 +11,20 @@
 namespace orvex {
 
 bool ModPlayer::modPlayerExists = false;
+
+struct ModPlayer::Plugin {
+    ModPlugCreateExFn ModPlug_CreateEx = nullptr;
+    ModPlugDestroyFn ModPlug_Destroy = nullptr;
+    ModPlugSetWindowFn ModPlug_SetWindow = nullptr;
+    ModPlugLoadFn ModPlug_Load = nullptr;
+    ModPlugPlayFn ModPlug_Play = nullptr;
+    ModPlugStopFn ModPlug_Stop = nullptr;
+    ModPlugSetCurrentPositionFn ModPlug_SetCurrentPosition = nullptr;
+    NpmodPlayer* player = nullptr;
+    // Optional entry points (nullptr when the plug-in lacks them).
+    ModPlugRenderFn ModPlug_Render = nullptr;
+    ModPlugSetVolumeFn ModPlug_SetVolume = nullptr;
+};
 
 namespace {
 
@@ -26,7 +41,7 @@ Fn lookUp(platform::Library* library, const char* name) {
 
 }  // namespace
 
-ModPlayer::ModPlayer() {
+ModPlayer::ModPlayer() : plugin(std::make_unique<Plugin>()) {
     if (modPlayerExists) throw Exception("No more than 1 ModPlayer object is allowed at once");
 
     library = platform::loadLibrary("npmod32.dll");
@@ -34,44 +49,45 @@ ModPlayer::ModPlayer() {
 
     platform::raiseProcessPriority();
 
-    ModPlug_CreateEx = lookUp<ModPlugCreateExFn>(library, "ModPlug_CreateEx");
-    if (!ModPlug_CreateEx)
+    plugin->ModPlug_CreateEx = lookUp<ModPlugCreateExFn>(library, "ModPlug_CreateEx");
+    if (!plugin->ModPlug_CreateEx)
         refuse(library,
                "MOD player error - missing code in npmod32.dll - can't find ModPlug_CreateEx");
 
     // A missing entry point would be called through a null pointer later: refuse it now.
-    ModPlug_Destroy = lookUp<ModPlugDestroyFn>(library, "ModPlug_Destroy");
-    if (!ModPlug_Destroy)
+    plugin->ModPlug_Destroy = lookUp<ModPlugDestroyFn>(library, "ModPlug_Destroy");
+    if (!plugin->ModPlug_Destroy)
         refuse(library,
                "MOD player error - missing code in npmod32.dll - can't find ModPlug_Destroy");
-    ModPlug_SetWindow = lookUp<ModPlugSetWindowFn>(library, "ModPlug_SetWindow");
-    if (!ModPlug_SetWindow)
+    plugin->ModPlug_SetWindow = lookUp<ModPlugSetWindowFn>(library, "ModPlug_SetWindow");
+    if (!plugin->ModPlug_SetWindow)
         refuse(library,
                "MOD player error - missing code in npmod32.dll - can't find ModPlug_SetWindow");
-    ModPlug_Load = lookUp<ModPlugLoadFn>(library, "ModPlug_Load");
-    if (!ModPlug_Load)
+    plugin->ModPlug_Load = lookUp<ModPlugLoadFn>(library, "ModPlug_Load");
+    if (!plugin->ModPlug_Load)
         refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Load");
-    ModPlug_Play = lookUp<ModPlugPlayFn>(library, "ModPlug_Play");
-    if (!ModPlug_Play)
+    plugin->ModPlug_Play = lookUp<ModPlugPlayFn>(library, "ModPlug_Play");
+    if (!plugin->ModPlug_Play)
         refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Play");
-    ModPlug_Stop = lookUp<ModPlugStopFn>(library, "ModPlug_Stop");
-    if (!ModPlug_Stop)
+    plugin->ModPlug_Stop = lookUp<ModPlugStopFn>(library, "ModPlug_Stop");
+    if (!plugin->ModPlug_Stop)
         refuse(library, "MOD player error - missing code in npmod32.dll - can't find ModPlug_Stop");
-    ModPlug_SetCurrentPosition =
+    plugin->ModPlug_SetCurrentPosition =
         lookUp<ModPlugSetCurrentPositionFn>(library, "ModPlug_SetCurrentPosition");
-    if (!ModPlug_SetCurrentPosition)
+    if (!plugin->ModPlug_SetCurrentPosition)
         refuse(library,
                "MOD player error - missing code in npmod32.dll - can't find "
                "ModPlug_SetCurrentPosition");
 
-    player = ModPlug_CreateEx("hidden|true|controls|none|loop|true");
-    if (!player) refuse(library, "MOD player error - npmod32.dll could not create a player");
+    plugin->player = plugin->ModPlug_CreateEx("hidden|true|controls|none|loop|true");
+    if (!plugin->player)
+        refuse(library, "MOD player error - npmod32.dll could not create a player");
 
     playbackWindow =
         platform::createWindow("STATIC", "MOD Playback", platform::kWsPopup | platform::kWsVisible,
                                platform::kCwUseDefault, platform::kCwUseDefault,
                                platform::kCwUseDefault, platform::kCwUseDefault);
-    ModPlug_SetWindow(player, playbackWindow);
+    plugin->ModPlug_SetWindow(plugin->player, playbackWindow);
     joinTheMix();
 
     modPlayerExists = true;
@@ -81,7 +97,7 @@ ModPlayer::ModPlayer() {
 ModPlayer::~ModPlayer() {
     stop();
     leaveTheMix();
-    ModPlug_Destroy(player);
+    plugin->ModPlug_Destroy(plugin->player);
     if (playbackWindow) platform::destroyWindow(playbackWindow);
     platform::freeLibrary(library);
     modPlayerExists = false;
@@ -89,14 +105,15 @@ ModPlayer::~ModPlayer() {
 
 void ModPlayer::joinTheMix() {
     const auto setHostOutput = lookUp<ModPlugSetHostOutputFn>(library, "ModPlug_SetHostOutput");
-    ModPlug_Render = lookUp<ModPlugRenderFn>(library, "ModPlug_Render");
-    ModPlug_SetVolume = lookUp<ModPlugSetVolumeFn>(library, "ModPlug_SetVolume");
-    if (setHostOutput && ModPlug_Render && setHostOutput(player, platform::kAudioRate) != 0) {
+    plugin->ModPlug_Render = lookUp<ModPlugRenderFn>(library, "ModPlug_Render");
+    plugin->ModPlug_SetVolume = lookUp<ModPlugSetVolumeFn>(library, "ModPlug_SetVolume");
+    if (setHostOutput && plugin->ModPlug_Render &&
+        setHostOutput(plugin->player, platform::kAudioRate) != 0) {
         mixedByEngine = true;
         mixing::useOutput();
         mixing::beforeChange();
         mixing::mixer().setMusic(&ModPlayer::renderMusic, this);
-    } else if (ModPlug_SetVolume) {
+    } else if (plugin->ModPlug_SetVolume) {
         mixing::setMusicGainListener(&ModPlayer::takeVolume, this);
     }
 }
@@ -107,7 +124,7 @@ void ModPlayer::leaveTheMix() {
         mixing::mixer().setMusic(nullptr, nullptr);
         mixing::waitForRenders();  // the output's thread is out of the plug-in
         mixedByEngine = false;
-    } else if (ModPlug_SetVolume) {
+    } else if (plugin->ModPlug_SetVolume) {
         mixing::setMusicGainListener(nullptr, nullptr);
     }
 }
@@ -118,30 +135,31 @@ void ModPlayer::beforeChange() const {
 
 int ModPlayer::renderMusic(void* self, float* frames, int count) {
     const ModPlayer& music = *static_cast<const ModPlayer*>(self);
-    return music.ModPlug_Render(music.player, frames, count);
+    return music.plugin->ModPlug_Render(music.plugin->player, frames, count);
 }
 
 void ModPlayer::takeVolume(void* self, float gain) {
     const ModPlayer& music = *static_cast<const ModPlayer*>(self);
-    music.ModPlug_SetVolume(music.player, std::int32_t(std::lround(gain * 100.0f)));
+    music.plugin->ModPlug_SetVolume(music.plugin->player, std::int32_t(std::lround(gain * 100.0f)));
 }
 
 void ModPlayer::load(const char* fileName) {
     beforeChange();
-    if (ModPlug_Load(player, fileName) == 0) throw Exception("Unable to load MOD file");
-    ModPlug_SetCurrentPosition(player, 0);
+    if (plugin->ModPlug_Load(plugin->player, fileName) == 0)
+        throw Exception("Unable to load MOD file");
+    plugin->ModPlug_SetCurrentPosition(plugin->player, 0);
     loaded = true;
 }
 
 void ModPlayer::play() {
     if (!loaded) throw Exception("Unable to start MOD playback - No MOD file is loaded!");
     beforeChange();
-    if (ModPlug_Play(player) == 0) throw Exception("Unable to start MOD playback");
+    if (plugin->ModPlug_Play(plugin->player) == 0) throw Exception("Unable to start MOD playback");
 }
 
 void ModPlayer::stop() {
     beforeChange();
-    ModPlug_Stop(player);
+    plugin->ModPlug_Stop(plugin->player);
 }
 
 }  // namespace orvex

@@ -6,7 +6,7 @@
 // told the music volume when it can take one.
 #pragma once
 
-#include "plugins/npmod32/npmod32.h"
+#include <memory>
 
 namespace orvex {
 
@@ -39,19 +39,12 @@ public:
 private:
     bool loaded = false;
     platform::Library* library = nullptr;
-    ModPlugCreateExFn ModPlug_CreateEx = nullptr;
-    ModPlugDestroyFn ModPlug_Destroy = nullptr;
-    ModPlugSetWindowFn ModPlug_SetWindow = nullptr;
-    ModPlugLoadFn ModPlug_Load = nullptr;
-    ModPlugPlayFn ModPlug_Play = nullptr;
-    ModPlugStopFn ModPlug_Stop = nullptr;
-    ModPlugSetCurrentPositionFn ModPlug_SetCurrentPosition = nullptr;
-    NpmodPlayer* player = nullptr;
+    // The plug-in's entry points and its player, typed by the plug-in's interface, which
+    // games never see (music/ModPlugInterface.h).
+    struct Plugin;
+    std::unique_ptr<Plugin> plugin;
     platform::Window* playbackWindow = nullptr;
 
-    // Optional entry points (nullptr when the plug-in lacks them).
-    ModPlugRenderFn ModPlug_Render = nullptr;
-    ModPlugSetVolumeFn ModPlug_SetVolume = nullptr;
     bool mixedByEngine = false;  // the player renders into the engine's output
 
     void joinTheMix();

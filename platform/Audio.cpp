@@ -2,8 +2,8 @@
 #include "platform/Audio.h"
 
 #include "platform/AudioDriver.h"
+#include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/Faults.h"
+#include "platform/DiagnosticsImpl.h"
+#include "platform/FaultPoints.h"
 #include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
@@ -259,7 +260,7 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
 
 Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std::int32_t height,
                   std::uint32_t flags) {
-    if (faults().loadImage) {
+    if (ORVEX_FAULT(loadImage)) {
         setErrorDetail("bitmap loading failed (injected fault)");
         return nullptr;
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/BlitKernels.h"
-#include "platform/Faults.h"
+#include "platform/FaultPoints.h"
 #include "platform/OpaqueSpans.h"
 #include "platform/SurfaceImpl.h"
 
@@ -62,7 +62,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     if (x < 0 || y < 0 || std::int64_t(x) + w > d.width || std::int64_t(y) + h > d.height)
         return kErrInvalidRect;
     if (s.format != d.format) return kErrUnsupported;
-    if (faults().bltFast) return kErrGeneric;
+    if (ORVEX_FAULT(bltFast)) return kErrGeneric;
     if (w == 0 || h == 0) return kOk;
 
     const std::size_t bpp = std::size_t(bytesPerPixel(d.format));

@@ -1,4 +1,6 @@
 // The millisecond clock, from the driver (SDL ticks, or the headless virtual clock).
+#include "platform/Clock.h"
+
 #include "platform/Driver.h"
 
 namespace orvex::platform {

@@ -1,5 +1,7 @@
 // Device contexts: single pixels, solid fills, one line of text and stretched copies of
 // bitmaps, all through the one colour conversion of Colour.cpp.
+#include "platform/DeviceContext.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -8,7 +10,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/DeviceContextImpl.h"
-#include "platform/Faults.h"
+#include "platform/FaultPoints.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/Text.h"
 
@@ -81,7 +83,7 @@ DeviceContext::~DeviceContext() { delete impl_; }
 
 ColorRef DeviceContext::getPixel(std::int32_t x, std::int32_t y) const {
     if (Surface* surface = impl_->surface) {
-        Surface::Impl& s = *surface->impl();
+        Surface::Impl& s = *implOf(surface);
         if (!inside(x, y, s.width, s.height)) return kInvalidColor;
         return pixelToColour(s.format, readPixel(s, x, y), paletteOf(s));
     }
@@ -94,7 +96,7 @@ ColorRef DeviceContext::getPixel(std::int32_t x, std::int32_t y) const {
 
 ColorRef DeviceContext::setPixel(std::int32_t x, std::int32_t y, ColorRef colour) {
     if (Surface* surface = impl_->surface) {
-        Surface::Impl& s = *surface->impl();
+        Surface::Impl& s = *implOf(surface);
         if (!inside(x, y, s.width, s.height)) return kInvalidColor;
         const std::uint32_t value = colourToPixel(s.format, colour, paletteOf(s));
         writePixel(s, x, y, value);
@@ -109,14 +111,14 @@ ColorRef DeviceContext::setPixel(std::int32_t x, std::int32_t y, ColorRef colour
 }
 
 ColorRef DeviceContext::setTextColor(ColorRef colour) {
-    if (faults().setTextColor) return kInvalidColor;
+    if (ORVEX_FAULT(setTextColor)) return kInvalidColor;
     const ColorRef previous = impl_->textColour;
     impl_->textColour = colour & 0x00FFFFFFu;
     return previous;
 }
 
 int DeviceContext::setBkMode(int mode) {
-    if (faults().setBkMode) return 0;
+    if (ORVEX_FAULT(setBkMode)) return 0;
     if (mode != kBkTransparent && mode != kBkOpaque) return 0;
     const int previous = impl_->bkMode;
     impl_->bkMode = mode;
@@ -124,10 +126,10 @@ int DeviceContext::setBkMode(int mode) {
 }
 
 bool DeviceContext::fillRect(const Rect& rect, Brush* brush) {
-    if (!brush || faults().fillRect) return false;
+    if (!brush || ORVEX_FAULT(fillRect)) return false;
     Surface* surface = impl_->surface;
     if (!surface) return false;
-    Surface::Impl& s = *surface->impl();
+    Surface::Impl& s = *implOf(surface);
     const std::int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
     const std::int32_t right = std::min(rect.right, s.width),
                        bottom = std::min(rect.bottom, s.height);
@@ -142,7 +144,7 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
     const std::string line =
         count < 0 ? std::string(text) : std::string(text, strnlen(text, std::size_t(count)));
     const bool measuring = (format & kDtCalcRect) != 0;
-    if (measuring ? faults().drawTextMeasure : faults().drawText) return 0;
+    if (measuring ? ORVEX_FAULT(drawTextMeasure) : ORVEX_FAULT(drawText)) return 0;
 
     if (measuring) {
         std::int32_t w = 0, h = 0;
@@ -160,7 +162,7 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
 
     // Only glyph pixels are painted (the background stays), clipped to the rectangle and
     // to the surface.
-    Surface::Impl& s = *surface->impl();
+    Surface::Impl& s = *implOf(surface);
     const std::uint32_t ink = colourToPixel(s.format, impl_->textColour, paletteOf(s));
     const std::int64_t clipLeft = std::max<std::int64_t>(rect->left, 0);
     const std::int64_t clipTop = std::max<std::int64_t>(rect->top, 0);
@@ -189,12 +191,12 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
     if (!src || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return false;
     Surface* target = impl_->surface;
     if (!target) return false;
-    Surface::Impl& d = *target->impl();
+    Surface::Impl& d = *implOf(target);
     const Palette* targetPalette = paletteOf(d);
 
     // Where the colours come from: a selected bitmap, or another surface.
     const Bitmap* bitmap = src->impl_->bitmap;
-    Surface::Impl* from = src->impl_->surface ? src->impl_->surface->impl() : nullptr;
+    Surface::Impl* from = src->impl_->surface ? implOf(src->impl_->surface) : nullptr;
     if (!bitmap && !from) return false;
     const std::int32_t srcWidth = bitmap ? bitmap->width : from->width;
     const std::int32_t srcHeight = bitmap ? bitmap->height : from->height;
@@ -232,13 +234,13 @@ DeviceContext* createCompatibleDC(DeviceContext* reference) {
 
 bool deleteDC(DeviceContext* dc) {
     // Only memory contexts are deleted this way; a surface's goes back through releaseDC.
-    if (!dc || dc->impl()->surface) return false;
+    if (!dc || implOf(dc)->surface) return false;
     delete dc;
     return true;
 }
 
 Brush* createSolidBrush(ColorRef colour) {
-    if (faults().createBrush) return nullptr;
+    if (ORVEX_FAULT(createBrush)) return nullptr;
     return new (std::nothrow) Brush(colour & 0x00FFFFFFu);
 }
 

@@ -13,6 +13,9 @@ struct DeviceContext::Impl {
     int bkMode = kBkOpaque;
 };
 
+inline DeviceContext::Impl* implOf(DeviceContext* dc) { return dc->impl_; }
+inline const DeviceContext::Impl* implOf(const DeviceContext* dc) { return dc->impl_; }
+
 class Brush {
 public:
     explicit Brush(ColorRef c) : colour(c) {}

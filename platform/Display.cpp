@@ -1,10 +1,13 @@
 // The display object: capabilities, cooperative level, display mode, the flipping primary
 // surface with its one back buffer, off-screen surfaces and the display palette.
+#include "platform/Display.h"
+
 #include <new>
 #include <utility>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/Faults.h"
+#include "platform/FaultPoints.h"
 #include "platform/FrameHashes.h"
 #include "platform/KeyRecorder.h"
 #include "platform/StopSignals.h"
@@ -46,7 +49,7 @@ const Palette& cubePalette() {
 
 // Only a client-held primary counts as existing: one held by the display alone was
 // released by its owner and may be replaced.
-bool primaryInUse(const DisplayState& s) { return s.primary && s.primary->impl()->refCount > 1; }
+bool primaryInUse(const DisplayState& s) { return s.primary && implOf(s.primary)->refCount > 1; }
 
 void dropPrimary(DisplayState& s) {
     if (!s.primary) return;
@@ -75,7 +78,7 @@ Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::ui
 }
 
 Result createPrimary(DisplayState& s, const SurfaceDesc& desc, Surface** out) {
-    if (faults().createPrimary)
+    if (ORVEX_FAULT(createPrimary))
         return failWith(kErrGeneric, "primary surface refused (fault injected)");
     if (!s.cooperativeLevelSet)
         return failWith(kErrNoCooperativeLevelSet, "no cooperative level set");
@@ -99,8 +102,8 @@ Result createPrimary(DisplayState& s, const SurfaceDesc& desc, Surface** out) {
             primary->release();
             return result;
         }
-        primary->impl()->backBuffer = back;  // the chain's reference
-        back->impl()->primary = primary;
+        implOf(primary)->backBuffer = back;  // the chain's reference
+        implOf(back)->primary = primary;
     }
     primary->addRef();  // the display's own reference
     s.primary = primary;
@@ -111,13 +114,13 @@ Result createPrimary(DisplayState& s, const SurfaceDesc& desc, Surface** out) {
 Result createOffscreen(const SurfaceDesc& desc, Surface** out) {
     if ((desc.flags & (kSdWidth | kSdHeight)) != (kSdWidth | kSdHeight))
         return failWith(kErrInvalidParams, "an off-screen surface needs a width and a height");
-    int& after = faults().createSurfaceAfter;
-    if (after == 0) return failWith(kErrOutOfMemory, "off-screen surface refused (fault injected)");
+    if (offscreenSurfaceFault())
+        return failWith(kErrOutOfMemory, "off-screen surface refused (fault injected)");
     Result result = kOk;
     Surface* surface =
         makeSurface(desc.width, desc.height, displayFormat(), kCapsOffscreenPlain, &result);
     if (!surface) return result;
-    if (after > 0) --after;
+    offscreenSurfaceMade();
     *out = surface;
     return kOk;
 }
@@ -127,7 +130,8 @@ Result createOffscreen(const SurfaceDesc& desc, Surface** out) {
 Result createDisplay(Display** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
-    if (faults().createDisplay) return failWith(kErrGeneric, "display refused (fault injected)");
+    if (ORVEX_FAULT(createDisplay))
+        return failWith(kErrGeneric, "display refused (fault injected)");
     DisplayState& s = state();
     if (s.openCount == 0) {
         catchStopSignals();
@@ -162,9 +166,9 @@ Result Display::getCaps(Caps* driverCaps, Caps* emulationCaps) {
     if (!driverCaps || !emulationCaps || driverCaps->sizeBytes != kCapsRecordSize ||
         emulationCaps->sizeBytes != kCapsRecordSize)
         return failWith(kErrInvalidParams, "capability records must be given with their size set");
-    if (faults().getCaps) return failWith(kErrGeneric, "capabilities refused (fault injected)");
+    if (ORVEX_FAULT(getCaps)) return failWith(kErrGeneric, "capabilities refused (fault injected)");
     std::uint32_t keyCaps = kColorKeyCapsSrcBlt | kColorKeyCapsDestBlt;
-    if (faults().noDestColorKey) keyCaps &= ~kColorKeyCapsDestBlt;
+    if (ORVEX_FAULT(noDestColorKey)) keyCaps &= ~kColorKeyCapsDestBlt;
     for (Caps* caps : {driverCaps, emulationCaps}) {
         caps->colorKeyCaps = keyCaps;
         caps->videoMemoryTotal = kVideoMemoryTotal;
@@ -175,7 +179,7 @@ Result Display::getCaps(Caps* driverCaps, Caps* emulationCaps) {
 Result Display::setCooperativeLevel(Window* window, std::uint32_t) {
     if (!isWindow(window))
         return failWith(kErrInvalidParams, "the cooperative level needs a window");
-    if (faults().cooperativeLevel)
+    if (ORVEX_FAULT(cooperativeLevel))
         return failWith(kErrGeneric, "cooperative level refused (fault injected)");
     state().cooperativeLevelSet = true;
     return kOk;
@@ -184,7 +188,8 @@ Result Display::setCooperativeLevel(Window* window, std::uint32_t) {
 Result Display::setDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bits,
                                std::int32_t, std::uint32_t) {
     DisplayState& s = state();
-    if (faults().displayMode) return failWith(kErrGeneric, "display mode refused (fault injected)");
+    if (ORVEX_FAULT(displayMode))
+        return failWith(kErrGeneric, "display mode refused (fault injected)");
     if (!s.cooperativeLevelSet)
         return failWith(kErrNoCooperativeLevelSet, "no cooperative level set");
     PixelFormat format;
@@ -216,8 +221,8 @@ Result Display::createPalette(std::uint32_t caps, const PaletteEntries& entries,
     *out = nullptr;
     if (!(caps & kPaletteCaps8Bit))
         return failWith(kErrInvalidParams, "only 256-entry palettes are made");
-    if (faults().createPalette)
-        return failWith(faults().createPaletteResult, "palette refused (fault injected)");
+    if (ORVEX_FAULT(createPalette))
+        return failWith(ORVEX_FAULT(createPaletteResult), "palette refused (fault injected)");
     auto* palette = new (std::nothrow) Palette;
     if (!palette) return failWith(kErrOutOfMemory, "not enough memory for the palette");
     palette->setEntries(entries);
@@ -242,7 +247,7 @@ Result Surface::getAttachedSurface(std::uint32_t caps, Surface** out) {
     *out = nullptr;
     if (!(caps & kCapsBackBuffer) || !impl_->backBuffer)
         return failWith(kErrNotFound, "no back buffer attached");
-    if (faults().attachedBackBuffer)
+    if (ORVEX_FAULT(attachedBackBuffer))
         return failWith(kErrNotFound, "back buffer refused (fault injected)");
     impl_->backBuffer->addRef();
     *out = impl_->backBuffer;
@@ -255,9 +260,9 @@ Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
     Surface* back = impl_->backBuffer;
     if (!(impl_->caps & kCapsPrimarySurface) || !back)
         return failWith(kErrInvalidObject, "not a flipping surface");
-    if (faults().flip) return failWith(kErrGeneric, "flip refused (fault injected)");
+    if (ORVEX_FAULT(flip)) return failWith(kErrGeneric, "flip refused (fault injected)");
     Impl& front = *impl_;
-    Impl& rear = *back->impl();
+    Impl& rear = *implOf(back);
     if (front.locked || rear.locked)
         return failWith(kErrWasStillDrawing, "a locked surface cannot be flipped");
     // A page flip: the two surfaces trade their memory, nothing is copied.

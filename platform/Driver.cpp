@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {

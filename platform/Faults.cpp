@@ -1,24 +1,12 @@
-// Failure injection, the last error's words, debugger output and the driver's name.
-#include "platform/Faults.h"
+// The faults in force, for the orvex_testing library only.
+#ifdef ORVEX_TESTING
 
-#include <cstdlib>
-#include <iostream>
-#include <string>
-
-#include "platform/Driver.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/testing/Faults.h"
 
 namespace orvex::platform {
 
-namespace {
 // Never destroyed: the game object's destructor runs during static destruction and may
-// still fail a call or read a fault.
-std::string& errorDetail() {
-    static auto* text = new std::string;
-    return *text;
-}
-}  // namespace
-
+// still read a fault.
 Faults& faults() {
     static auto* current = new Faults;
     return *current;
@@ -26,15 +14,6 @@ Faults& faults() {
 
 void resetFaults() { faults() = Faults{}; }
 
-void setErrorDetail(const std::string& text) { errorDetail() = text; }
-
-const std::string& lastErrorDetail() { return errorDetail(); }
-
-void debugOutput(const char* text) {
-    if (!text || !std::getenv("ORVEX_DEBUG_OUTPUT")) return;
-    std::cerr << text << std::endl;
-}
-
-const char* driverName() { return activeDriver().name; }
-
 }  // namespace orvex::platform
+
+#endif

@@ -1,4 +1,6 @@
 // Run-time libraries (dlopen) and the process priority.
+#include "platform/Library.h"
+
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -7,9 +9,10 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/Faults.h"
+#include "platform/DiagnosticsImpl.h"
+#include "platform/FaultPoints.h"
 #include "platform/LibrarySearch.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/testing/TestHooks.h"
 
 namespace orvex::platform {
 
@@ -21,10 +24,12 @@ public:
 
 namespace {
 
+#ifdef ORVEX_TESTING
 std::string& testingDirectory() {
     static auto* folder = new std::string;
     return *folder;
 }
+#endif
 
 // "npmod32.dll" (any case of the suffix) becomes "npmod32.so".
 std::string systemName(const std::string& name) {
@@ -51,7 +56,7 @@ void* openAt(const std::string& folder, const std::string& file, std::string* wh
 }  // namespace
 
 Library* loadLibrary(const char* name) {
-    if (faults().loadLibrary) {
+    if (ORVEX_FAULT(loadLibrary)) {
         setErrorDetail("library loading refused (fault injected)");
         return nullptr;
     }
@@ -66,7 +71,10 @@ Library* loadLibrary(const char* name) {
         return nullptr;
     }
     std::string why;
-    void* handle = openAt(testingDirectory(), file, &why);
+    void* handle = nullptr;
+#ifdef ORVEX_TESTING
+    handle = openAt(testingDirectory(), file, &why);
+#endif
     for (const std::string& folder : librarySearchFolders(programFolder())) {
         if (handle) break;
         handle = openAt(folder, file, &why);
@@ -106,8 +114,10 @@ bool raiseProcessPriority() {
     return setpriority(PRIO_PROCESS, 0, kRaisedNice) == 0;
 }
 
+#ifdef ORVEX_TESTING
 void setLibraryDirectoryForTesting(const char* directory) {
     testingDirectory() = directory ? directory : "";
 }
+#endif
 
 }  // namespace orvex::platform

@@ -1,11 +1,14 @@
 // Surfaces in memory: allocation, description, colour keys, locking, device contexts,
 // loss and reference counting. The blit itself lives in Blit.cpp.
+#include "platform/Surface.h"
+
 #include <new>
 #include <stdexcept>
 
 #include "platform/DeviceContextImpl.h"
-#include "platform/Faults.h"
+#include "platform/FaultPoints.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/TestHooks.h"
 
 namespace orvex::platform {
 
@@ -48,6 +51,7 @@ Surface* newSurface(std::int32_t width, std::int32_t height, PixelFormat format,
     return surface;
 }
 
+#ifdef ORVEX_TESTING
 Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFormat format,
                                Surface** out) {
     if (!out) return kErrInvalidParams;
@@ -58,6 +62,7 @@ Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFor
     *out = surface;
     return kOk;
 }
+#endif
 
 Surface::Surface(Impl* impl) : impl_(impl) {}
 Surface::~Surface() { delete impl_; }
@@ -81,11 +86,12 @@ std::uint8_t* Surface::pixels() {
     impl_->pixelsChanged();  // the caller may write through it
     return impl_->pixels;
 }
+const Palette* Surface::palette() const { return impl_->palette; }
 const std::uint8_t* Surface::pixels() const { return impl_->pixels; }
 
 Result Surface::setColorKey(std::uint32_t which, const ColorKey* key) {
     if (which != kColorKeySrcBlt && which != kColorKeyDestBlt) return kErrInvalidParams;
-    if (faults().setColorKey) return kErrGeneric;
+    if (ORVEX_FAULT(setColorKey)) return kErrGeneric;
     const bool source = which == kColorKeySrcBlt;
     if (source) impl_->pixelsChanged();
     bool& has = source ? impl_->hasSrcKey : impl_->hasDestKey;
@@ -113,9 +119,8 @@ Result Surface::getColorKey(std::uint32_t which, ColorKey* out) const {
 
 Result Surface::lock(LockedSurface* out) {
     if (!out) return kErrInvalidParams;
-    if (faults().lock) return kErrGeneric;
-    if (faults().lockStillDrawing > 0) {
-        --faults().lockStillDrawing;
+    if (ORVEX_FAULT(lock)) return kErrGeneric;
+    if (lockStillDrawingFault()) {
         return kErrWasStillDrawing;
     }
     impl_->locked = true;
@@ -136,7 +141,7 @@ Result Surface::unlock() {
 Result Surface::getDC(DeviceContext** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
-    if (faults().getDC) return kErrGeneric;
+    if (ORVEX_FAULT(getDC)) return kErrGeneric;
     auto* impl = new (std::nothrow) DeviceContext::Impl;
     if (!impl) return kErrOutOfMemory;
     impl->surface = this;
@@ -152,19 +157,19 @@ Result Surface::getDC(DeviceContext** out) {
 }
 
 Result Surface::releaseDC(DeviceContext* dc) {
-    if (!dc || dc->impl()->surface != this) return kErrInvalidParams;
+    if (!dc || implOf(dc)->surface != this) return kErrInvalidParams;
     --impl_->dcCount;
     impl_->pixelsChanged();  // drawn on through the context
     delete dc;  // freed even when the fault is set, so that a failing release leaks nothing
-    if (faults().releaseDC) return kErrGeneric;
+    if (ORVEX_FAULT(releaseDC)) return kErrGeneric;
     return kOk;
 }
 
 Result Surface::restore() { return kOk; }
 
 Result Surface::isLost() const {
-    if (impl_->caps & kCapsPrimarySurface) return faults().primaryLost;
-    if (impl_->caps & kCapsBackBuffer) return faults().backBufferLost;
+    if (impl_->caps & kCapsPrimarySurface) return ORVEX_FAULT(primaryLost);
+    if (impl_->caps & kCapsBackBuffer) return ORVEX_FAULT(backBufferLost);
     return kOk;
 }
 
@@ -175,12 +180,12 @@ void Surface::release() {
     if (Surface* back = impl_->backBuffer) {
         // The primary's chain holds one reference on its back buffer.
         impl_->backBuffer = nullptr;
-        back->impl()->primary = nullptr;
+        implOf(back)->primary = nullptr;
         back->release();
     }
     if (Surface* front = impl_->primary) {
         // A back buffer freed before its primary: the primary must not keep pointing at it.
-        front->impl()->backBuffer = nullptr;
+        implOf(front)->backBuffer = nullptr;
         impl_->primary = nullptr;
     }
     delete this;

@@ -52,6 +52,9 @@ struct Surface::Impl {
     std::uint8_t* row(std::int32_t y) { return pixels + std::size_t(y) * std::size_t(pitch); }
 };
 
+inline Surface::Impl* implOf(Surface* surface) { return surface->impl_; }
+inline const Surface::Impl* implOf(const Surface* surface) { return surface->impl_; }
+
 // Largest surface accepted, in pixels per side and in bytes.
 constexpr std::int32_t kMaxSurfaceSide = 16384;
 constexpr std::size_t kMaxSurfaceBytes = std::size_t(512) << 20;
@@ -59,8 +62,5 @@ constexpr std::size_t kMaxSurfaceBytes = std::size_t(512) << 20;
 // A new surface of w x h pixels with those caps; nullptr when the size is refused or
 // memory runs out.
 Surface* newSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps);
-
-// Sets lastErrorDetail().
-void setErrorDetail(const std::string& text);
 
 }  // namespace orvex::platform

@@ -2,14 +2,13 @@
 // only: text is painted into pictures that are then blitted with a colour key, so glyph
 // edges must be one colour, never blended with whatever lies behind.
 #include "platform/Text.h"
+#include "platform/DiagnosticsImpl.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
-
-#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform::text {
 

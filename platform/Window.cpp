@@ -1,4 +1,6 @@
 // Windows, the one process-wide message queue and the default window procedure.
+#include "platform/Window.h"
+
 #include <algorithm>
 #include <deque>
 #include <string>

@@ -8,6 +8,7 @@
 #include "core/Bag.h"
 #include "world/AbstractWorld.h"
 #include "world/MapWorld.h"
+#include "world/ParallaxSupportingWorld.h"
 
 namespace orvex {
 

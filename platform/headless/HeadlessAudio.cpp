@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/AudioDriver.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/DiagnosticsImpl.h"
 #include "platform/platform.h"
 
 namespace orvex::platform {

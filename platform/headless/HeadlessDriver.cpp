@@ -9,11 +9,12 @@
 #include <sstream>
 
 #include "platform/AudioDriver.h"
+#include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/Faults.h"
 #include "platform/Png.h"
 #include "platform/StopSignals.h"
 #include "platform/headless/KeyScript.h"
+#include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform {
 
@@ -135,6 +136,8 @@ constexpr Driver kHeadlessDriver = {
 
 const Driver& headlessDriver() { return kHeadlessDriver; }
 
+// The controls tests drive the driver with; the shipped library has none.
+#ifdef ORVEX_TESTING
 namespace headless {
 
 bool setScript(const std::string& text) {
@@ -168,5 +171,6 @@ void reset() {
 }
 
 }  // namespace headless
+#endif
 
 }  // namespace orvex::platform

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/AudioDriver.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/DiagnosticsImpl.h"
 
 namespace orvex::platform {
 

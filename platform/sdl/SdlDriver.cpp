@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
 #include "platform/FramePresenter.h"
 #include "platform/KeyNames.h"

@@ -1,5 +1,5 @@
 // The plug-in's exported entry points: thin, null-safe calls into a Player.
-#include "npmod32.h"
+#include "ModPlugInterface.h"
 
 #include <algorithm>
 #include <new>

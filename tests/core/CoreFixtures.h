@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "platform/Faults.h"
+#include "platform/testing/Faults.h"
 #include "sprite/Sprite.h"
 #include "support/HeadlessGame.h"
 #include "world/AbstractWorld.h"

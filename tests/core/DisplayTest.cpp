@@ -11,7 +11,8 @@
 #include "core/Display.h"
 #include "core/Registries.h"
 #include "platform/Driver.h"
-#include "platform/Faults.h"
+#include "platform/testing/Faults.h"
+#include "platform/testing/HeadlessControls.h"
 
 namespace orvex {
 namespace {

@@ -10,7 +10,8 @@
 #include "CoreFixtures.h"
 #include "core/Display.h"
 #include "core/Game.h"
-#include "platform/Faults.h"
+#include "platform/testing/Faults.h"
+#include "platform/testing/HeadlessControls.h"
 
 namespace orvex {
 namespace {

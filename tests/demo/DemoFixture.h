@@ -11,6 +11,7 @@
 
 #include "demo/AsteroidAnim.h"
 #include "demo/Random.h"
+#include "platform/testing/TestHooks.h"
 #include "support/HeadlessGame.h"
 
 namespace asteroids::testing {

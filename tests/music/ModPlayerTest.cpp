@@ -8,8 +8,9 @@
 
 #include "core/Exception.h"
 #include "music/ModPlayer.h"
-#include "platform/Faults.h"
 #include "platform/platform.h"
+#include "platform/testing/Faults.h"
+#include "platform/testing/TestHooks.h"
 #include "support/HeadlessGame.h"
 
 namespace orvex {

@@ -21,8 +21,9 @@
 #include "ComposedModule.h"
 #include "core/Exception.h"
 #include "music/ModPlayer.h"
+#include "music/ModPlugInterface.h"
 #include "platform/platform.h"
-#include "plugins/npmod32/npmod32.h"
+#include "platform/testing/TestHooks.h"
 #include "support/HeadlessGame.h"
 
 namespace orvex {

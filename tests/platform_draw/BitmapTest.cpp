@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "BmpWriter.h"
-#include "platform/Faults.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/Faults.h"
 
 using namespace orvex::platform;
 using orvex::testing::BmpLayout;

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "SurfaceHelpers.h"
-#include "platform/Faults.h"
+#include "platform/testing/Faults.h"
 
 using namespace orvex::platform;
 using orvex::testing::fill;

@@ -4,8 +4,8 @@
 
 #include "SurfaceHelpers.h"
 #include "platform/Bitmap.h"
-#include "platform/Faults.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/Faults.h"
 
 using namespace orvex::platform;
 using orvex::testing::fill;
@@ -166,11 +166,11 @@ TEST_F(DeviceContextTest, StretchBltOntoAnIndexedSurfaceUsesThePalette) {
     DeviceContext* memory = createCompatibleDC(nullptr);
     memory->selectBitmap(bitmap);
     open(3, 3, PixelFormat::Indexed8);
-    surface->impl()->palette = &palette;
+    implOf(surface.get())->palette = &palette;
     ASSERT_TRUE(dc->stretchBlt(0, 0, 3, 3, memory, 0, 0, 1, 1));
     EXPECT_EQ(rawPixel(*surface, 2, 2), 7u);
     EXPECT_EQ(dc->getPixel(2, 2), rgb(200, 10, 10));
-    surface->impl()->palette = nullptr;
+    implOf(surface.get())->palette = nullptr;
     deleteDC(memory);
     deleteBitmap(bitmap);
 }

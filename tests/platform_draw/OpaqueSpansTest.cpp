@@ -91,7 +91,7 @@ std::vector<std::uint32_t> expected(const Surface& src, const Surface& dst, cons
 
 const Surface& constant(const SurfacePtr& s) { return *s; }  // reads that write nothing
 
-bool hasTable(const SurfacePtr& s) { return s->impl()->spans != nullptr; }
+bool hasTable(const SurfacePtr& s) { return implOf(s.get())->spans != nullptr; }
 
 const std::uint32_t kModes[] = {kBltFastSrcColorKey, kBltFastSrcColorKey | kBltFastDestColorKey};
 

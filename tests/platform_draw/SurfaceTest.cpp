@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "SurfaceHelpers.h"
-#include "platform/Faults.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/Faults.h"
+#include "platform/testing/TestHooks.h"
 
 using namespace orvex::platform;
 using orvex::testing::makeSurface;
@@ -148,8 +149,8 @@ TEST_F(SurfaceTest, LossFollowsTheFaultsForPrimaryAndBackBufferOnly) {
     SurfacePtr plain = makeSurface(4, 4, PixelFormat::Rgb565);
     SurfacePtr front = makeSurface(4, 4, PixelFormat::Rgb565);
     SurfacePtr back = makeSurface(4, 4, PixelFormat::Rgb565);
-    front->impl()->caps = kCapsPrimarySurface | kCapsFlip | kCapsComplex;
-    back->impl()->caps = kCapsBackBuffer;
+    implOf(front.get())->caps = kCapsPrimarySurface | kCapsFlip | kCapsComplex;
+    implOf(back.get())->caps = kCapsBackBuffer;
     EXPECT_EQ(front->isLost(), kOk);
     faults().primaryLost = kErrSurfaceLost;
     faults().backBufferLost = kErrGeneric;
@@ -164,13 +165,13 @@ TEST_F(SurfaceTest, DeviceContextsComeAndGo) {
     DeviceContext *a = nullptr, *b = nullptr;
     ASSERT_EQ(s->getDC(&a), kOk);
     ASSERT_EQ(s->getDC(&b), kOk);  // several at once
-    EXPECT_EQ(s->impl()->dcCount, 2);
+    EXPECT_EQ(implOf(s.get())->dcCount, 2);
     EXPECT_EQ(s->releaseDC(nullptr), kErrInvalidParams);
     faults().releaseDC = true;
     EXPECT_NE(s->releaseDC(a), kOk);
     faults().releaseDC = false;
     EXPECT_EQ(s->releaseDC(b), kOk);
-    EXPECT_EQ(s->impl()->dcCount, 0);
+    EXPECT_EQ(implOf(s.get())->dcCount, 0);
 
     faults().getDC = true;
     DeviceContext* c = reinterpret_cast<DeviceContext*>(1);
@@ -184,19 +185,19 @@ TEST_F(SurfaceTest, ReleasingAFlippingChainInEitherOrder) {
         Surface* back = nullptr;
         ASSERT_EQ(createSurfaceWithFormat(8, 8, PixelFormat::Rgb565, &front), kOk);
         ASSERT_EQ(createSurfaceWithFormat(8, 8, PixelFormat::Rgb565, &back), kOk);
-        front->impl()->caps = kCapsPrimarySurface;
-        back->impl()->caps = kCapsBackBuffer;
-        front->impl()->backBuffer = back;  // the chain's own reference
-        back->impl()->primary = front;
+        implOf(front)->caps = kCapsPrimarySurface;
+        implOf(back)->caps = kCapsBackBuffer;
+        implOf(front)->backBuffer = back;  // the chain's own reference
+        implOf(back)->primary = front;
         back->addRef();  // the caller's reference, as getAttachedSurface gives
         if (backFirst) {
             back->release();
-            EXPECT_EQ(back->impl()->refCount, 1);  // still held by the chain
+            EXPECT_EQ(implOf(back)->refCount, 1);  // still held by the chain
             front->release();                      // frees both
         } else {
             front->release();  // drops the chain's reference
-            EXPECT_EQ(back->impl()->refCount, 1);
-            EXPECT_EQ(back->impl()->primary, nullptr);
+            EXPECT_EQ(implOf(back)->refCount, 1);
+            EXPECT_EQ(implOf(back)->primary, nullptr);
             back->release();
         }
     }

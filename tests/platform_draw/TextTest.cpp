@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SurfaceHelpers.h"
-#include "platform/Faults.h"
+#include "platform/testing/Faults.h"
 
 using namespace orvex::platform;
 using orvex::testing::fill;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HeadlessPlatform.h"
+#include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -5,6 +5,8 @@
 #include "HeadlessPlatform.h"
 #include "platform/Driver.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/Faults.h"
+#include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform::testing {
 namespace {

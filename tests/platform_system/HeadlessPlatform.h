@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Faults.h"
 #include "platform/platform.h"
+#include "platform/testing/Faults.h"
+#include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform::testing {
 

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "HeadlessPlatform.h"
-#include "platform/KeyNames.h"
 #include "platform/Driver.h"
+#include "platform/KeyNames.h"
+#include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform::testing {
 namespace {

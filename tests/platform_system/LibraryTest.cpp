@@ -10,6 +10,8 @@
 
 #include "HeadlessPlatform.h"
 #include "platform/LibrarySearch.h"
+#include "platform/testing/Faults.h"
+#include "platform/testing/TestHooks.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -3,6 +3,7 @@
 
 #include "HeadlessPlatform.h"
 #include "platform/Driver.h"
+#include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -12,7 +12,8 @@
 #include "core/Display.h"
 #include "core/Game.h"
 #include "core/Registries.h"
-#include "platform/Faults.h"
+#include "platform/testing/Faults.h"
+#include "platform/testing/HeadlessControls.h"
 #include "world/AbstractWorld.h"
 
 namespace orvex::testing {

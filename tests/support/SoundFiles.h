@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Faults.h"
+#include "platform/testing/HeadlessControls.h"
 #include "sound/Output.h"
 #include "support/HeadlessGame.h"
 

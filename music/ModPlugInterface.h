@@ -1,6 +1,7 @@
-// The npmod32 plug-in's C interface: the seven entry points a host looks up by name, three
-// optional ones for a host that mixes, and the function pointer types a host calls them
-// through.
+// The binary interface of the MOD player plug-in (npmod32), as the engine defines it: the
+// seven entry points ModPlayer looks up by name, three optional ones for a host that
+// mixes, and the function pointer types it calls them through. The plug-in includes this
+// header to build against it. Private to the engine: games see ModPlayer only.
 //
 // A player is an opaque handle made by ModPlug_CreateEx. Results of ModPlug_Load and
 // ModPlug_Play are non-zero on success. Every entry point ignores a null player.

@@ -1,17 +1,19 @@
 // The keyboard: one 256-byte snapshot of held keys per read, from the driver.
+#include "platform/Keyboard.h"
+
 #include <cstring>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/Faults.h"
+#include "platform/FaultPoints.h"
 #include "platform/KeyRecorder.h"
-#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 
 Result createInput(Input** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
-    if (faults().createInput) {
+    if (ORVEX_FAULT(createInput)) {
         setErrorDetail("input could not be created (fault injected)");
         return kErrGeneric;
     }
@@ -22,7 +24,7 @@ Result createInput(Input** out) {
 Result Input::createKeyboardDevice(KeyboardDevice** out) {
     if (!out) return kErrInvalidParams;
     *out = nullptr;
-    if (faults().createKeyboard) {
+    if (ORVEX_FAULT(createKeyboard)) {
         setErrorDetail("keyboard device could not be created (fault injected)");
         return kErrGeneric;
     }
@@ -39,7 +41,7 @@ Result KeyboardDevice::unacquire() { return kOk; }
 Result KeyboardDevice::getDeviceState(std::uint32_t size, void* data) {
     if (size != 256 || !data) return kErrInvalidParams;
     std::uint8_t state[256] = {};
-    if (faults().keyboardState || !activeDriver().readKeyboard(state)) {
+    if (ORVEX_FAULT(keyboardState) || !activeDriver().readKeyboard(state)) {
         setErrorDetail("the keyboard state could not be read");
         return kErrGeneric;
     }

@@ -1,10 +1,11 @@
 // Failure injection for tests: makes platform calls fail on purpose so that every error
-// path of the engine can be reached. Production code never sets any of this.
+// path of the engine can be reached. Only the orvex_testing library reads these; in the
+// shipped orvex every check is a constant and compiles away (see FaultPoints.h).
 #pragma once
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/Result.h"
 
 namespace orvex::platform {
 
@@ -51,25 +52,8 @@ struct Faults {
     bool loadLibrary = false;
 };
 
-// The one set of faults in force. reset() clears them all.
+// The one set of faults in force; resetFaults() clears them all.
 Faults& faults();
 void resetFaults();
-
-// Headless driver controls for tests (no effect under the sdl driver).
-namespace headless {
-// Replaces the keyboard script (same syntax as the ORVEX_INPUT file). Returns false and
-// sets lastErrorDetail() on a bad line.
-bool setScript(const std::string& text);
-// Sets which flips are captured, as in ORVEX_CAPTURE_FRAMES, and the folder.
-void setCapture(const std::string& frames, const std::string& folder);
-// The virtual clock: read and move it.
-std::uint32_t now();
-void advance(std::uint32_t ms);
-// Counters that tests read.
-std::uint32_t flipCount();
-std::uint32_t keyboardReads();
-// Back to the state of a fresh process (clock, script, counters, windows, queue).
-void reset();
-}  // namespace headless
 
 }  // namespace orvex::platform

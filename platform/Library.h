@@ -1,0 +1,18 @@
+// Run-time loading of libraries by name, and the process's scheduling priority.
+#pragma once
+
+namespace orvex::platform {
+
+class Library;
+
+// Loads a library by name. A Windows name ("npmod32.dll") is mapped to this system's
+// ("npmod32.so"). Searched in the program's own folder, ../lib/orvex/ beside it, the
+// engine's installed plug-in folder, then the system's library path; never in the
+// current working directory.
+Library* loadLibrary(const char* name);
+void* getProcAddress(Library* library, const char* symbol);
+bool freeLibrary(Library* library);
+// Asks for a higher scheduling priority for this process; refusal is not an error.
+bool raiseProcessPriority();
+
+}  // namespace orvex::platform

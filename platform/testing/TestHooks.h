@@ -1,0 +1,19 @@
+// Shortcuts that only tests take: surfaces of any format outside a display, and a
+// library folder of their own. Only the orvex_testing library has them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Colour.h"
+#include "platform/Result.h"
+#include "platform/Surface.h"
+
+namespace orvex::platform {
+
+// An off-screen surface of any format, outside any display.
+Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFormat format,
+                               Surface** out);
+// Look for libraries in this folder first (nullptr: back to the default).
+void setLibraryDirectoryForTesting(const char* directory);
+
+}  // namespace orvex::platform
