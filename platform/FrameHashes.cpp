@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/RgbRows.h"
 #include "platform/Xxh64.h"
 

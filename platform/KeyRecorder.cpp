@@ -10,8 +10,8 @@
 #include <iostream>
 #include <string>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/KeyNames.h"
-#include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
 
