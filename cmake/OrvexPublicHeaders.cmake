@@ -9,6 +9,7 @@ set(ORVEX_PUBLIC_HEADERS
     core/Display.h
     core/Exception.h
     core/Game.h
+    core/Gamepad.h
     core/Registries.h
     graphics/BitmapLoading.h
     graphics/Image.h
@@ -36,6 +37,7 @@ set(ORVEX_PUBLIC_HEADERS
     platform/DeviceContext.h
     platform/Diagnostics.h
     platform/Display.h
+    platform/Gamepad.h
     platform/Geometry.h
     platform/Keyboard.h
     platform/Library.h
@@ -43,9 +45,45 @@ set(ORVEX_PUBLIC_HEADERS
     platform/Surface.h
     platform/Window.h)
 
+# Fails the configuration when the list and what orvex.h pulls in (its quoted includes,
+# followed through) differ: a header added to the API is named here, and the message says
+# which one.
+function(orvex_check_public_headers)
+  set(reached)
+  set(pending orvex.h)
+  while(pending)
+    list(POP_FRONT pending header)
+    if(header IN_LIST reached)
+      continue()
+    endif()
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+      message(FATAL_ERROR "A public header includes ${header}, which does not exist")
+    endif()
+    list(APPEND reached ${header})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" included "${line}")
+      list(APPEND pending ${included})
+    endforeach()
+  endwhile()
+  foreach(header IN LISTS reached)
+    if(NOT header IN_LIST ORVEX_PUBLIC_HEADERS)
+      message(FATAL_ERROR "orvex.h pulls in ${header}: add it to ORVEX_PUBLIC_HEADERS in "
+                          "cmake/OrvexPublicHeaders.cmake (or keep it out of the public headers)")
+    endif()
+  endforeach()
+  foreach(header IN LISTS ORVEX_PUBLIC_HEADERS)
+    if(NOT header IN_LIST reached)
+      message(FATAL_ERROR "${header} is listed in ORVEX_PUBLIC_HEADERS but orvex.h does not "
+                          "pull it in")
+    endif()
+  endforeach()
+endfunction()
+
 # Copies the public headers into DESTINATION (configure time; a changed header makes the
 # next build configure again, so the copies never go stale).
 function(orvex_stage_public_headers destination)
+  orvex_check_public_headers()
   foreach(header ${ORVEX_PUBLIC_HEADERS})
     configure_file(${PROJECT_SOURCE_DIR}/${header} ${destination}/${header} COPYONLY)
   endforeach()
