@@ -11,6 +11,8 @@
 #include "ComposedModule.h"
 #include "music/ModPlayer.h"
 #include "platform/Audio.h"
+#include "platform/platform.h"
+#include "platform/testing/TestHooks.h"
 #include "sound/Sound.h"
 #include "sound/Volumes.h"
 #include "support/SoundFiles.h"
