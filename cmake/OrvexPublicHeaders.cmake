@@ -39,6 +39,7 @@ set(ORVEX_PUBLIC_HEADERS
     platform/Display.h
     platform/Gamepad.h
     platform/Geometry.h
+    platform/KeyNames.h
     platform/Keyboard.h
     platform/Library.h
     platform/Result.h
