@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "demo/AsteroidAnim.h"
+#include "AsteroidAnim.h"
 
 namespace {
 
