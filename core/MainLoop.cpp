@@ -66,6 +66,9 @@ int runMain() {
     try {
         for (;;) {
             const std::uint32_t now = platform::timeMs();
+            // The first tick at which the rule below runs the next frame: waiting for a
+            // message may last until then, never past it.
+            platform::setWakeTime(lastFrameTime + framePeriod + 1);
             platform::Message message;
             if (platform::peekMessage(&message)) {
                 if (message.id == platform::kMsgQuit) {

@@ -32,11 +32,19 @@ void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
 }
 
 // The opaque spans of a source-keyed blit's source, or nullptr to go without: a table is
-// built on the second keyed read since the pixels last changed, never while the surface
-// is locked (its pixels may be changing under the caller's pointer).
+// built on the second keyed read since the pixels last changed anywhere, and brought up
+// to date for the rows written since; never while the surface is locked (its pixels may
+// be changing under the caller's pointer).
 const OpaqueSpans* spansOf(Surface::Impl& s) {
     if (s.locked) return nullptr;
-    if (s.spans && s.spans->key() == s.srcKey) return s.spans.get();
+    if (s.spans && s.spans->key() == s.srcKey) {
+        if (s.changedTop < s.changedBottom) {
+            s.spans->rescan(s.pixels, s.pitch, s.changedTop, s.changedBottom,
+                            bytesPerPixel(s.format));
+            s.changedTop = s.changedBottom = 0;
+        }
+        return s.spans.get();
+    }
     if (++s.keyedReadsSinceChange < 2) return nullptr;
     s.spans =
         OpaqueSpans::build(s.pixels, s.pitch, s.width, s.height, bytesPerPixel(s.format), s.srcKey);
@@ -91,7 +99,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
             rows = extents.data();
         }
     }
-    d.pixelsChanged();
+    d.rowsChanged(y, y + h);
 
     // A blit within one surface whose rectangles overlap reads from a copy of the source.
     std::vector<std::uint8_t> scratch;

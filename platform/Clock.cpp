@@ -13,4 +13,25 @@ void endTimerPeriod(std::uint32_t) {}
 
 void sleepMs(std::uint32_t ms) { activeDriver().sleepMs(ms); }
 
+namespace {
+struct WakeTime {
+    std::uint32_t tick = 0;
+    bool set = false;
+};
+WakeTime& wakeTime() {
+    static WakeTime w;
+    return w;
+}
+}  // namespace
+
+void setWakeTime(std::uint32_t tick) { wakeTime() = WakeTime{tick, true}; }
+
+bool takeWakeTime(std::uint32_t* tick) {
+    WakeTime& w = wakeTime();
+    if (!w.set) return false;
+    *tick = w.tick;
+    w.set = false;
+    return true;
+}
+
 }  // namespace orvex::platform

@@ -9,5 +9,9 @@ std::uint32_t timeMs();  // milliseconds, wraps at 32 bits
 void beginTimerPeriod(std::uint32_t ms);
 void endTimerPeriod(std::uint32_t ms);
 void sleepMs(std::uint32_t ms);
+// The tick at which the caller next has work (the main loop: the first tick at which a
+// frame is due). The next time peekMessage finds nothing to deliver, it may wait for a
+// message until that tick begins, never longer. Good for that one call only.
+void setWakeTime(std::uint32_t tick);
 
 }  // namespace orvex::platform

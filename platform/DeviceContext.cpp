@@ -33,7 +33,7 @@ std::uint32_t readPixel(Surface::Impl& s, std::int32_t x, std::int32_t y) {
 }
 
 void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
-    if (s.spans) s.pixelsChanged();
+    s.rowsChanged(y, y + 1);
     std::uint8_t* row = s.row(y);
     switch (s.format) {
         case PixelFormat::Indexed8:
@@ -50,7 +50,7 @@ void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t 
 
 void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
               std::uint32_t value) {
-    if (s.spans) s.pixelsChanged();
+    s.rowsChanged(y, y + 1);
     std::uint8_t* row = s.row(y);
     switch (s.format) {
         case PixelFormat::Indexed8:

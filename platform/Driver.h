@@ -24,8 +24,9 @@ struct Driver {
     // Moves whatever the system has to say (window closed, keys) into the message queue
     // and the keyboard state. Called by peekMessage.
     void (*pumpEvents)();
-    // Called by peekMessage when the queue is empty: the backend may wait here, at most
-    // until the next millisecond tick (sdl), or advance its virtual clock (headless).
+    // Called by peekMessage when the queue is empty: the backend may wait here for a
+    // message, at most until the wake time (takeWakeTime) begins, or without one until the
+    // next millisecond tick (sdl); or it advances its virtual clock (headless).
     void (*idle)();
     // Fills 256 bytes of key state. false: the read failed.
     bool (*readKeyboard)(std::uint8_t state[256]);
@@ -46,6 +47,9 @@ const Driver& activeDriver();
 // Reads ORVEX_DRIVER again and makes that driver the active one (createDisplay calls it
 // while no display is open). An unknown name gives a driver whose open fails.
 const Driver& selectDriver();
+
+// The tick given to setWakeTime since the last call, if any (then forgotten).
+bool takeWakeTime(std::uint32_t* tick);
 
 // Queues a message from a backend (close of the display window, for instance).
 void queueMessage(const Message& message);

@@ -16,25 +16,29 @@ std::uint64_t differing(const T* p, std::int32_t n, T key) {
     return bits;
 }
 
+// Rows [top, bottom) of the table from the pixels.
 template <class T>
-void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, std::int32_t height,
-          std::int32_t blocks, T key, std::uint16_t* cells, std::uint64_t* rowsOf,
-          std::int32_t rowWords) {
-    for (std::int32_t y = 0; y < height; ++y) {
+void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, std::int32_t top,
+          std::int32_t bottom, std::int32_t blocks, T key, std::uint16_t* cells,
+          std::uint64_t* rowsOf, std::int32_t rowWords) {
+    for (std::int32_t y = top; y < bottom; ++y) {
         const T* row = reinterpret_cast<const T*>(pixels + y * pitch);
         for (std::int32_t b = 0; b < blocks; ++b) {
             const std::int32_t x0 = b << 6, n = std::min<std::int32_t>(64, width - x0);
             const std::uint64_t bits = differing<T>(row + x0, n, key);
             std::uint16_t* cell =
                 cells + 2 * (std::size_t(y) * std::size_t(blocks) + std::size_t(b));
+            std::uint64_t& word =
+                rowsOf[std::size_t(b) * std::size_t(rowWords) + std::size_t(y >> 6)];
+            const std::uint64_t bit = std::uint64_t(1) << (y & 63);
             if (!bits) {
                 cell[0] = cell[1] = 0;
+                word &= ~bit;
                 continue;
             }
             cell[0] = std::uint16_t(x0 + __builtin_ctzll(bits));
             cell[1] = std::uint16_t(x0 + 64 - __builtin_clzll(bits));
-            rowsOf[std::size_t(b) * std::size_t(rowWords) + std::size_t(y >> 6)] |= std::uint64_t(1)
-                                                                                    << (y & 63);
+            word |= bit;
         }
     }
 }
@@ -45,6 +49,7 @@ std::unique_ptr<OpaqueSpans> OpaqueSpans::build(const std::uint8_t* pixels, std:
                                                 std::int32_t width, std::int32_t height,
                                                 int bytesPerPixel, std::uint32_t key) {
     if (!pixels || width <= 0 || height <= 0 || width > 65535) return nullptr;
+    if (bytesPerPixel != 1 && bytesPerPixel != 2 && bytesPerPixel != 4) return nullptr;
     std::unique_ptr<OpaqueSpans> t(new (std::nothrow) OpaqueSpans);
     if (!t) return nullptr;
     t->width_ = width;
@@ -60,24 +65,26 @@ std::unique_ptr<OpaqueSpans> OpaqueSpans::build(const std::uint8_t* pixels, std:
     } catch (const std::length_error&) {
         return nullptr;
     }
-    auto* cells = reinterpret_cast<std::uint16_t*>(t->cells_.data());
+    t->rescan(pixels, pitch, 0, height, bytesPerPixel);
+    return t;
+}
+
+void OpaqueSpans::rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t top,
+                         std::int32_t bottom, int bytesPerPixel) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height_);
+    auto* cells = reinterpret_cast<std::uint16_t*>(cells_.data());
     switch (bytesPerPixel) {
         case 1:
-            scan<std::uint8_t>(pixels, pitch, width, height, t->blocks_, std::uint8_t(key), cells,
-                               t->rowsOf_.data(), t->rowWords_);
-            break;
+            return scan<std::uint8_t>(pixels, pitch, width_, top, bottom, blocks_,
+                                      std::uint8_t(key_), cells, rowsOf_.data(), rowWords_);
         case 2:
-            scan<std::uint16_t>(pixels, pitch, width, height, t->blocks_, std::uint16_t(key), cells,
-                                t->rowsOf_.data(), t->rowWords_);
-            break;
-        case 4:
-            scan<std::uint32_t>(pixels, pitch, width, height, t->blocks_, key, cells,
-                                t->rowsOf_.data(), t->rowWords_);
-            break;
+            return scan<std::uint16_t>(pixels, pitch, width_, top, bottom, blocks_,
+                                       std::uint16_t(key_), cells, rowsOf_.data(), rowWords_);
         default:
-            return nullptr;
+            return scan<std::uint32_t>(pixels, pitch, width_, top, bottom, blocks_, key_, cells,
+                                       rowsOf_.data(), rowWords_);
     }
-    return t;
 }
 
 bool OpaqueSpans::anyIn(std::int32_t block, std::int32_t top, std::int32_t bottom) const {

@@ -1,8 +1,9 @@
 // Internal to platform/: where a picture's pixels differ from its source key, kept per row
 // and per 64-pixel column block, so that a source-keyed blit touches only the columns that
 // can hold something to draw and skips empty rows and fully transparent rectangles at the
-// cost of a few table reads. Built from the pixels for one key value; the surface drops it
-// on every write and on every change of its source key.
+// cost of a few table reads. Built from the pixels for one key value; the surface has the
+// rows it writes read again, and drops the table when its source key changes or its
+// pixels may have changed anywhere.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,10 @@ public:
                                               int bytesPerPixel, std::uint32_t key);
 
     std::uint32_t key() const { return key_; }
+
+    // Reads rows [top, bottom) of the pixels again (after a write to them).
+    void rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t top,
+                std::int32_t bottom, int bytesPerPixel);
 
     // For each row of r (inside the picture, not empty), the columns relative to r.left
     // outside which every pixel of that row of r equals the key: out[0 .. height of r).

@@ -151,7 +151,6 @@ Result Surface::getDC(DeviceContext** out) {
         return kErrOutOfMemory;
     }
     ++impl_->dcCount;
-    impl_->pixelsChanged();
     *out = dc;
     return kOk;
 }
@@ -159,7 +158,6 @@ Result Surface::getDC(DeviceContext** out) {
 Result Surface::releaseDC(DeviceContext* dc) {
     if (!dc || implOf(dc)->surface != this) return kErrInvalidParams;
     --impl_->dcCount;
-    impl_->pixelsChanged();  // drawn on through the context
     delete dc;  // freed even when the fault is set, so that a failing release leaks nothing
     if (ORVEX_FAULT(releaseDC)) return kErrGeneric;
     return kOk;

@@ -27,14 +27,31 @@ struct Surface::Impl {
     std::uint32_t destKey = 0;
 
     // Where the pixels differ from srcKey, for source-keyed blits from this surface; built
-    // on the second such blit after a change (a picture drawn once per change, like the
-    // back buffer, is not worth a table) and dropped by every write.
+    // on the second such blit after a change anywhere (a surface rewritten before each
+    // read, like the back buffer in the emulated blit, is not worth a table). Rows written
+    // since are read again before the next keyed blit: changedTop..changedBottom.
     std::unique_ptr<OpaqueSpans> spans;
     int keyedReadsSinceChange = 0;
-    // Every path that writes the pixels or changes the source key calls this.
+    std::int32_t changedTop = 0, changedBottom = 0;
+    // Every path that may write anywhere in the pixels, or changes the source key.
     void pixelsChanged() {
         spans.reset();
         keyedReadsSinceChange = 0;
+        changedTop = changedBottom = 0;
+    }
+    // Every path that writes rows [top, bottom) only.
+    void rowsChanged(std::int32_t top, std::int32_t bottom) {
+        if (!spans) {
+            keyedReadsSinceChange = 0;
+            return;
+        }
+        if (changedTop == changedBottom) {
+            changedTop = top;
+            changedBottom = bottom;
+            return;
+        }
+        if (top < changedTop) changedTop = top;
+        if (bottom > changedBottom) changedBottom = bottom;
     }
 
     std::uint32_t caps = 0;  // kCaps... bits it was made with

@@ -3,9 +3,13 @@
 // on the driver in force (the SDL one under an X server for the real figure), for 2000
 // frames of 16 ms. Prints the distribution of lateness and the process-time share.
 //
-// A frame is due at the instant its millisecond starts: tick startTime + k * period + 1.
-// That instant is known to a microsecond: the clock's ticks are whole milliseconds of the
-// monotonic clock, and one boundary is found by watching the clock turn over.
+// Frame k may start once tick startTime + k * period + 1 has begun (the loop runs a frame
+// when the time is strictly past its due time). startTime is the loop's own first reading
+// of the clock: init ends by watching the clock turn over, so the loop, which reads the
+// time microseconds later, reads that very tick, and its first instant is known to a
+// microsecond. (Were the loop to read the next tick, every frame would show 1 ms more,
+// so the figures can only err towards lateness.) A negative lateness would be a frame
+// started before the rule allows.
 #include <time.h>
 
 #include <algorithm>
@@ -33,15 +37,14 @@ public:
         orvex::setScreenMode(800, 600, 16);
         OrvexGame::init();
         orvex::framePeriod = kPeriod;
-        // One tick boundary of the engine's clock on the monotonic clock.
-        const std::uint32_t t0 = orvex::platform::timeMs();
-        std::uint32_t t = t0;
-        while (t == t0) t = orvex::platform::timeMs();
-        boundaryInstant = Clock::now();
-        boundaryTick = t;
         samples.reserve(kFrames);
         cpuStart = processSeconds();
         wallStart = Clock::now();
+        // Last: the tick the loop will take as its startTime begins now.
+        const std::uint32_t t0 = orvex::platform::timeMs();
+        std::uint32_t t = t0;
+        while (t == t0) t = orvex::platform::timeMs();
+        startInstant = Clock::now();
     }
     void frame() override {
         samples.push_back({Clock::now(), orvex::platform::timeMs()});
@@ -60,17 +63,10 @@ private:
     };
 
     void report() const {
-        // Every frame reads a tick at or after its due tick, so the smallest difference is
-        // the loop's startTime + 1 (at least one frame of 2000 starts within its tick).
-        std::int64_t firstDue = INT64_MAX;
-        for (std::size_t k = 0; k < samples.size(); ++k)
-            firstDue =
-                std::min(firstDue, std::int64_t(samples[k].tick) - std::int64_t((k + 1) * kPeriod));
         std::vector<double> late;
         for (std::size_t k = 0; k < samples.size(); ++k) {
-            const std::int64_t due = firstDue + std::int64_t((k + 1) * kPeriod);
             const auto dueAt =
-                boundaryInstant + std::chrono::milliseconds(due - std::int64_t(boundaryTick));
+                startInstant + std::chrono::milliseconds(std::int64_t((k + 1) * kPeriod + 1));
             late.push_back(
                 std::chrono::duration<double, std::micro>(samples[k].at - dueAt).count());
         }
@@ -83,14 +79,16 @@ private:
                     unsigned(kPeriod));
         std::printf("lateness_us min %.0f median %.0f p90 %.0f p99 %.0f p99.9 %.0f max %.0f\n",
                     late.front(), at(0.5), at(0.9), at(0.99), at(0.999), late.back());
-        std::printf("frames_later_than_1ms %ld of %zu\n", long(over), late.size());
+        const auto early =
+            std::count_if(late.begin(), late.end(), [](double us) { return us < 0.0; });
+        std::printf("frames_later_than_1ms %ld of %zu, started_before_due %ld\n", long(over),
+                    late.size(), long(early));
         std::printf("process_time_share %.2f%% of one core over %.1f s\n",
                     100.0 * (cpuEnd - cpuStart) / wall, wall);
         std::fflush(stdout);
     }
 
-    Clock::time_point boundaryInstant, wallStart, wallEnd;
-    std::uint32_t boundaryTick = 0;
+    Clock::time_point startInstant, wallStart, wallEnd;
     double cpuStart = 0, cpuEnd = 0;
     std::vector<Sample> samples;
 };

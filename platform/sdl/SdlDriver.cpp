@@ -4,6 +4,7 @@
 // scaled by our own loop; an SDL renderer is used only where no 32-bit framebuffer is had.
 #include <SDL.h>
 
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <cerrno>
@@ -206,6 +207,9 @@ bool open() {
     }
     // The engine catches SIGINT and SIGTERM itself, on every driver.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Sleeps between frames end on their instant, not up to 50 us later (the default
+    // slack the kernel may add to a timer to group wake-ups).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         setErrorDetail(std::string("no display could be opened: ") + SDL_GetError());
         return false;
@@ -493,24 +497,54 @@ std::uint64_t currentTick() {
                              .count());
 }
 
-// Called when the message queue is empty. The main loop read the time before it asked
-// for a message and decides on a frame after this returns, so a wait is harmless only
-// once the caller has seen the millisecond now running: then nothing can fall due before
-// the next tick, and the thread sleeps until that tick (no core spins between frames).
-// If the caller's reading is older, this returns at once so that it reads the time again
-// and a frame due now starts now, not a millisecond late. Events arriving meanwhile wait
-// at most until that tick.
-void idle() {
-    TickClock& c = tickClock();
-    const std::uint64_t now = currentTick();
-    if (now != c.lastRead) return;
-    const auto wake = c.epoch + std::chrono::milliseconds(now + 1);
+// Sleeps until the instant, to the nanosecond as far as the kernel's timer allows.
+void sleepUntil(std::chrono::steady_clock::time_point instant) {
     const auto sinceEpoch =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::nanoseconds>(instant.time_since_epoch()).count();
     timespec until{};
     until.tv_sec = time_t(sinceEpoch / 1000000000);
     until.tv_nsec = long(sinceEpoch % 1000000000);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
+}
+
+// How the wait for a due tick is split. SDL's wait for events counts whole milliseconds
+// and may wake a little late, so it ends this long before the tick; a sleep to an
+// absolute instant takes the thread to just short of it, and the last stretch is spun,
+// because a sleeping thread wakes tens of microseconds after its instant.
+constexpr auto kEventWaitMargin = std::chrono::milliseconds(2);
+#ifndef ORVEX_IDLE_SPIN_US
+#define ORVEX_IDLE_SPIN_US 100
+#endif
+constexpr auto kSpin = std::chrono::microseconds(ORVEX_IDLE_SPIN_US);
+
+// Called when the message queue is empty. With a wake time (the main loop gives the
+// tick at which its next frame is due) the thread waits for events until shortly before
+// that tick begins, then to the tick's first microsecond, and returns at once when the
+// tick has already begun: the caller reads the time again and starts the frame then, not
+// a tick later. Without one (another caller polling for messages), it sleeps to the next
+// tick once the caller has read the running millisecond, so that no core spins.
+void idle() {
+    TickClock& c = tickClock();
+    using std::chrono::steady_clock;
+    std::uint32_t wake = 0;
+    if (!takeWakeTime(&wake)) {
+        const std::uint64_t now = currentTick();
+        if (now == c.lastRead) sleepUntil(c.epoch + std::chrono::milliseconds(now + 1));
+        return;
+    }
+    // The wake tick as a full count (the 32-bit one wraps), never more than 2^31 ahead.
+    const std::uint64_t now = currentTick();
+    const std::int32_t ahead = std::int32_t(wake - std::uint32_t(now));
+    if (ahead <= 0) return;
+    const steady_clock::time_point due =
+        c.epoch + std::chrono::milliseconds(now + std::uint64_t(ahead));
+    const auto eventWait = due - kEventWaitMargin - steady_clock::now();
+    if (eventWait >= std::chrono::milliseconds(1) && videoReady()) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(eventWait).count();
+        if (SDL_WaitEventTimeout(nullptr, int(ms)) == 1) return;  // a message: handle it now
+    }
+    if (steady_clock::now() < due - kSpin) sleepUntil(due - kSpin);
+    while (steady_clock::now() < due) {}
 }
 
 bool readKeyboard(std::uint8_t keys[256]) {
