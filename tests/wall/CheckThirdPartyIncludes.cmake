@@ -1,0 +1,25 @@
+# Only platform/ may include SDL, X11, libpng or fontconfig (tests, benchmarks and tools
+# may too: they compare with SDL and write PNG files). Lists every include that breaks it.
+set(folders core graphics optical world sprite music sound demo examples)
+set(pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*\\.h|SDL2/|X11/|png\\.h|pngconf\\.h|libpng[^/]*/|fontconfig/)")
+set(offenders)
+foreach(folder ${folders})
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.cpp
+       ${ROOT}/${folder}/*.cc ${ROOT}/${folder}/*.c)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "${pattern}")
+    foreach(line ${lines})
+      file(RELATIVE_PATH name ${ROOT} ${file})
+      list(APPEND offenders "${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+# The root header is the engine's too.
+file(STRINGS ${ROOT}/orvex.h lines REGEX "${pattern}")
+foreach(line ${lines})
+  list(APPEND offenders "orvex.h: ${line}")
+endforeach()
+if(offenders)
+  string(REPLACE ";" "\n  " text "${offenders}")
+  message(FATAL_ERROR "Only platform/ may include SDL, X11, libpng or fontconfig:\n  ${text}")
+endif()
