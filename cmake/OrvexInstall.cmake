@@ -31,6 +31,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/OrvexConfigVersion.cmake
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/OrvexConfig.cmake ${PROJECT_BINARY_DIR}/OrvexConfigVersion.cmake
               ${CMAKE_CURRENT_LIST_DIR}/OrvexGame.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/OrvexReplayTest.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/RunReplayTest.cmake
         DESTINATION ${ORVEX_CMAKE_DIR})
 
 # pkg-config: the third-party libraries as plain -l flags in Libs.private (Requires.private

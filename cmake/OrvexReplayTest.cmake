@@ -12,6 +12,7 @@
 # Refreshing the golden file after a wanted change of the picture:
 #   ORVEX_REFRESH_GOLDEN=1 ctest -R <NAME>
 # writes this run's hashes over GOLDEN (and new captures over the kept golden ones).
+include_guard(GLOBAL)
 set(ORVEX_REPLAY_RUNNER ${CMAKE_CURRENT_LIST_DIR}/RunReplayTest.cmake)
 
 function(orvex_add_replay_test name target script golden)

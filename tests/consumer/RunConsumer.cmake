@@ -79,6 +79,10 @@ if(commands MATCHES "SDL" OR NOT commands MATCHES "(-I|-isystem )${prefix}/inclu
   fail("the game's compile line should see Orvex's headers and nothing of SDL:\n${commands}")
 endif()
 check_game("find_package game" ${game}/hello ${game})
+# Its replay test, from the package's orvex_add_replay_test.
+get_filename_component(cmake_bin ${CMAKE_COMMAND} DIRECTORY)
+must_run("the game's replay test" ${cmake_bin}/ctest --test-dir ${game} -R hello_replay
+         --output-on-failure)
 
 # The game's own install: the program with its tune and the plug-in beside it.
 must_run("installing the game" ${CMAKE_COMMAND} --install ${game} --prefix ${WORK_DIR}/games)
