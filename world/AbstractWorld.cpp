@@ -1,12 +1,12 @@
 #include "world/AbstractWorld.h"
 
-#include <cmath>
 #include <limits>
 
 #include "core/Game.h"
 #include "core/WrapStep.h"
 #include "graphics/Picture.h"
 #include "sprite/Sprite.h"
+#include "world/Proportion.h"
 
 namespace orvex {
 
@@ -26,6 +26,20 @@ std::int32_t truncateToPixels(double value) {
     return std::int32_t(value);
 }
 
+// Both directions multiply before they divide. Dividing first (x / 800 * 800) rounds the
+// quotient, and the product can then land a hair below a whole number: in an 800 x 600
+// mode world position 29 would be drawn at pixel 28. Multiplying first is exact wherever
+// the answer is a whole number, as the product of a float and a screen size is exact.
+float unitsForPixels(std::int32_t pixels, double unitsOnScreen, std::int32_t screenPixels) {
+    return float(double(pixels) * unitsOnScreen / double(screenPixels));
+}
+
+std::int32_t pixelsForUnits(float units, double unitsOnScreen, std::int32_t screenPixels) {
+    return truncateToPixels(double(units) * double(screenPixels) / unitsOnScreen);
+}
+
+float addedTo(float length, float origin) { return float(double(length) + double(origin)); }
+
 // One axis of setViewPosition.
 float placeView(float value, bool wraps, float size, std::uint32_t pixels,
                 std::int32_t screenPixels, float (*toWorld)(std::int32_t, bool)) {
@@ -34,43 +48,43 @@ float placeView(float value, bool wraps, float size, std::uint32_t pixels,
         if (!wrapByWholePeriods(value, size, PeriodEnd::Included)) return 0;
         return value;
     }
-    float ratio = float(double(size) / double(toWorld(std::int32_t(pixels), true)));
-    float limit = float(double(size) - double(toWorld(screenPixels, true)) * double(ratio));
+    // One screen short of the end, the screen scaled as the picture is to the world.
+    const float limit = float(double(size) - scaledBy(toWorld(screenPixels, true), size,
+                                                      toWorld(std::int32_t(pixels), true)));
     if (value > limit) value = limit;
     return value;
 }
 }  // namespace
 
 float screenToWorldX(std::int32_t pixels, bool relative) {
-    double length = double(pixels) / double(screenWidth) * kWorldUnitsAcross;
-    if (relative || activeWorld == nullptr) return float(length);
-    return float(double(float(length)) + double(activeWorld->getViewX()));
+    const float length = unitsForPixels(pixels, kWorldUnitsAcross, screenWidth);
+    if (relative || activeWorld == nullptr) return length;
+    return addedTo(length, activeWorld->getViewX());
 }
 
 float screenToWorldY(std::int32_t pixels, bool relative) {
-    double length = double(pixels) / double(screenHeight) * kWorldUnitsDown;
-    if (relative || activeWorld == nullptr) return float(length);
-    return float(double(float(length)) + double(activeWorld->getViewY()));
+    const float length = unitsForPixels(pixels, kWorldUnitsDown, screenHeight);
+    if (relative || activeWorld == nullptr) return length;
+    return addedTo(length, activeWorld->getViewY());
 }
 
 std::int32_t worldToScreenX(float x, bool relative) {
-    if (!relative && activeWorld != nullptr) x = float(double(x) - double(activeWorld->getViewX()));
-    return truncateToPixels(double(x) / kWorldUnitsAcross * double(screenWidth));
+    if (!relative && activeWorld != nullptr) x = addedTo(x, -activeWorld->getViewX());
+    return pixelsForUnits(x, kWorldUnitsAcross, screenWidth);
 }
 
 std::int32_t worldToScreenY(float y, bool relative) {
-    if (!relative && activeWorld != nullptr) y = float(double(y) - double(activeWorld->getViewY()));
-    return truncateToPixels(double(y) / kWorldUnitsDown * double(screenHeight));
+    if (!relative && activeWorld != nullptr) y = addedTo(y, -activeWorld->getViewY());
+    return pixelsForUnits(y, kWorldUnitsDown, screenHeight);
 }
 
+// The view's place across the world mapped onto the picture less one pixel.
 float AbstractWorld::getBackgroundOffsetX() {
-    float ratio = float(double(viewX) / double(width));
-    return float(double(ratio) * double(screenToWorldX(std::int32_t(getPixelWidth() - 1), true)));
+    return float(scaledBy(screenToWorldX(std::int32_t(getPixelWidth() - 1), true), viewX, width));
 }
 
 float AbstractWorld::getBackgroundOffsetY() {
-    float ratio = float(double(viewY) / double(height));
-    return float(double(ratio) * double(screenToWorldY(std::int32_t(getPixelHeight() - 1), true)));
+    return float(scaledBy(screenToWorldY(std::int32_t(getPixelHeight() - 1), true), viewY, height));
 }
 
 void AbstractWorld::frame() {

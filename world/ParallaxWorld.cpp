@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Game.h"
+#include "world/Proportion.h"
 
 namespace orvex {
 
@@ -37,21 +38,19 @@ void ParallaxWorld::draw() {
         Node* following = node->next;
         ParallaxSupportingWorld* layer = node->item;
 
-        // Every layer has the world's size, so the ratio is the view's place across the
-        // world. A wrapping axis (and the primary layer) scrolls over the whole picture
+        // Every layer has the world's size, so viewX / width is the view's place across
+        // the world. A wrapping axis (and the primary layer) scrolls over the whole picture
         // less one pixel; any other layer over its picture less one screen.
         const bool full = layer == primaryLayer;
-        const float ratioX = float(double(viewX) / double(layer->getWidth()));
         const std::int32_t spanX = (full || wrapX)
                                        ? std::int32_t(layer->getPixelWidth() - 1)
                                        : std::int32_t(layer->getPixelWidth()) - screenWidth;
-        const double offsetX = double(screenToWorldX(spanX, true)) * double(ratioX);
+        const double offsetX = scaledBy(screenToWorldX(spanX, true), viewX, layer->getWidth());
 
-        const float ratioY = float(double(viewY) / double(layer->getHeight()));
         const std::int32_t spanY = (full || wrapY)
                                        ? std::int32_t(layer->getPixelHeight() - 1)
                                        : std::int32_t(layer->getPixelHeight()) - screenHeight;
-        const double offsetY = double(screenToWorldY(spanY, true)) * double(ratioY);
+        const double offsetY = scaledBy(screenToWorldY(spanY, true), viewY, layer->getHeight());
 
         layer->setBackgroundOffsetX(float(offsetX));
         layer->setBackgroundOffsetY(float(offsetY));

@@ -44,6 +44,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, SolidSquares,
                                            SolidCase{-63, true, true},
                                            SolidCase{-64, true, false}));
 
+// Side by side at every whole position of one world width (and one height), across the
+// wrap seam too: sprites that touch never collide, one pixel closer they always do. When
+// positions were converted by dividing first, some whole positions came out a pixel low
+// and touching squares were reported as colliding there.
+TEST(TouchingSprites, NeverCollideAtAnyWholePosition) {
+    struct Mode {
+        int width, height;
+    };
+    for (const Mode& m : {Mode{800, 600}, Mode{640, 480}}) {
+        SCOPED_TRACE(std::to_string(m.width) + " x " + std::to_string(m.height));
+        orvex::testing::HeadlessGame game(m.width, m.height, 16);
+        orvex::activeWorld = new TestWorld(5120, 3840, true, true);
+        Image* square = solidImage(64, 64);
+        const float side = orvex::screenToWorldX(64, true), down = orvex::screenToWorldY(64, true);
+        const float nearer = orvex::screenToWorldX(63, true);
+        Sprite first(square, 0, 100, 0), second(square, 0, 100, 0);
+        int collided = 0, missed = 0;
+        for (int x = 0; x <= 5120; ++x) {
+            first.setPosition(float(x), 100);
+            second.setPosition(float(x) + side, 100);
+            if (first.collidesWith(&second)) ++collided;
+            second.setPosition(float(x) + nearer, 100);
+            if (!first.collidesWith(&second)) ++missed;
+        }
+        const float nearerDown = orvex::screenToWorldY(63, true);
+        for (int y = 0; y <= 3840; ++y) {
+            first.setPosition(100, float(y));
+            second.setPosition(100, float(y) + down);
+            if (first.collidesWith(&second)) ++collided;
+            second.setPosition(100, float(y) + nearerDown);
+            if (!first.collidesWith(&second)) ++missed;
+        }
+        EXPECT_EQ(collided, 0) << "positions where touching squares collided";
+        EXPECT_EQ(missed, 0) << "positions where overlapping squares did not";
+    }
+}
+
 TEST_F(SpriteTest, OverlapOfTransparentPartsOnlyIsNoHit) {
     // Solid left halves: the right half of the first lies over the left... of nothing.
     Image* leftHalf = makeImage(64, 64, [](int x, int) { return x < 32; });

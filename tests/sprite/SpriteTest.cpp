@@ -166,6 +166,43 @@ TEST_F(SpriteTest, WrapCopiesLandOneWorldSizeAway) {
         EXPECT_EQ(backBufferPixel(x, y), 0u) << x << "," << y;
 }
 
+TEST_F(SpriteTest, MovingOneUnitAFrameMovesOnePixelAFrame) {
+    // In an 800 x 600 mode every whole position is its own pixel, whatever the view: the
+    // sprite never stalls for a frame and then jumps two pixels.
+    useWorld(3200, 2400, false, false);
+    orvex::activeWorld->setViewPosition(1000, 500);
+    struct Walker : Sprite {
+        using Sprite::Sprite;
+        float dx = 0, dy = 0;
+        void update(orvex::OrvexGame* game) override {
+            setPosition(getX() + dx, getY() + dy);
+            Sprite::update(game);
+        }
+    };
+    struct Case {
+        const char* name;
+        float dx, dy;
+        int frames;
+    };
+    for (const Case& c : {Case{"across", 1, 0, 799}, Case{"down", 0, 1, 599}}) {
+        Walker walker(solidImage(1, 1), 1000 - c.dx, 500 - c.dy, 0);
+        walker.dx = c.dx;
+        walker.dy = c.dy;
+        clearBackBuffer();
+        int strayFrames = 0;
+        for (int frame = 0; frame <= c.frames; ++frame) {
+            walker.frame();
+            const int x = c.dx != 0 ? frame : 0, y = c.dy != 0 ? frame : 0;
+            if (backBufferPixel(x, y) == 0) ++strayFrames;
+            orvex::platform::DeviceContext* dc = nullptr;
+            ASSERT_EQ(orvex::backBuffer->getDC(&dc), orvex::platform::kOk);
+            dc->setPixel(x, y, 0);
+            orvex::backBuffer->releaseDC(dc);
+        }
+        EXPECT_EQ(strayFrames, 0) << c.name << ": frames where the sprite was not one pixel on";
+    }
+}
+
 TEST_F(SpriteTest, InactiveSpriteIsNeitherRunNorAnimatedByTheEngine) {
     CountingOptical running(solidImage(8, 8));
     CountingOptical resting(solidImage(8, 8));

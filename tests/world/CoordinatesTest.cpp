@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "WorldTestKit.h"
 #include "graphics/Image.h"
@@ -52,6 +54,82 @@ TEST(Conversions, RelativeInSixFortyByFourEighty) {
     for (const Case& c : cases) {
         EXPECT_EQ(worldToScreenX(c.world, true), c.across) << c.world;
         EXPECT_EQ(worldToScreenY(c.world, true), c.down) << c.world;
+    }
+}
+
+// Whole numbers convert exactly: a length of x world units is x * pixels / units pixels,
+// truncated toward zero, which integer arithmetic gives without rounding. Computing
+// x / 800 * 800 instead put 287 of the 5121 X positions 0..5120 one pixel low in an
+// 800 x 600 mode (29 gave 28), and 208 of the Y positions 0..3840 (55 gave 54).
+struct Mode {
+    std::int32_t width, height;
+};
+constexpr Mode kModes[] = {{800, 600}, {640, 480}, {1024, 768}, {320, 240}};
+
+// Collects the values that convert wrongly, so a failure names a few instead of thousands.
+struct Misses {
+    explicit Misses(const char* name) : what(name) {}
+    const char* what;
+    std::vector<std::string> found;
+    void check(std::int64_t in, double got, double expected) {
+        if (got != expected && found.size() < 8)
+            found.push_back(std::to_string(in) + " gave " + std::to_string(got) + ", not " +
+                            std::to_string(expected));
+    }
+    ~Misses() { EXPECT_TRUE(found.empty()) << what << ": " << ::testing::PrintToString(found); }
+};
+
+// Both axes of one mode, for every whole world position across a 5120 x 3840 world and a
+// screen's width beyond its edges, and for every pixel whose length in units is whole.
+// With a view origin, positions are taken relative to it first.
+void expectWholeNumbersExact(const Mode& m, float viewX, float viewY, bool relative) {
+    const auto vx = std::int64_t(relative ? 0 : viewX), vy = std::int64_t(relative ? 0 : viewY);
+    Misses toScreen("world to screen"), toWorld("screen to world");
+    for (std::int64_t x = -800; x <= 5120 + 800; ++x) {
+        toScreen.check(x, worldToScreenX(float(x), relative), double((x - vx) * m.width / 800));
+        if (x <= 3840 + 600)
+            toScreen.check(x, worldToScreenY(float(x), relative),
+                           double((x - vy) * m.height / 600));
+    }
+    for (std::int64_t p = -m.width; p <= 7 * m.width; ++p) {
+        if (p * 800 % m.width == 0)
+            toWorld.check(p, screenToWorldX(std::int32_t(p), relative),
+                          double(p * 800 / m.width + vx));
+        if (p * 600 % m.height == 0)
+            toWorld.check(p, screenToWorldY(std::int32_t(p), relative),
+                          double(p * 600 / m.height + vy));
+    }
+}
+
+TEST(Conversions, WholeNumbersConvertExactlyInEveryMode) {
+    for (const Mode& m : kModes) {
+        SCOPED_TRACE(std::to_string(m.width) + " x " + std::to_string(m.height));
+        orvex::testing::HeadlessGame game(m.width, m.height, 16);
+        expectWholeNumbersExact(m, 0, 0, true);
+
+        auto* world = new PlainWorld(5120, 3840);
+        world->setSize(5120, 3840);
+        world->setWrap(true, true);
+        orvex::activeWorld = world;
+        struct View {
+            float x, y;
+        };
+        for (const View& v : {View{0, 0}, View{1234, 567}, View{4999, 3001}}) {
+            world->setViewPosition(v.x, v.y);
+            ASSERT_EQ(world->getViewX(), v.x);
+            ASSERT_EQ(world->getViewY(), v.y);
+            expectWholeNumbersExact(m, v.x, v.y, false);
+        }
+    }
+}
+
+TEST(Conversions, InEightHundredBySixHundredAWorldUnitIsAPixel) {
+    orvex::testing::HeadlessGame game(800, 600, 16);
+    for (std::int32_t p : {29, 57, 230, 55, 5120}) {
+        EXPECT_EQ(worldToScreenX(float(p), true), p);
+        EXPECT_EQ(worldToScreenY(float(p), true), p);
+        EXPECT_EQ(screenToWorldX(p, true), float(p));
+        EXPECT_EQ(worldToScreenX(screenToWorldX(p, true), true), p);
     }
 }
 

@@ -135,6 +135,27 @@ TEST_F(ParallaxWorldTest, ScrollsEachLayerAcrossItsOwnPicture) {
     delete world;
 }
 
+TEST_F(ParallaxWorldTest, AWholeLayerOffsetIsDrawnAtThatWholePixel) {
+    // The demo's shape, fixed vertically: the 1920-pixel layer scrolls over 1320 pixels as
+    // the view crosses 3840 units, so every view Y that is a multiple of 32 puts it at a
+    // whole pixel, 11/32 of the view. Dividing the view by the height first put some of
+    // them a pixel short (view 160 at 54, not 55).
+    CountedLayer* a = layer(&tableA, &layoutA);
+    a->setWrap(true, false);
+    auto* world = new ParallaxWorld(a, nullptr);
+    CountedLayer* b = layer(&tableB, &layoutB);
+    world->addLayer(b, nullptr);
+    std::vector<int> missed;
+    for (int view = 0; view <= 3840 - 600; view += 32) {
+        world->setViewPosition(0, float(view));
+        world->draw();
+        if (orvex::worldToScreenY(b->getBackgroundOffsetY(), true) != view / 32 * 11)
+            missed.push_back(view);
+    }
+    EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
+    delete world;
+}
+
 TEST_F(ParallaxWorldTest, ALayerSmallerThanTheScreenOnAFixedAxisFailsWhenTheViewMoves) {
     orvex::MapLayout tiny(10, 5);  // 640 x 320 pixels
     CountedLayer* a = layer(&tableA, &layoutA);
