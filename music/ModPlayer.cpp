@@ -130,7 +130,9 @@ void ModPlayer::leaveTheMix() {
 }
 
 void ModPlayer::beforeChange() const {
-    if (mixedByEngine) mixing::beforeChange();
+    if (!mixedByEngine) return;
+    mixing::beforeChange();
+    mixing::mixer().musicChanges();
 }
 
 int ModPlayer::renderMusic(void* self, float* frames, int count) {

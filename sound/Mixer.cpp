@@ -100,6 +100,31 @@ void Mixer::mixVoice(Voice& voice, float* out, int count, float gain) const {
     }
 }
 
+void Mixer::musicChanges() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++shared_.musicTurn;
+}
+
+void Mixer::takeMusic(const Shared& now, float* out, int count) {
+    if (now.musicContext != musicBlockContext_ || now.musicTurn != musicBlockTurn_) {
+        musicBlockContext_ = now.musicContext;  // nothing pulled before the change is left
+        musicBlockTurn_ = now.musicTurn;
+        musicBlockUsed_ = kMusicBlockFrames;
+    }
+    int done = 0;
+    while (done < count) {
+        if (musicBlockUsed_ == kMusicBlockFrames) {
+            now.music(now.musicContext, musicBlock_, kMusicBlockFrames);
+            musicBlockUsed_ = 0;
+        }
+        const int n = std::min(count - done, kMusicBlockFrames - musicBlockUsed_);
+        std::copy(musicBlock_ + 2 * musicBlockUsed_, musicBlock_ + 2 * (musicBlockUsed_ + n),
+                  out + 2 * done);
+        musicBlockUsed_ += n;
+        done += n;
+    }
+}
+
 void Mixer::render(float* out, int count) {
     Shared local;
     {
@@ -112,7 +137,7 @@ void Mixer::render(float* out, int count) {
         float* piece = out + done * 2;
         // The music is pulled even when muted, so the song keeps its time.
         if (local.music) {
-            local.music(local.musicContext, piece, n);
+            takeMusic(local, piece, n);
             for (int i = 0; i < 2 * n; ++i) piece[i] *= local.musicGain;
         } else {
             std::fill(piece, piece + 2 * n, 0.0f);

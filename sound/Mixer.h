@@ -41,6 +41,9 @@ public:
     void setGains(float master, float music, float effects);
     // nullptr: no music.
     void setMusic(MusicSource source, void* context);
+    // The music source is about to change what it plays (play, stop, a new song): what
+    // was pulled from it ahead is dropped, so the change is heard from this instant.
+    void musicChanges();
 
     // The output's callback.
     void render(float* out, int count);
@@ -62,11 +65,24 @@ private:
         Voice voices[kVoices];
         MusicSource music = nullptr;
         void* musicContext = nullptr;
+        std::uint32_t musicTurn = 0;  // grows with every change of what the music plays
         float musicGain = 1.0f;
         float effectsGain = 1.0f;
     };
 
     void mixVoice(Voice& voice, float* out, int count, float gain) const;
+    // Copies count frames of music, pulled from the source in whole blocks.
+    void takeMusic(const Shared& now, float* out, int count);
+
+    // The music is pulled in blocks of a fixed size, whatever pieces the output asks for,
+    // so the song's samples never depend on when sounds happened to start; a new block
+    // begins only when the music changes. Touched only by
+    // rendering, which never runs twice at once.
+    static constexpr int kMusicBlockFrames = 64;
+    float musicBlock_[kMusicBlockFrames * 2] = {};
+    int musicBlockUsed_ = kMusicBlockFrames;
+    void* musicBlockContext_ = nullptr;
+    std::uint32_t musicBlockTurn_ = 0;
 
     mutable std::mutex mutex_;
     Shared shared_;
