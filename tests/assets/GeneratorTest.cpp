@@ -10,9 +10,10 @@ using namespace assettest;
 
 namespace {
 
-const char* const kFiles[] = {"Asteroids.bmp", "RainBlocks.bmp", "BigExplosion.bmp",
-                              "Sparkle64.bmp", "VornShip.bmp",   "Torpedo.bmp",
-                              "Flamer.bmp",    "PX.mod"};
+const char* const kFiles[] = {
+    "Asteroids.bmp", "RainBlocks.bmp",    "BigExplosion.bmp", "Sparkle64.bmp", "VornShip.bmp",
+    "Torpedo.bmp",   "Flamer.bmp",        "PX.mod",           "Laser.wav",     "Flame.wav",
+    "Explosion.wav", "AsteroidBreak.wav", "WeaponSwitch.wav"};
 
 TEST(AssetGenerator, WritesIdenticalFilesOnEveryRun) {
     const std::string second = scratchFolder("again");

@@ -16,8 +16,10 @@ AssetSet generateAssets() {
     Image blocks = makeBlockSheet(), sparkle = makeSparkleSheet(), torpedo = makeTorpedoSheet(),
           flamer = makeFlamerSheet();
     Module tune = composeTune();
-    return AssetSet{asteroids.get(), std::move(blocks),  explosion.get(),   std::move(sparkle),
-                    ship.get(),      std::move(torpedo), std::move(flamer), std::move(tune)};
+    Effects effects = makeEffects();
+    return AssetSet{asteroids.get(),    std::move(blocks), explosion.get(),
+                    std::move(sparkle), ship.get(),        std::move(torpedo),
+                    std::move(flamer),  std::move(tune),   std::move(effects)};
 }
 
 std::string writeAssets(const AssetSet& a, const std::string& folder) {
@@ -32,6 +34,16 @@ std::string writeAssets(const AssetSet& a, const std::string& folder) {
     for (const auto& s : sheets)
         if (!writeBmp24(base + s.name, *s.image)) return base + s.name;
     if (!writeModule(base + "PX.mod", a.tune)) return base + "PX.mod";
+    const struct {
+        const char* name;
+        const Pcm* sound;
+    } sounds[] = {{"Laser.wav", &a.effects.laser},
+                  {"Flame.wav", &a.effects.flame},
+                  {"Explosion.wav", &a.effects.explosion},
+                  {"AsteroidBreak.wav", &a.effects.breaking},
+                  {"WeaponSwitch.wav", &a.effects.weaponSwitch}};
+    for (const auto& s : sounds)
+        if (!writeWav(base + s.name, *s.sound)) return base + s.name;
     return {};
 }
 

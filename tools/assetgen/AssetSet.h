@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Effects.h"
 #include "ModWriter.h"
 #include "Raster.h"
 
@@ -12,12 +13,13 @@ struct AssetSet {
     IndexedImage asteroids;
     Image blocks, explosion, sparkle, ship, torpedo, flamer;
     Module tune;
+    Effects effects;
 };
 
 AssetSet generateAssets();
 
-// Writes the seven bitmaps and PX.mod into `folder` (which must exist). Returns the
-// path that could not be written, or an empty string when all were.
+// Writes the seven bitmaps, PX.mod and the five sound effects into `folder` (which must exist).
+// Returns the path that could not be written, or an empty string when all were.
 std::string writeAssets(const AssetSet& assets, const std::string& folder);
 
 }  // namespace orvex::assetgen
