@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Random.h"
+#include "SoundEffects.h"
 
 using namespace orvex;
 
@@ -54,6 +55,7 @@ void AsteroidAnim::init() {
     setPaletteFromBitmap("Asteroids.bmp");
 
     loadPictures();
+    effects::load();
 
     asteroidAnimation = new Animation();
     explosionAnimation = new Animation();
@@ -201,6 +203,7 @@ void AsteroidAnim::frame() {
         const std::int32_t x = randomBelow(800);
         spawnExplosion(screenToWorldX(x, false), screenToWorldY(y, false));
     }
+    effects::handleVolumeKeys();
 
     std::snprintf(readoutText, sizeof readoutText, "%d",
                   static_cast<std::int32_t>(activeWorld->getViewY()));
@@ -231,6 +234,7 @@ void AsteroidAnim::destroyTouchedAsteroids() {
         if (ship->collidesWith(asteroid)) {
             spawnExplosion(float(double(asteroid->getCentreX()) - 80.0),
                            float(double(asteroid->getCentreY()) - 60.0));
+            effects::asteroidBreaks();
             floaters.remove(asteroid);
             delete asteroid;
         }

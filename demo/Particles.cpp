@@ -1,6 +1,7 @@
 #include "Particles.h"
 
 #include "AsteroidAnim.h"
+#include "SoundEffects.h"
 
 using namespace orvex;
 
@@ -58,6 +59,7 @@ void FlameParticle::update(OrvexGame* game) {
     if (Floater* asteroid = firstTouchedAsteroid(this)) {
         spawnExplosion(float(double(asteroid->getCentreX()) - double(screenToWorldX(80, true))),
                        float(double(asteroid->getCentreY()) - double(screenToWorldY(60, true))));
+        effects::asteroidBreaks();
         theGame->floaters.remove(asteroid);
         delete asteroid;
         delete this;
@@ -90,6 +92,7 @@ Explosion* spawnExplosion(float x, float y) {
     Explosion* explosion = new Explosion(theGame->explosionAnimation, x, y);
     // The first frame still runs out the countdown of 3 taken from the animation.
     dynamic_cast<AnimInstance*>(explosion->getOptical())->delay = 1;
+    effects::explosion(x, y);
     return explosion;
 }
 

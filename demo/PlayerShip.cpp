@@ -2,6 +2,7 @@
 
 #include "AsteroidAnim.h"
 #include "Particles.h"
+#include "SoundEffects.h"
 
 using namespace orvex;
 
@@ -30,6 +31,7 @@ void ParticleCannon::fire() {
         shotStart(&x, &y);
         LaserParticle* laser = new LaserParticle(torpedoAnimation, x, y);
         laser->setAngle(weaponOwner->getAngle());
+        effects::laserShot();
     }
 }
 
@@ -44,6 +46,7 @@ void Flamethrower::fire() {
         shotStart(&x, &y);
         FlameParticle* flame = new FlameParticle(flameAnimation, x, y);
         flame->setAngle(weaponOwner->getAngle());
+        effects::flameBurst();
         cooldown = 3;
     }
 }
@@ -82,6 +85,7 @@ void PlayerShip::update(OrvexGame* game) {
         else
             weapon = new Flamethrower(this);
         weaponSwitchLatch = true;
+        effects::weaponSwitched();
     }
 }
 
