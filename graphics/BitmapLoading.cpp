@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "core/Display.h"
 #include "core/Exception.h"
+#include "core/FailureReason.h"
+#include "platform/AssetFiles.h"
 
 namespace orvex {
 
@@ -30,9 +33,16 @@ std::uint16_t readLe16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1
 
 Surface* DDLoadBitmap(Display* directDrawObject, const char* name, std::int32_t width,
                       std::int32_t height) {
-    Bitmap* bitmap =
-        name ? loadImage(name, kImageBitmap, width, height, kLrLoadFromFile | kLrCreateDibSection)
-             : nullptr;
+    Bitmap* bitmap = nullptr;
+    std::string path, reason;
+    if (name && findAssetFile(name, &path, &reason)) {
+        clearErrorDetail();
+        bitmap = loadImage(path.c_str(), kImageBitmap, width, height,
+                           kLrLoadFromFile | kLrCreateDibSection);
+        if (!bitmap) reportPlatformReason();
+    } else {
+        reportReason(reason);
+    }
     BitmapInfo info;
     if (bitmap && !getBitmapInfo(bitmap, &info)) {
         deleteBitmap(bitmap);
@@ -124,7 +134,8 @@ bool readPaletteFile(const char* name, PaletteEntries& entries) {
 
 Palette* loadPaletteFromBitmap(Display* directDrawObject, const char* name) {
     PaletteEntries entries = colourCube();
-    if (name) readPaletteFile(name, entries);
+    std::string path, reason;
+    if (name && findAssetFile(name, &path, &reason)) readPaletteFile(path.c_str(), entries);
 
     Palette* palette = nullptr;
     Result result = directDrawObject

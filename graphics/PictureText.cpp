@@ -1,5 +1,6 @@
 // Painting text into a picture with the surface's device context.
 #include "core/Exception.h"
+#include "core/FailureReason.h"
 #include "graphics/HeldDeviceContext.h"
 #include "graphics/Picture.h"
 
@@ -12,8 +13,11 @@ namespace {
 constexpr ColorRef kShadowColour = 0x00111111;
 
 void measureText(DeviceContext* dc, const char* text, Rect* rect) {
-    if (dc->drawText(text, -1, rect, kDtCalcRect | kDtSingleLine) == 0)
+    clearErrorDetail();
+    if (dc->drawText(text, -1, rect, kDtCalcRect | kDtSingleLine) == 0) {
+        reportPlatformReason();
         throw Exception("Unable to work out size of text on the device context.");
+    }
 }
 
 }  // namespace
@@ -30,8 +34,11 @@ void Picture::drawText(const char* text, Rect* rect, bool measure, ColorRef colo
     if (dc->setBkMode(kBkTransparent) == 0)
         throw Exception("Unable to set background text drawing mode.");
     if (measure) measureText(dc, text, rect);
-    if (dc->drawText(text, -1, rect, kDtSingleLine) == 0)
+    clearErrorDetail();
+    if (dc->drawText(text, -1, rect, kDtSingleLine) == 0) {
+        reportPlatformReason();
         throw Exception("Unable to paint text onto device context.");
+    }
     if (own.get() && !own.release())
         throw Exception("Unable to release device context after drawing text.");
 }

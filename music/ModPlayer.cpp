@@ -1,9 +1,12 @@
 #include "music/ModPlayer.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/Exception.h"
+#include "core/FailureReason.h"
 #include "music/ModPlugInterface.h"
+#include "platform/AssetFiles.h"
 #include "platform/Audio.h"
 #include "platform/platform.h"
 #include "sound/Output.h"
@@ -44,8 +47,12 @@ Fn lookUp(platform::Library* library, const char* name) {
 ModPlayer::ModPlayer() : plugin(std::make_unique<Plugin>()) {
     if (modPlayerExists) throw Exception("No more than 1 ModPlayer object is allowed at once");
 
+    platform::clearErrorDetail();
     library = platform::loadLibrary("npmod32.dll");
-    if (!library) throw Exception("Unable to load MOD player DLL (npmod32.dll)");
+    if (!library) {
+        reportPlatformReason();
+        throw Exception("Unable to load MOD player DLL (npmod32.dll)");
+    }
 
     platform::raiseProcessPriority();
 
@@ -147,8 +154,16 @@ void ModPlayer::takeVolume(void* self, float gain) {
 
 void ModPlayer::load(const char* fileName) {
     beforeChange();
-    if (plugin->ModPlug_Load(plugin->player, fileName) == 0)
+    // The plug-in is handed the file as found: from the working folder or beside the program.
+    std::string path, reason;
+    if (!fileName || !platform::findAssetFile(fileName, &path, &reason)) {
+        reportReason(reason);
         throw Exception("Unable to load MOD file");
+    }
+    if (plugin->ModPlug_Load(plugin->player, path.c_str()) == 0) {
+        reportReason(path + ": the MOD player could not read it as a module");
+        throw Exception("Unable to load MOD file");
+    }
     plugin->ModPlug_SetCurrentPosition(plugin->player, 0);
     loaded = true;
 }

@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/FaultPoints.h"
@@ -32,7 +34,7 @@ std::uint32_t u32(const std::uint8_t* p) {
            (std::uint32_t(p[3]) << 24);
 }
 
-bool refuse(std::string* reason, const char* text) {
+bool refuse(std::string* reason, const std::string& text) {
     if (reason) *reason = text;
     return false;
 }
@@ -44,18 +46,18 @@ ColorRef fromArgb(std::uint32_t argb) {
 Bitmap* decode(const char* name) {
     SDL_RWops* file = SDL_RWFromFile(name, "rb");
     if (!file) {
-        setErrorDetail(std::string("bitmap ") + name + ": " + SDL_GetError());
+        setErrorDetail(std::string(name) + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_Surface* decoded = SDL_LoadBMP_RW(file, 1);
     if (!decoded) {
-        setErrorDetail(std::string("bitmap ") + name + ": " + SDL_GetError());
+        setErrorDetail(std::string(name) + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!argb) {
-        setErrorDetail(std::string("bitmap ") + name + ": " + SDL_GetError());
+        setErrorDetail(std::string(name) + ": " + SDL_GetError());
         return nullptr;
     }
     Bitmap* bitmap = nullptr;
@@ -67,7 +69,7 @@ Bitmap* decode(const char* name) {
     } catch (const std::bad_alloc&) {
         delete bitmap;
         SDL_FreeSurface(argb);
-        setErrorDetail(std::string("bitmap ") + name + ": out of memory");
+        setErrorDetail(std::string(name) + ": out of memory");
         return nullptr;
     }
     SDL_LockSurface(argb);
@@ -137,7 +139,7 @@ Bitmap* decodeDirect(const char* name, const std::uint8_t* header) {
         bitmap->colours.resize(std::size_t(width) * std::size_t(height));
     } catch (const std::bad_alloc&) {
         delete bitmap;
-        setErrorDetail(std::string("bitmap ") + name + ": out of memory");
+        setErrorDetail(std::string(name) + ": out of memory");
         return nullptr;
     }
     std::FILE* file = std::fopen(name, "rb");
@@ -146,7 +148,7 @@ Bitmap* decodeDirect(const char* name, const std::uint8_t* header) {
     if (file) std::fclose(file);
     if (!read) {
         delete bitmap;
-        setErrorDetail(std::string("bitmap ") + name + ": cannot read pixel data");
+        setErrorDetail(std::string(name) + ": cannot read pixel data");
         return nullptr;
     }
     const std::size_t pixelBytes = bits / 8;
@@ -192,7 +194,7 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
     if (headerBytes < kFileHeaderBytes + 4 || fileSize < kFileHeaderBytes + 4)
         return refuse(reason, "file shorter than its headers");
     if (data[0] != 'B' || data[1] != 'M')
-        return refuse(reason, "not a bitmap file (no \"BM\" signature)");
+        return refuse(reason, "not a BMP file (no \"BM\" signature)");
     const std::uint32_t offset = u32(data + 10);
     const std::uint32_t infoSize = u32(data + 14);
     if (infoSize != kCoreHeaderBytes && infoSize < kInfoHeaderBytes)
@@ -249,11 +251,14 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
         offset < kFileHeaderBytes + kInfoHeaderBytes + 12)
         return refuse(reason, "bit field masks missing");
     if (imageSize != 0 && std::uint64_t(offset) + imageSize > fileSize)
-        return refuse(reason, "pixel data size beyond the file");
+        return refuse(reason, "truncated: " + std::to_string(fileSize) + " of " +
+                                  std::to_string(std::uint64_t(offset) + imageSize) + " bytes");
     if (!rle8 && !rle4) {
         const std::uint64_t rowBytes = ((std::uint64_t(width) * bits + 31) / 32) * 4;
-        if (std::uint64_t(offset) + rowBytes * std::uint64_t(height) > fileSize)
-            return refuse(reason, "pixel data truncated");
+        const std::uint64_t needed = std::uint64_t(offset) + rowBytes * std::uint64_t(height);
+        if (needed > fileSize)
+            return refuse(reason, "truncated: " + std::to_string(fileSize) + " of " +
+                                      std::to_string(needed) + " bytes");
     }
     return true;
 }
@@ -267,17 +272,17 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
     if (!name || type != kImageBitmap) return nullptr;
     // There are no bitmap resources on this system: only files can be loaded.
     if (!(flags & kLrLoadFromFile)) {
-        setErrorDetail(std::string("bitmap ") + name + ": no such resource");
+        setErrorDetail(std::string(name) + ": no such resource");
         return nullptr;
     }
     if (width < 0 || height < 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
-        setErrorDetail(std::string("bitmap ") + name + ": requested size out of range");
+        setErrorDetail(std::string(name) + ": requested size out of range");
         return nullptr;
     }
 
     std::FILE* file = std::fopen(name, "rb");
     if (!file) {
-        setErrorDetail(std::string("bitmap ") + name + ": cannot open file");
+        setErrorDetail(std::string(name) + ": cannot open file: " + std::strerror(errno));
         return nullptr;
     }
     std::uint8_t header[kFileHeaderBytes + kLargestHeaderBytes] = {};
@@ -287,7 +292,7 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
     std::fclose(file);
     std::string reason;
     if (size < 0 || !checkBitmapHeaders(header, got, std::uint64_t(size), &reason)) {
-        setErrorDetail(std::string("bitmap ") + name + ": " +
+        setErrorDetail(std::string(name) + ": " +
                        (size < 0 ? std::string("cannot read file") : reason));
         return nullptr;
     }
@@ -302,12 +307,12 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
     if (w == bitmap->width && h == bitmap->height) return bitmap;
     if (std::uint64_t(w) * std::uint64_t(h) * 4 > kMaxSurfaceBytes) {
         delete bitmap;
-        setErrorDetail(std::string("bitmap ") + name + ": requested size too large");
+        setErrorDetail(std::string(name) + ": requested size too large");
         return nullptr;
     }
     Bitmap* stretched = resized(bitmap, w, h);
     delete bitmap;
-    if (!stretched) setErrorDetail(std::string("bitmap ") + name + ": out of memory");
+    if (!stretched) setErrorDetail(std::string(name) + ": out of memory");
     return stretched;
 }
 

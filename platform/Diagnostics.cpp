@@ -22,6 +22,7 @@ std::string& errorDetail() {
 void setErrorDetail(const std::string& text) { errorDetail() = text; }
 
 const std::string& lastErrorDetail() { return errorDetail(); }
+void clearErrorDetail() { errorDetail().clear(); }
 
 void debugOutput(const char* text) {
     if (!text || !std::getenv("ORVEX_DEBUG_OUTPUT")) return;

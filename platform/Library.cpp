@@ -83,8 +83,16 @@ Library* loadLibrary(const char* name) {
         // A name without a slash makes dlopen search only the system's library path.
         handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle && why.empty()) {
+            // A library found but refused says why; one found nowhere says where we looked.
             const char* error = dlerror();
-            why = error ? error : file + " not found";
+            const std::string text = error ? error : "";
+            if (!text.empty() && text.find("No such file") == std::string::npos) {
+                why = text;
+            } else {
+                const std::string folder = programFolder();
+                why = file + ": not found in " + (folder.empty() ? "" : folder + " or ") +
+                      "the system library path";
+            }
         }
     }
     if (!handle) {

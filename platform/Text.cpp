@@ -62,7 +62,8 @@ TTF_Font* font() {
         }
         const std::string file = findFontFile();
         if (file.empty()) {
-            setErrorDetail("text: no bold sans-serif font found through fontconfig");
+            setErrorDetail(
+                "no bold sans-serif font found through fontconfig (install fonts-dejavu-core)");
             return nullptr;
         }
         TTF_Font* f = openSized(file);

@@ -14,13 +14,14 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# run <name> <script text> [folder]: runs the program from the folder (default: the demo's).
+# run <name> <script text> [folder] [program]: runs the program (default: the demo's) from
+# the folder (default: the demo's). A run that hangs is killed after a minute.
 run() {
-    local name=$1 script=$2 folder=${3:-$demo_dir}
+    local name=$1 script=$2 folder=${3:-$demo_dir} binary=${4:-$program}
     printf '%s\n' "$script" > "$work/$name.keys"
     (cd "$folder" && ORVEX_DRIVER=headless ORVEX_INPUT="$work/$name.keys" \
         ORVEX_CAPTURE="$work/$name-frames" ORVEX_CAPTURE_FRAMES="${CAPTURE:-}" \
-        "$program" >"$work/$name.out" 2>"$work/$name.err")
+        timeout -s KILL 60 "$binary" >"$work/$name.out" 2>"$work/$name.err")
     echo $? > "$work/$name.code"
 }
 
@@ -94,32 +95,59 @@ run turn "1-9 RIGHT
 expect_code turn 0
 expect_line turn err "Final ship worldcoords: 5,80"
 
-# 5. Missing files end the program at start-up with -1 (255), before any display mode:
-#    no banner, no palette line.
-copy_assets_without() {
+# 5. Run from another folder, the program finds its assets beside itself and plays.
+mkdir -p "$work/elsewhere"
+run elsewhere "3 ESCAPE" "$work/elsewhere"
+expect_code elsewhere 0
+expect_line elsewhere err "Final ship worldcoords: 5,80"
+
+# 6. Missing or broken files end the program at start-up with -1 (255), before any display
+#    mode (no banner, no palette line), after a line naming the file and the reason. Each
+#    runs a copy of the program with its plug-in, so the demo's own assets are not beside it.
+assets="PX.mod Asteroids.bmp RainBlocks.bmp BigExplosion.bmp Sparkle64.bmp VornShip.bmp Torpedo.bmp Flamer.bmp"
+copy_game_without() {
     local folder=$work/$1; mkdir -p "$folder"
-    for f in PX.mod Asteroids.bmp RainBlocks.bmp BigExplosion.bmp Sparkle64.bmp VornShip.bmp Torpedo.bmp Flamer.bmp; do
+    cp "$program" "$demo_dir/npmod32.so" "$folder/"
+    for f in $assets; do
         [ "$f" = "$1" ] || cp "$demo_dir/$f" "$folder/"
     done
     echo "$folder"
 }
-run nomod "" "$(copy_assets_without PX.mod)"
+copy=$(copy_game_without PX.mod)
+run nomod "" "$copy" "$copy/$(basename "$program")"
 expect_code nomod 255
-expect_line nomod err "Unhandled fatal exception during startup: Unable to load MOD file"
+expect_in_order nomod err "PX.mod: not found (looked in $copy)" \
+    "Unhandled fatal exception during startup: Unable to load MOD file"
 expect_no_line nomod out "Loaded palette..."
 
-run noship "" "$(copy_assets_without VornShip.bmp)"
+copy=$(copy_game_without VornShip.bmp)
+run noship "" "$copy" "$copy/$(basename "$program")"
 expect_code noship 255
 expect_in_order noship out "Calling DDLoadBitmap() with picture file: VornShip.bmp...."
-expect_in_order noship err "Warning: LoadImage in DDLoadBitmap failed." \
+expect_in_order noship err "VornShip.bmp: not found (looked in $copy)" \
+    "Warning: LoadImage in DDLoadBitmap failed." \
     "Unhandled fatal exception during startup: Unable to load picture - DDLoadBitmap() failed"
+
+copy=$(copy_game_without Flamer.bmp)
+head -c 100 "$demo_dir/Flamer.bmp" > "$copy/Flamer.bmp"
+run shortflamer "" "$copy" "$copy/$(basename "$program")"
+expect_code shortflamer 255
+expect_in_order shortflamer err "Flamer.bmp: truncated: 100 of $(stat -c %s "$demo_dir/Flamer.bmp") bytes" \
+    "Warning: LoadImage in DDLoadBitmap failed." \
+    "Unhandled fatal exception during startup: Unable to load picture - DDLoadBitmap() failed"
+
+printf 'GIF89a and more bytes than a header needs to be read in full ..........' > "$copy/Flamer.bmp"
+run gifflamer "" "$copy" "$copy/$(basename "$program")"
+expect_code gifflamer 255
+expect_line gifflamer err 'Flamer.bmp: not a BMP file (no "BM" signature)'
 
 # The plug-in is looked for beside the program: a copy of the program alone lacks it.
 mkdir -p "$work/alone" && cp "$program" "$work/alone/" && cp "$demo_dir"/*.bmp "$demo_dir/PX.mod" "$work/alone/"
 program_alone="$work/alone/$(basename "$program")"
-(cd "$work/alone" && ORVEX_DRIVER=headless "$program_alone" >"$work/noplug.out" 2>"$work/noplug.err"; echo $? > "$work/noplug.code")
+(cd "$work/alone" && ORVEX_DRIVER=headless timeout -s KILL 60 "$program_alone" >"$work/noplug.out" 2>"$work/noplug.err"; echo $? > "$work/noplug.code")
 expect_code noplug 255
-expect_line noplug err "Unhandled fatal exception during startup: Unable to load MOD player DLL (npmod32.dll)"
+expect_in_order noplug err "npmod32.so: not found in $work/alone or the system library path" \
+    "Unhandled fatal exception during startup: Unable to load MOD player DLL (npmod32.dll)"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures end-to-end check(s) failed"; exit 1

@@ -1,0 +1,79 @@
+#include "platform/AssetFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+namespace orvex::platform {
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;  // stat never blocks, even on a FIFO
+}
+
+std::string workingFolder() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return workingFolder();
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string joined(const std::vector<std::string>& folders) {
+    std::string text;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0) text += " and ";
+        text += folders[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string programFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return "";
+    return folderOf(std::string(buffer, std::size_t(length)));
+}
+
+bool findAssetFile(const std::string& name, std::string* path, std::string* reason) {
+    if (name.empty()) {
+        *reason = "no file name given";
+        return false;
+    }
+    if (name.front() == '/') {
+        if (exists(name)) {
+            *path = name;
+            return true;
+        }
+        *reason = name + ": not found";
+        return false;
+    }
+
+    std::vector<std::string> looked{workingFolder()};
+    if (exists(name)) {
+        *path = name;
+        return true;
+    }
+    const std::string program = programFolder();
+    if (!program.empty() && program != looked.front()) {
+        looked.push_back(program);
+        const std::string beside = program + "/" + name;
+        if (exists(beside)) {
+            *path = beside;
+            return true;
+        }
+    }
+    *reason = name + ": not found (looked in " + joined(looked) + ")";
+    return false;
+}
+
+}  // namespace orvex::platform
