@@ -6,6 +6,8 @@
 #include <climits>
 #include <vector>
 
+#include "platform/LibrarySearch.h"
+
 namespace orvex::platform {
 
 namespace {
@@ -20,12 +22,6 @@ std::string workingFolder() {
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return workingFolder();
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string joined(const std::vector<std::string>& folders) {
     std::string text;
     for (std::size_t i = 0; i < folders.size(); ++i) {
@@ -36,13 +32,6 @@ std::string joined(const std::vector<std::string>& folders) {
 }
 
 }  // namespace
-
-std::string programFolder() {
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return "";
-    return folderOf(std::string(buffer, std::size_t(length)));
-}
 
 bool findAssetFile(const std::string& name, std::string* path, std::string* reason) {
     if (name.empty()) {

@@ -13,7 +13,4 @@ namespace orvex::platform {
 // "PX.mod: not found (looked in /home/u and /home/u/game)".
 bool findAssetFile(const std::string& name, std::string* path, std::string* reason);
 
-// The folder the running program was started from ("" when the system cannot say).
-std::string programFolder();
-
 }  // namespace orvex::platform

@@ -89,9 +89,10 @@ Library* loadLibrary(const char* name) {
             if (!text.empty() && text.find("No such file") == std::string::npos) {
                 why = text;
             } else {
-                const std::string folder = programFolder();
-                why = file + ": not found in " + (folder.empty() ? "" : folder + " or ") +
-                      "the system library path";
+                why = file + ": not found in ";
+                for (const std::string& folder : librarySearchFolders(programFolder()))
+                    why += folder + " or ";
+                why += "the system library path";
             }
         }
     }

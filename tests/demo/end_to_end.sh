@@ -146,8 +146,9 @@ mkdir -p "$work/alone" && cp "$program" "$work/alone/" && cp "$demo_dir"/*.bmp "
 program_alone="$work/alone/$(basename "$program")"
 (cd "$work/alone" && ORVEX_DRIVER=headless timeout -s KILL 60 "$program_alone" >"$work/noplug.out" 2>"$work/noplug.err"; echo $? > "$work/noplug.code")
 expect_code noplug 255
-expect_in_order noplug err "npmod32.so: not found in $work/alone or the system library path" \
-    "Unhandled fatal exception during startup: Unable to load MOD player DLL (npmod32.dll)"
+expect_line noplug err "Unhandled fatal exception during startup: Unable to load MOD player DLL (npmod32.dll)"
+grep -q "^npmod32.so: not found in $work/alone or $work/lib/orvex or .* or the system library path$" "$work/noplug.err" ||
+    fail "noplug: no line naming where npmod32.so was looked for"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures end-to-end check(s) failed"; exit 1

@@ -51,7 +51,13 @@ TEST(MalformedBitmaps, EveryFileLoadsSoundlyOrFailsWithItsMessages) {
         } else {
             ++refused;
             EXPECT_EQ(message, "Unable to load picture - DDLoadBitmap() failed") << f.name;
-            EXPECT_EQ(out.stderrText(), "Warning: LoadImage in DDLoadBitmap failed.\n") << f.name;
+            // One line naming the file and why, then the loader's warning.
+            const std::string err = out.stderrText();
+            EXPECT_EQ(err.rfind(path + ": ", 0), 0u) << f.name << ": " << err;
+            const std::size_t end = err.find('\n');
+            EXPECT_EQ(end == std::string::npos ? err : err.substr(end + 1),
+                      "Warning: LoadImage in DDLoadBitmap failed.\n")
+                << f.name;
         }
 
         // The palette reader takes no byte that the file does not hold.

@@ -49,6 +49,16 @@ TEST(PictureLoading, LoadsTheBitmapAtItsOwnSize) {
                       d.pixels[std::size_t(y * 3 + x)]);
 }
 
+// Standard error of a failed load: the line that names the file and the reason, then the
+// loader's warning.
+void expectReasonThenWarning(const std::string& err, const std::string& file,
+                             const std::string& warning) {
+    const std::size_t end = err.find('\n');
+    ASSERT_NE(end, std::string::npos) << err;
+    EXPECT_EQ(err.rfind(file + ": ", 0), 0u) << err;
+    EXPECT_EQ(err.substr(end + 1), warning + "\n") << err;
+}
+
 TEST(PictureLoading, MissingFileWarnsThenThrows) {
     HeadlessGame g(800, 600, 16);
     const std::int32_t before = pictureRegistry.getCount();
@@ -57,7 +67,9 @@ TEST(PictureLoading, MissingFileWarnsThenThrows) {
               "Unable to load picture - DDLoadBitmap() failed");
     EXPECT_EQ(out.stdoutText(),
               "Calling DDLoadBitmap() with picture file: no-such-picture.bmp....\n");
-    EXPECT_EQ(out.stderrText(), "Warning: LoadImage in DDLoadBitmap failed.\n");
+    expectReasonThenWarning(out.stderrText(), "no-such-picture.bmp",
+                            "Warning: LoadImage in DDLoadBitmap failed.");
+    EXPECT_EQ(out.stderrText().rfind("no-such-picture.bmp: not found (looked in ", 0), 0u);
     EXPECT_EQ(pictureRegistry.getCount(), before);
 }
 
@@ -113,7 +125,9 @@ TEST(PictureLoading, BrokenFilesWarnThenThrow) {
         EXPECT_EQ(thrownMessage([&] { Picture p(path.c_str()); }),
                   "Unable to load picture - DDLoadBitmap() failed")
             << c.name;
-        EXPECT_EQ(out.stderrText(), "Warning: LoadImage in DDLoadBitmap failed.\n") << c.name;
+        SCOPED_TRACE(c.name);
+        expectReasonThenWarning(out.stderrText(), path,
+                                "Warning: LoadImage in DDLoadBitmap failed.");
     }
 }
 
@@ -132,7 +146,9 @@ TEST(PictureLoading, SurfaceThatCannotBeMadeWarnsThenThrows) {
     out.clear();
     EXPECT_EQ(thrownMessage([&] { Picture p(path.c_str()); }),
               "Unable to load picture - DDLoadBitmap() failed");
-    EXPECT_EQ(out.stderrText(), "Warning: LoadImage in DDLoadBitmap failed.\n");
+    EXPECT_EQ(
+        out.stderrText(),
+        "bitmap loading failed (injected fault)\nWarning: LoadImage in DDLoadBitmap failed.\n");
 }
 
 TEST(PictureLoading, DDLoadBitmapStretchesToAGivenSize) {

@@ -2,6 +2,9 @@
 // CMakeLists.txt into one folder per variant under TESTPLUG_ROOT).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <ostream>
 #include <string>
@@ -66,8 +69,22 @@ std::string messageOf(F f) {
     return "(nothing thrown)";
 }
 
+// The engine hands the plug-in only files that exist, so the names these tests load are
+// real (empty) files in the test's working folder; the stand-in decides by name whether it
+// accepts one ("missing..." and "refused..." it turns down). Written once and never
+// removed, so that test processes running side by side never see one half-made.
+void makeModuleFiles() {
+    for (const char* name : {"song.mod", "refused.mod", "missing-first.mod", "missing-later.mod"}) {
+        if (access(name, F_OK) == 0) continue;
+        const std::string part = std::string(name) + "." + std::to_string(getpid());
+        if (std::FILE* f = std::fopen(part.c_str(), "wb")) std::fclose(f);
+        std::rename(part.c_str(), name);
+    }
+}
+
 class ModPlayerTest : public ::testing::Test {
 protected:
+    void SetUp() override { makeModuleFiles(); }
     testing::HeadlessGame game;
 };
 
@@ -133,6 +150,17 @@ TEST_F(ModPlayerTest, FailedLoadThrowsAndKeepsWhatWasLoaded) {
     stub.clear();
     player.play();
     EXPECT_EQ(stub.log(), "Play(player);");
+}
+
+TEST_F(ModPlayerTest, AFileThatIsNowhereIsNotHandedToThePluginAndTheLineSaysWhere) {
+    StubPlugin stub("full");
+    ModPlayer player;
+    stub.clear();
+    testing::CapturedOutput out;
+    EXPECT_EQ(messageOf([&] { player.load("no-such-tune.mod"); }), "Unable to load MOD file");
+    EXPECT_EQ(stub.log(), "");
+    EXPECT_EQ(out.stderrText().rfind("no-such-tune.mod: not found (looked in ", 0), 0u)
+        << out.stderrText();
 }
 
 TEST_F(ModPlayerTest, PlayRefusedByThePluginThrows) {
