@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/Exception.h"
+#include "core/FailureReason.h"
 #include "core/Registries.h"
+#include "platform/AssetFiles.h"
 #include "platform/Audio.h"
 #include "sound/Output.h"
 
@@ -23,10 +25,14 @@ bool SoundHandle::isPlaying() const {
 }
 
 Sound::Sound(const char* fileName) {
-    std::string why;
-    if (!platform::loadWav(fileName, &frames, &why)) {
-        std::cerr << "Sound file " << (fileName ? fileName : "(none)")
-                  << " cannot be loaded: " << why << std::endl;
+    // Found like the game's pictures: from the working folder, then beside the program.
+    std::string path, why;
+    if (!fileName || !platform::findAssetFile(fileName, &path, &why)) {
+        reportReason(fileName ? why : "no sound file named");
+        throw Exception("Unable to load sound file");
+    }
+    if (!platform::loadWav(path.c_str(), &frames, &why)) {
+        reportReason(path + ": " + why);
         throw Exception("Unable to load sound file");
     }
     soundRegistry.add(this);

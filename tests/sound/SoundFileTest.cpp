@@ -74,9 +74,9 @@ TEST(SoundFileTest, ABadFileIsNamedWithItsReasonAndRefused) {
         std::string file, reason;
     };
     const std::vector<Case> cases = {
-        {temp.path + "/absent.wav", "No such file"}, {folder, "not a regular file"},
-        {temp.path + "/truncated.wav", "SDL"},       {temp.path + "/words.wav", "SDL"},
-        {temp.path + "/empty.wav", "SDL"},           {temp.path + "/surround.wav", "3 channels"},
+        {temp.path + "/absent.wav", "not found"}, {folder, "not a regular file"},
+        {temp.path + "/truncated.wav", "SDL"},    {temp.path + "/words.wav", "SDL"},
+        {temp.path + "/empty.wav", "SDL"},        {temp.path + "/surround.wav", "3 channels"},
     };
     for (const Case& c : cases) {
         CapturedOutput output;
