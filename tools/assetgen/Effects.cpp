@@ -10,7 +10,8 @@ namespace orvex::assetgen {
 
 namespace {
 
-constexpr int kRate = 22050;
+// The output's own rate: loading them needs no resampling, only a change of format.
+constexpr int kRate = 48000;
 constexpr double kTau = 6.283185307179586;
 
 using Wave = std::vector<double>;

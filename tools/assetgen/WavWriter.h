@@ -8,7 +8,7 @@
 namespace orvex::assetgen {
 
 struct Pcm {
-    int rate = 22050;                   // frames per second
+    int rate = 48000;                   // frames per second
     std::vector<std::int16_t> samples;  // mono
 };
 
