@@ -99,8 +99,15 @@ else()
   set(what "hash ${got}, golden ${want}")
 endif()
 six_digits(${flip} digits)
-run_game(capture ORVEX_CAPTURE_FRAMES=${flip} ORVEX_CAPTURE=${OUTPUT_DIR})
+# The picture comes from a second run: a game that does not repeat itself says so.
+run_game(capture ORVEX_CAPTURE_FRAMES=${flip} ORVEX_CAPTURE=${OUTPUT_DIR}
+         ORVEX_FRAME_HASHES=${OUTPUT_DIR}/capture-hashes.txt)
+file(STRINGS ${OUTPUT_DIR}/capture-hashes.txt again)
 set(pictures "\n  this run's picture: ${OUTPUT_DIR}/frame-${digits}.png")
+if(NOT again STREQUAL actual)
+  string(APPEND pictures " (from a second run, whose flips differ from the first run's: "
+                         "the game does not repeat itself)")
+endif()
 if(EXISTS ${golden_frames}/frame-${digits}.png)
   configure_file(${golden_frames}/frame-${digits}.png ${OUTPUT_DIR}/golden-frame-${digits}.png COPYONLY)
   string(APPEND pictures "\n  the golden picture: ${OUTPUT_DIR}/golden-frame-${digits}.png")

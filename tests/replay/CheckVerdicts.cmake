@@ -1,6 +1,6 @@
 # Runs one replay test (the runner behind orvex_add_replay_test) against golden files made
 # to differ in known ways, and checks what it says and which pictures it leaves.
-# Inputs: PROGRAM, SCRIPT, RUNNER, WORK_DIR.
+# Inputs: PROGRAM, SCRIPT, RUNNER, WORK_DIR; UNREPEATABLE, a game whose runs differ.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(failures 0)
@@ -14,12 +14,16 @@ endmacro()
 
 # verdict(refresh): runs the replay test; sets code and said (everything it wrote).
 function(verdict refresh)
+  set(program ${PROGRAM})
+  if(ARGN)
+    set(program ${ARGN})
+  endif()
   set(env --unset=ORVEX_REFRESH_GOLDEN)
   if(refresh)
     set(env ORVEX_REFRESH_GOLDEN=1)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env}
-                          ${CMAKE_COMMAND} -DNAME=verdict -DPROGRAM=${PROGRAM} -DSCRIPT=${SCRIPT}
+                          ${CMAKE_COMMAND} -DNAME=verdict -DPROGRAM=${program} -DSCRIPT=${SCRIPT}
                           -DGOLDEN=${golden} -DRUN_DIR=${WORK_DIR} -DOUTPUT_DIR=${output}
                           -DTIMEOUT=60 -P ${RUNNER}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -102,6 +106,13 @@ string(REPLACE ";" "\n" text "${lines}")
 file(WRITE ${golden} "${text}\n41 0000000000000000\n")
 verdict(OFF)
 expect(golden_longer 1 "flip 41 differs from the golden file ${golden}: the run showed only 40 flips, the golden file has 41")
+
+# A game that does not repeat itself: its picture of the differing flip comes from a run
+# that differs again, and the verdict says so.
+verdict(ON ${UNREPEATABLE})
+verdict(OFF ${UNREPEATABLE})
+expect(unrepeatable 1 "flip 1 differs from the golden file ${golden}: hash [0-9a-f]+, golden [0-9a-f]+ this run's picture: ${output}/frame-000001.png \\(from a second run, whose flips differ from the first run's: the game does not repeat itself\\)"
+       frame-000001.png)
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} replay test verdict(s) were not as expected")
