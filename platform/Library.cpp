@@ -16,9 +16,12 @@
 
 namespace orvex::platform {
 
+// Owns its handle until freeLibrary closes it: one object per loaded library.
 class Library {
 public:
     explicit Library(void* h) : handle(h) {}
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
     void* handle;
 };
 
