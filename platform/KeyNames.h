@@ -1,7 +1,7 @@
 // The one list of the keyboard's keys: each key's name, as scripts and logs write it, and
 // its key code (DirectInput numbering: ESCAPE 1, SPACE 57, UP 200...). Everything else
-// names keys through it: the key constants games use, the script reader, and the sdl
-// backend's table of scancodes.
+// names keys through it: the key constants games use, the gamepad's default mapping, the
+// script reader and recorder, and the sdl backend's table of scancodes.
 #pragma once
 
 #include <cstdint>
