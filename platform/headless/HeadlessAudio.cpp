@@ -2,7 +2,9 @@
 // on the game's own thread, exactly kAudioRate frames per second of the virtual clock:
 // frame n of the file is the instant n / kAudioRate s of that clock, from its start at 0.
 // Without it no device is opened at all, unless SDL_AUDIODRIVER names one (a test that
-// listens through SDL's disk driver asks like that).
+// listens through SDL's disk driver asks like that): the mix is still rendered in step
+// with the clock and thrown away, so sounds end when they would have been heard to end
+// and a game behaves the same whether or not it is captured.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -31,7 +33,7 @@ struct HeadlessAudioState {
     void* user = nullptr;
     std::FILE* capture = nullptr;
     std::string capturePath;
-    std::uint64_t framesWritten = 0;
+    std::uint64_t framesDone = 0;  // rendered (and written, when capturing) so far
     bool exitHandlerSet = false;
     float chunk[kChunkFrames * kAudioChannels];
     std::int16_t pcm[kChunkFrames * kAudioChannels];
@@ -80,32 +82,37 @@ std::int16_t toPcm(float sample) {
     return static_cast<std::int16_t>(scaled);
 }
 
-// Renders from the last frame written up to the virtual clock's present.
-void renderCapture() {
+// Renders from the last frame done up to the virtual clock's present: into the capture
+// when there is one, otherwise to nowhere.
+void renderToNow() {
     HeadlessAudioState& s = state();
-    if (!s.capture) return;
+    const bool listening = (s.mode == Mode::Capture || s.mode == Mode::Nowhere) && s.callback;
+    if (!s.capture && !listening) return;
     const std::uint64_t target = std::uint64_t(timeMs()) * kFramesPerMs;
-    if (target <= s.framesWritten) return;
-    const bool listening = s.mode == Mode::Capture && s.callback;
-    while (s.framesWritten < target) {
-        const int count = int(std::min<std::uint64_t>(target - s.framesWritten, kChunkFrames));
+    if (target <= s.framesDone) return;
+    while (s.framesDone < target) {
+        const int count = int(std::min<std::uint64_t>(target - s.framesDone, kChunkFrames));
         const int samples = count * kAudioChannels;
         if (listening)
             s.callback(s.user, s.chunk, count);
         else
             std::fill(s.chunk, s.chunk + samples, 0.0f);
-        for (int i = 0; i < samples; ++i) s.pcm[i] = toPcm(s.chunk[i]);
-        std::fwrite(s.pcm, sizeof(std::int16_t), std::size_t(samples), s.capture);
-        s.framesWritten += std::uint64_t(count);
+        if (s.capture) {
+            for (int i = 0; i < samples; ++i) s.pcm[i] = toPcm(s.chunk[i]);
+            std::fwrite(s.pcm, sizeof(std::int16_t), std::size_t(samples), s.capture);
+        }
+        s.framesDone += std::uint64_t(count);
     }
-    writeHeader(s.capture, s.framesWritten * kBytesPerFrame);
-    std::fflush(s.capture);
+    if (s.capture) {
+        writeHeader(s.capture, s.framesDone * kBytesPerFrame);
+        std::fflush(s.capture);
+    }
 }
 
 void finishCapture() {
     HeadlessAudioState& s = state();
     if (!s.capture) return;
-    renderCapture();
+    renderToNow();
     std::fclose(s.capture);
     s.capture = nullptr;
 }
@@ -116,7 +123,7 @@ bool open(AudioCallback callback, void* user) {
         s.callback = callback;
         s.user = user;
         s.mode = Mode::Capture;
-        renderCapture();  // the silence before the output opened
+        renderToNow();  // the silence before the output opened
         return true;
     }
     const char* asked = std::getenv("SDL_AUDIODRIVER");
@@ -125,22 +132,23 @@ bool open(AudioCallback callback, void* user) {
         s.mode = Mode::Sdl;
         return true;
     }
+    s.callback = callback;
+    s.user = user;
     s.mode = Mode::Nowhere;
+    s.framesDone = std::uint64_t(timeMs()) * kFramesPerMs;  // nothing before now matters
     return true;
 }
 
 void close() {
     HeadlessAudioState& s = state();
-    if (s.mode == Mode::Capture) renderCapture();
+    if (s.mode == Mode::Capture || s.mode == Mode::Nowhere) renderToNow();
     if (s.mode == Mode::Sdl) sdlAudioDriver().close();
     s.mode = Mode::Closed;
     s.callback = nullptr;
     s.user = nullptr;
 }
 
-void sync() {
-    if (state().mode == Mode::Capture) renderCapture();
-}
+void sync() { renderToNow(); }
 
 void lock() {
     if (state().mode == Mode::Sdl) sdlAudioDriver().lock();
@@ -161,7 +169,7 @@ namespace headless {
 bool prepareAudioCapture() {
     HeadlessAudioState& s = state();
     finishCapture();  // a driver opened again starts a capture of its own
-    s.framesWritten = 0;
+    s.framesDone = 0;
     const char* path = std::getenv("ORVEX_AUDIO_CAPTURE");
     if (!path || !*path) return true;
     s.capturePath = path;

@@ -127,15 +127,22 @@ TEST(SoundFileTest, SoundsLeftAtTheEndAreDestroyedWithoutALineOfTheirOwn) {
     EXPECT_EQ(output.stderrText().find("ound"), std::string::npos) << output.stderrText();
 }
 
-TEST(SoundFileTest, NoSoundDeviceIsOpenedUnderTheHeadlessDriverUnlessAskedFor) {
+// Without a capture the mix still runs on the virtual clock, to nowhere: a game that
+// waits for a sound to end behaves as it does when captured.
+TEST(SoundFileTest, HeadlessWithoutACaptureOpensNoDeviceAndSoundsEndOnTheClock) {
     TempFolder temp;
     const std::string file = temp.file("beep.wav");
-    ASSERT_TRUE(writeBytes(file, levelWav(1000, 480)));
+    ASSERT_TRUE(writeBytes(file, levelWav(1000, 480)));  // 10 ms
     unsetenv("SDL_AUDIODRIVER");
+    unsetenv("ORVEX_AUDIO_CAPTURE");
     HeadlessGame game;
     CapturedOutput output;
     Sound sound(file.c_str());
-    sound.play();
+    SoundHandle beep = sound.play();
+    platform::headless::advance(9);
+    EXPECT_TRUE(beep.isPlaying());
+    platform::headless::advance(1);
+    EXPECT_FALSE(beep.isPlaying());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_EQ(output.stderrText(), "") << "a headless run is silent, not a machine without sound";
 }
