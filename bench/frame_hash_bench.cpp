@@ -1,0 +1,70 @@
+// ORVEX_FRAME_HASHES' cost per flip: the hash of an 800 x 600 picture (its RGB rows made
+// and fed to XXH64) beside one memcpy of the same picture's memory, at 8, 16 and 32 bits.
+// Every iteration times each once, warm; the counters are medians and their ratio.
+//
+// Argument: bits per pixel.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/FrameHashes.h"
+#include "platform/SurfaceImpl.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+template <class Body>
+double microseconds(Body body) {
+    body();
+    const auto start = Clock::now();
+    body();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+void FrameHash(benchmark::State& state) {
+    using namespace orvex::platform;
+    PixelFormat format;
+    if (!formatForDepth(int(state.range(0)), &format)) {
+        state.SkipWithError("no such depth");
+        return;
+    }
+    Surface* surface = newSurface(800, 600, format, kCapsOffscreenPlain);
+    const Surface::Impl& picture = *implOf(surface);
+    std::mt19937 random(7);
+    const std::size_t bytes = std::size_t(picture.pitch) * std::size_t(picture.height);
+    for (std::size_t i = 0; i < bytes; ++i) picture.pixels[i] = std::uint8_t(random());
+    std::vector<std::uint8_t> copy(bytes);
+
+    std::vector<double> hashUs, copyUs, ratios;
+    std::uint64_t sink = 0;
+    for (auto _ : state) {
+        const double h = microseconds([&] { sink += frameHash(picture, nullptr); });
+        const double c = microseconds([&] {
+            std::memcpy(copy.data(), picture.pixels, bytes);
+            benchmark::ClobberMemory();
+        });
+        hashUs.push_back(h);
+        copyUs.push_back(c);
+        ratios.push_back(h / c);
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["hash_us"] = median(hashUs);
+    state.counters["memcpy_us"] = median(copyUs);
+    state.counters["hash/memcpy"] = median(ratios);
+    surface->release();
+}
+
+BENCHMARK(FrameHash)->Arg(8)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
