@@ -126,34 +126,70 @@ TEST(MixTest, MutingTheMusicLeavesTheEffects) {
     EXPECT_GT(musicHeard(back, back + kFramesPerMs * 50), 1000) << "the song went on meanwhile";
 }
 
-TEST(MixTest, APlugInThatCannotRenderForTheEnginePlaysOnADeviceOfItsOwn) {
+std::vector<float> readFloats(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+float loudest(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+    float most = 0;
+    for (std::size_t i = from; i < std::min(to, samples.size()); ++i)
+        most = std::max(most, std::fabs(samples[i]));
+    return most;
+}
+
+// A plug-in built without the entry points for rendering into the engine's mix.
+struct OwnDeviceCase {
+    const char* name;
+    const char* folder;
+    float quarterVolumeGives;  // the song's level after the music volume drops to 25
+};
+
+void PrintTo(const OwnDeviceCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnDeviceTest : public ::testing::TestWithParam<OwnDeviceCase> {};
+
+TEST_P(OwnDeviceTest, APlugInThatCannotRenderForTheEnginePlaysOnADeviceOfItsOwn) {
     TempFolder temp;
     Song song(temp);
     const std::string raw = temp.file("device.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     HeadlessGame game;
-    platform::setLibraryDirectoryForTesting(NPMOD32_CLASSIC_DIR);
+    platform::setLibraryDirectoryForTesting(GetParam().folder);
+    std::size_t changed = 0;
     {
         CapturedOutput quiet;
         ModPlayer music;
         music.load(song.path.c_str());
         music.play();
         SDL_Delay(500);
+        changed = readFloats(raw).size();
+        setMusicVolume(25);
+        SDL_Delay(500);
         EXPECT_FALSE(platform::audioIsOpen()) << "the engine opened no output of its own";
         music.stop();
         EXPECT_EQ(quiet.stderrText(), "");
     }
     platform::setLibraryDirectoryForTesting(nullptr);
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    ASSERT_GT(samples.size(), std::size_t(kRate / 10)) << "the plug-in's device wrote too little";
-    float loudest = 0;
-    for (float s : samples) loudest = std::max(loudest, std::fabs(s));
-    EXPECT_GT(loudest, 0.05f);
+    const std::vector<float> samples = readFloats(raw);
+    const std::size_t settle = kRate / 10 * 2;  // the device's buffers, played out
+    ASSERT_GT(changed, settle) << "the plug-in's device wrote too little";
+    ASSERT_GT(samples.size(), changed + 2 * settle) << "the plug-in's device wrote too little";
+    const float before = loudest(samples, 0, changed);
+    const float after = loudest(samples, changed + settle, samples.size());
+    EXPECT_GT(before, 0.05f);
+    EXPECT_NEAR(after / before, GetParam().quarterVolumeGives, 0.05f);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PlugIns, OwnDeviceTest,
+    ::testing::Values(OwnDeviceCase{"SevenEntryPoints", NPMOD32_CLASSIC_DIR, 1.0f},
+                      OwnDeviceCase{"AndSetVolume", NPMOD32_CLASSIC_VOLUME_DIR, 0.25f}),
+    [](const auto& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace orvex::testing
