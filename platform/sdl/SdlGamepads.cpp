@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlGamepads.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/Gamepad.h"
 
@@ -63,6 +64,9 @@ void press(std::uint8_t keys[256], GamepadInput input) {
 void SdlGamepads::open() {
     if (started_) return;
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!started_)
+        std::cerr << "Game controllers cannot be used: " << SDL_GetError()
+                  << " (the keyboard still works)" << std::endl;
 }
 
 void SdlGamepads::close() {

@@ -11,7 +11,8 @@ namespace orvex::platform {
 
 class SdlGamepads {
 public:
-    // Starts SDL's game-controller subsystem; without it the game just has no controllers.
+    // Starts SDL's game-controller subsystem; without it (one line says why) the game has
+    // the keyboard only.
     void open();
     void close();
     // Controllers added and removed (SDL announces those present at start as added).
