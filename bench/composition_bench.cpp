@@ -8,7 +8,8 @@
 // (the very work drawImage does: RLE then has to walk past the rows above each rectangle).
 // Every iteration times each of them once, warm; the counters are medians and ratios.
 //
-// Arguments: bits per pixel, then the index of the keyed-blit variant (0 = widest).
+// Argument: bits per pixel. The kernels are the dispatched ones, or those ORVEX_BLIT_ISA
+// forces (bench/run.sh runs the program once per setting).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -189,12 +190,6 @@ private:
 
 void Composition(benchmark::State& state) {
     const int bits = int(state.range(0));
-    const auto sets = orvex::platform::kernels::supportedInstructionSets();
-    if (std::size_t(state.range(1)) >= sets.size()) {
-        state.SkipWithError("instruction set not on this processor");
-        return;
-    }
-    orvex::platform::kernels::useInstructionSet(sets[std::size_t(state.range(1))]->name);
     if (chdir(ORVEX_DEMO_DIR) != 0) {
         state.SkipWithError("no demo folder");
         return;
@@ -235,14 +230,16 @@ void Composition(benchmark::State& state) {
     state.counters["sdl_rle/memcpy"] = rle / m;
     state.counters["sdl_key/memcpy"] = median(sdlKey) / m;
     state.counters["frame/sdl_rle_sheets"] = f / median(sdlRleSheetFrame);  // the same rectangles
-    state.SetLabel(std::to_string(bits) + "-bit " + sets[std::size_t(state.range(1))]->name);
-    orvex::platform::kernels::useInstructionSet("");
+    state.SetLabel(std::to_string(bits) + "-bit " +
+                   orvex::platform::kernels::activeInstructionSet().name);
 }
 
 }  // namespace
 
 BENCHMARK(Composition)
-    ->ArgNames({"bits", "isa"})
-    ->ArgsProduct({{16, 8, 32}, {0, 1, 2}})
+    ->ArgName("bits")
+    ->Args({16})
+    ->Args({8})
+    ->Args({32})
     ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);

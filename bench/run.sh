@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a build folder (default: build-bench): the Google Benchmark
-# program (three repetitions, medians reported), then, when Xvfb is there, the SDL
-# backend's frame lateness and the running demo's processor time under an X server.
-# Extra arguments go to the benchmark program.
+# program once with the kernels this processor dispatches to and once with each set of
+# kernels forced by ORVEX_BLIT_ISA that it can run (three repetitions each, medians
+# reported), then, when Xvfb is there, the SDL backend's frame lateness and the running
+# demo's processor time under an X server. Extra arguments go to the benchmark program.
 set -euo pipefail
 build="$(cd "${1:-build-bench}" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-"$build/bench/orvex_bench" --benchmark_counters_tabular=true --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true "${@:2}"
+run() {
+    "$build/bench/orvex_bench" --benchmark_counters_tabular=true --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true "$@"
+}
+echo "== kernels as dispatched"
+run "${@:2}"
+for isa in avx512 avx2 portable; do
+    # A set this processor cannot run stops the program at once with one line.
+    if ORVEX_BLIT_ISA=$isa "$build/bench/orvex_bench" --benchmark_list_tests >/dev/null 2>&1; then
+        echo "== ORVEX_BLIT_ISA=$isa"
+        ORVEX_BLIT_ISA=$isa run --benchmark_filter='KeyedContent|Composition' "${@:2}"
+    else
+        echo "== ORVEX_BLIT_ISA=$isa: not on this processor"
+    fi
+done
 
 if ! command -v Xvfb >/dev/null; then
     echo "Xvfb not installed (scripts/install-deps.sh bench): lateness and idle figures skipped"

@@ -5,6 +5,9 @@
 // SSE2 on x86-64). The build compiles this file at -O3 whatever the build type.
 #include "platform/BlitKernels.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -235,8 +238,35 @@ const InstructionSet kAvx512{"avx512", byMode<Avx512Rows, std::uint8_t>,
 struct Choice {
     std::once_flag probed;
     std::vector<const InstructionSet*> supported;
+    const InstructionSet* preferred = &kPortable;  // the setting's, or the widest
     const InstructionSet* active = &kPortable;
 };
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// ORVEX_BLIT_ISA names the variant every blit uses; an unknown name, or one this
+// processor cannot run, ends the program before anything else happens.
+const InstructionSet* fromSetting(const std::vector<const InstructionSet*>& supported) {
+    const char* setting = std::getenv("ORVEX_BLIT_ISA");
+    if (!setting || !*setting) return nullptr;
+    for (const InstructionSet* set : supported)
+        if (std::string(setting) == set->name) return set;
+    const std::vector<std::string> known = knownInstructionSets();
+    std::vector<std::string> runnable;
+    for (const InstructionSet* set : supported) runnable.push_back(set->name);
+    const bool isKnown = std::find(known.begin(), known.end(), setting) != known.end();
+    std::fprintf(
+        stderr, "ORVEX_BLIT_ISA=%s: %s\n", setting,
+        (isKnown ? "this processor cannot run these blit kernels (it runs " + joined(runnable) + ")"
+                 : "no blit kernels of that name (there are " + joined(known) + ")")
+            .c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 
 Choice& choice() {
     static Choice c;
@@ -248,10 +278,15 @@ Choice& choice() {
         if (__builtin_cpu_supports("avx2")) c.supported.push_back(&kAvx2);
 #endif
         c.supported.push_back(&kPortable);
-        c.active = c.supported.front();
+        const InstructionSet* set = fromSetting(c.supported);
+        c.preferred = set ? set : c.supported.front();
+        c.active = c.preferred;
     });
     return c;
 }
+
+// The setting is checked as the program starts, not at its first blit.
+[[maybe_unused]] const bool kSettingChecked = (choice(), true);
 
 }  // namespace
 
@@ -262,7 +297,7 @@ const InstructionSet& activeInstructionSet() { return *choice().active; }
 bool useInstructionSet(const std::string& name) {
     Choice& c = choice();
     if (name.empty()) {
-        c.active = c.supported.front();
+        c.active = c.preferred;
         return true;
     }
     for (const InstructionSet* set : c.supported) {

@@ -44,12 +44,19 @@ struct Extent {
 
 // Tiles and sprites touch short rows far apart in a screen that does not stay in the
 // cache: the processor's own prefetch does not see that pattern coming, so every loop
-// asks for the target row this far ahead by hand.
+// asks for the target row (and the keyed loops for the source row) this far ahead by hand.
 constexpr std::int32_t kPrefetchRows = 6;
 
 inline __attribute__((always_inline)) void prefetchRow(const std::uint8_t* row, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(row + i, 1, 3);
     __builtin_prefetch(row + bytes - 1, 1, 3);
+}
+
+// Sheets are larger than the cache too, and a tile's rows lie a sheet's width apart.
+inline __attribute__((always_inline)) void prefetchSourceRow(const std::uint8_t* row,
+                                                             std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(row + i, 0, 3);
+    __builtin_prefetch(row + bytes - 1, 0, 3);
 }
 
 // Walks the rows of a w x h blit, each confined to its extent when `rows` is given
@@ -68,10 +75,12 @@ struct RowWalk {
             const std::int32_t ahead = y + kPrefetchRows;
             if (ahead < height) {
                 const Extent e = extentOf(ahead);
-                if (e.begin < e.end)
-                    prefetchRow(dst.pixels + ahead * dst.pitch +
-                                    std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T)),
-                                std::size_t(e.end - e.begin) * sizeof(T));
+                if (e.begin < e.end) {
+                    const std::ptrdiff_t at = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
+                    const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
+                    prefetchRow(dst.pixels + ahead * dst.pitch + at, bytes);
+                    prefetchSourceRow(src.pixels + ahead * src.pitch + at, bytes);
+                }
             }
             const Extent e = extentOf(y);
             if (e.begin >= e.end) continue;
@@ -122,10 +131,12 @@ struct InstructionSet {
 
 // The variants this processor can run, widest first; the last is the portable one.
 std::vector<const InstructionSet*> supportedInstructionSets();
-// The variant in use (the widest supported one unless chosen otherwise).
+// The variant in use: the one ORVEX_BLIT_ISA names (portable, avx2 or avx512), else the
+// widest supported one, unless chosen otherwise. A setting this processor cannot run, or
+// an unknown name, ends the program as it starts, with one line and exit code 1.
 const InstructionSet& activeInstructionSet();
-// Use the named variant (empty: the widest again). false when this processor cannot run
-// it or the name is unknown; the choice is then unchanged.
+// Use the named variant (empty: the setting's or the widest again). false when this
+// processor cannot run it or the name is unknown; the choice is then unchanged.
 bool useInstructionSet(const std::string& name);
 // The names of every variant this build holds, supported here or not.
 std::vector<std::string> knownInstructionSets();

@@ -3,6 +3,12 @@
 // one more, and the demo's odd sprite widths.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -31,13 +37,59 @@ std::vector<std::string> allNames() { return {"avx512", "avx2", "portable"}; }
 
 }  // namespace
 
-TEST(InstructionSets, TheWidestSupportedOneIsInUseAndThePortableOneIsAlwaysThere) {
+TEST(InstructionSets, TheSettingsOrTheWidestSupportedOneIsInUseAndThePortableOneIsAlwaysThere) {
     const auto supported = kernels::supportedInstructionSets();
     ASSERT_FALSE(supported.empty());
     EXPECT_STREQ(supported.back()->name, "portable");
-    EXPECT_EQ(&kernels::activeInstructionSet(), supported.front());
+    const char* setting = std::getenv("ORVEX_BLIT_ISA");
+    if (setting && *setting)
+        EXPECT_STREQ(kernels::activeInstructionSet().name, setting);
+    else
+        EXPECT_EQ(&kernels::activeInstructionSet(), supported.front());
+    const kernels::InstructionSet* before = &kernels::activeInstructionSet();
     EXPECT_FALSE(kernels::useInstructionSet("mmx"));
-    EXPECT_EQ(&kernels::activeInstructionSet(), supported.front());
+    EXPECT_EQ(&kernels::activeInstructionSet(), before);
+}
+
+// This very program started again with ORVEX_BLIT_ISA set, listing its tests only.
+struct Outcome {
+    int exitCode;
+    std::string output;
+};
+Outcome runWithSetting(const std::string& value) {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return Outcome{-1, ""};
+    const std::string command =
+        "ORVEX_BLIT_ISA='" + value + "' '" + self + "' --gtest_list_tests 2>&1";
+    Outcome run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(InstructionSets, TheSettingChoosesTheKernelsOrStopsTheProgramWithOneLine) {
+    for (const kernels::InstructionSet* set : kernels::supportedInstructionSets()) {
+        const Outcome run = runWithSetting(set->name);
+        EXPECT_EQ(run.exitCode, 0) << set->name << ": " << run.output;
+    }
+    const Outcome unknown = runWithSetting("mmx");
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.output,
+              "ORVEX_BLIT_ISA=mmx: no blit kernels of that name (there are avx512, avx2, "
+              "portable)\n");
+    for (const std::string& name : kernels::knownInstructionSets()) {
+        if (kernels::useInstructionSet(name)) continue;  // this processor runs it
+        const Outcome refused = runWithSetting(name);
+        EXPECT_EQ(refused.exitCode, 1) << name;
+        EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1)
+            << refused.output;
+        EXPECT_NE(refused.output.find("this processor cannot run"), std::string::npos);
+    }
+    kernels::useInstructionSet("");
 }
 
 TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {

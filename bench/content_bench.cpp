@@ -1,0 +1,323 @@
+// Composed 16-bit 800 x 600 frames of three kinds of keyed content, drawn through
+// drawImage: an opaque layer of 64 x 64 tiles, two keyed layers of 64 x 64 tiles and 40
+// keyed 120 x 90 sprites, scrolled and scattered so that edge pieces are clipped. The
+// keyed pictures are one 640 x 1320 sheet per class:
+//   dense   a circle or ellipse filling each cell (78 % opaque), like asteroids and ships;
+//   sparse  a small disc in one cell of ten, the rest empty (2 % opaque), like the
+//           demo's front layer;
+//   noise   every pixel opaque or not at random (50 %), the worst case for run tables.
+// Beside the engine in every iteration, each timed once warm: SDL_BlitSurface with an RLE
+// colour key on one surface per image (SDL used well), the same with rectangles of one
+// RLE sheet surface (the work drawImage is given), and the bandwidth bound, one memcpy of
+// as many bytes as the frame writes. For each ratio the counters give `best`, the
+// engine's fastest iteration over the yardstick's fastest (the figure least disturbed by
+// other work on the machine), and `med`, the median of the ratios taken per iteration.
+//
+// The kernels are the ones this processor dispatches to, or those ORVEX_BLIT_ISA forces
+// (bench/run.sh runs the program once per setting).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../tests/support/HeadlessGame.h"
+#include "core/Display.h"
+#include "graphics/Image.h"
+#include "graphics/Picture.h"
+#include "platform/BlitKernels.h"
+#include "platform/OpaqueSpans.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using orvex::platform::Surface;
+constexpr int kScreenW = 800, kScreenH = 600, kTile = 64, kSpriteW = 120, kSpriteH = 90;
+constexpr int kSheetW = 640, kSheetH = 1320, kSpriteTop = 640;
+constexpr int kTileCells = 100, kSpriteCells = 35;  // 10 x 10 tiles; 5 x 7 sprite cells
+constexpr int kEmptyTile = 99;                      // kept fully transparent in every class
+constexpr std::uint16_t kKey = 0;
+
+enum class Content { Dense, Sparse, Noise };
+const char* const kContentNames[] = {"dense", "sparse", "noise"};
+
+struct Stats {
+    std::vector<double> values;
+    double min() const { return *std::min_element(values.begin(), values.end()); }
+    double median() const {
+        std::vector<double> v = values;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+};
+
+template <class Body>
+double microseconds(Body body) {
+    body();  // warm: the timed run finds its data where a frame loop would
+    const auto start = Clock::now();
+    body();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+std::uint16_t* pixelAt(Surface& s, int x, int y) {
+    return reinterpret_cast<std::uint16_t*>(s.pixels() + std::size_t(y) * std::size_t(s.pitch())) +
+           x;
+}
+
+// One cell of the sheet in the class's manner.
+void paintCell(Surface& s, int x0, int y0, int w, int h, Content content, bool empty,
+               std::mt19937& random) {
+    const bool feature = content == Content::Sparse && random() % 10 == 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Offsets from the cell's centre, scaled to the unit circle.
+            const double u = (x + 0.5 - w / 2.0) / (w / 2.0), v = (y + 0.5 - h / 2.0) / (h / 2.0);
+            bool opaque = false;
+            switch (content) {
+                case Content::Dense:
+                    opaque = u * u + v * v < 1.0;
+                    break;
+                case Content::Sparse:
+                    opaque = feature && u * u + v * v < 0.2;
+                    break;
+                case Content::Noise:
+                    opaque = random() % 2 == 0;
+                    break;
+            }
+            *pixelAt(s, x0 + x, y0 + y) =
+                opaque && !empty ? std::uint16_t(1 + random() % 65535) : kKey;
+        }
+}
+
+orvex::Picture* sheetOf(Content content) {
+    auto* sheet = new orvex::Picture(kSheetW, kSheetH);
+    Surface& s = *sheet->getSurface();
+    std::mt19937 random(17);
+    for (int y = 0; y < kSheetH; ++y) std::memset(pixelAt(s, 0, y), 0, kSheetW * 2);
+    for (int i = 0; i < kTileCells; ++i)
+        paintCell(s, kTile * (i % 10), kTile * (i / 10), kTile, kTile, content, i == kEmptyTile,
+                  random);
+    for (int i = 0; i < kSpriteCells; ++i)
+        paintCell(s, kSpriteW * (i % 5), kSpriteTop + kSpriteH * (i / 5), kSpriteW, kSpriteH,
+                  content, false, random);
+    sheet->setTransparentColour(0, 0, 0);  // black is pixel value 0 at 16 bits
+    return sheet;
+}
+
+struct Placed {
+    orvex::Image* image;
+    int x, y;
+    bool keyed;
+};
+
+// What one frame draws, and how many bytes it writes.
+struct Scene {
+    orvex::Picture* sheet;
+    std::vector<Placed> opaqueLayer, keyed;  // keyed: two layers, then the sprites
+    std::size_t bytesWritten = 0;
+    orvex::Image* emptyTile = nullptr;
+
+    Scene(Content content, orvex::Picture* opaqueTiles) : sheet(sheetOf(content)) {
+        std::vector<orvex::Image*> tiles, sprites;
+        for (int i = 0; i < kTileCells; ++i)
+            tiles.push_back(new orvex::Image(sheet, kTile * (i % 10), kTile * (i / 10),
+                                             kTile * (i % 10) + kTile, kTile * (i / 10) + kTile));
+        emptyTile = tiles[kEmptyTile];
+        for (int i = 0; i < kSpriteCells; ++i) {
+            const int x = kSpriteW * (i % 5), y = kSpriteTop + kSpriteH * (i / 5);
+            sprites.push_back(new orvex::Image(sheet, x, y, x + kSpriteW, y + kSpriteH));
+        }
+        std::mt19937 random(1999);
+        auto layer = [&](std::vector<Placed>& out, int dx, int dy, bool isKeyed,
+                         const std::vector<orvex::Image*>& from) {
+            for (int y = dy; y < kScreenH; y += kTile)
+                for (int x = dx; x < kScreenW; x += kTile)
+                    out.push_back({from[random() % from.size()], x, y, isKeyed});
+        };
+        std::vector<orvex::Image*> opaque;
+        for (int i = 0; i < 10; ++i)
+            opaque.push_back(new orvex::Image(opaqueTiles, kTile * i, 0, kTile * i + kTile, kTile));
+        layer(opaqueLayer, -17, -29, false, opaque);
+        layer(keyed, -41, -7, true, tiles);
+        layer(keyed, -5, -50, true, tiles);
+        for (int i = 0; i < 40; ++i) {
+            const int x = int(random() % unsigned(kScreenW - kSpriteW + 40)) - 20;
+            const int y = int(random() % unsigned(kScreenH - kSpriteH + 40)) - 20;
+            keyed.push_back({sprites[random() % sprites.size()], x, y, true});
+        }
+        for (const auto* list : {&opaqueLayer, &keyed})
+            for (const Placed& p : *list) {
+                const int w = std::min(p.x + p.image->getWidth(), kScreenW) - std::max(p.x, 0);
+                const int h = std::min(p.y + p.image->getHeight(), kScreenH) - std::max(p.y, 0);
+                if (w > 0 && h > 0) bytesWritten += std::size_t(w) * std::size_t(h) * 2;
+            }
+    }
+
+    static void draw(const std::vector<Placed>& list) {
+        for (const Placed& p : list) orvex::drawImage(p.image, p.x, p.y, 0, p.keyed, false);
+    }
+    void frame() const {
+        draw(opaqueLayer);
+        draw(keyed);
+    }
+};
+
+// The same pixels and placements through SDL: every image in an RLE surface of its own,
+// or rectangles of one RLE surface per picture.
+class SdlScene {
+public:
+    SdlScene(const Scene& scene, bool sheets) {
+        screen_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 0, SDL_PIXELFORMAT_RGB565);
+        for (const auto* list : {&scene.opaqueLayer, &scene.keyed})
+            for (const Placed& p : *list) blits_.push_back(blitFor(p, sheets));
+    }
+    ~SdlScene() {
+        for (auto& made : made_) SDL_FreeSurface(made.second);
+        SDL_FreeSurface(screen_);
+    }
+    void frame() {
+        for (const Blit& b : blits_) {
+            SDL_Rect to{b.x, b.y, 0, 0}, from = b.from;
+            SDL_BlitSurface(b.surface, &from, screen_, &to);
+        }
+    }
+    void drawOne(const Placed& p, int times) {
+        const Blit b = blitFor(p, false);
+        for (int i = 0; i < times; ++i) {
+            SDL_Rect to{b.x, b.y, 0, 0}, from = b.from;
+            SDL_BlitSurface(b.surface, &from, screen_, &to);
+        }
+    }
+
+private:
+    struct Blit {
+        SDL_Surface* surface;
+        SDL_Rect from;
+        int x, y;
+    };
+    Blit blitFor(const Placed& p, bool sheets) {
+        const orvex::ImageRect& r = *p.image->rect;
+        const void* owner = sheets ? static_cast<const void*>(p.image->picture) : p.image;
+        SDL_Surface* s = nullptr;
+        for (auto& made : made_)
+            if (made.first == owner) s = made.second;
+        if (!s) {
+            const orvex::ImageRect area = sheets
+                                              ? orvex::ImageRect{0, 0, p.image->picture->getWidth(),
+                                                                 p.image->picture->getHeight()}
+                                              : r;
+            const Surface& from = *p.image->picture->getSurface();
+            const int w = area.right - area.left, h = area.bottom - area.top;
+            s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 0, SDL_PIXELFORMAT_RGB565);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                            from.pixels() + std::size_t(area.top + y) * std::size_t(from.pitch()) +
+                                std::size_t(area.left) * 2,
+                            std::size_t(w) * 2);
+            if (p.keyed) {
+                SDL_SetColorKey(s, SDL_TRUE, kKey);
+                SDL_SetSurfaceRLE(s, 1);
+            }
+            made_.push_back({owner, s});
+        }
+        SDL_Rect from{0, 0, r.right - r.left, r.bottom - r.top};
+        if (sheets) from = SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        return Blit{s, from, p.x, p.y};
+    }
+
+    SDL_Surface* screen_ = nullptr;
+    std::vector<Blit> blits_;
+    std::vector<std::pair<const void*, SDL_Surface*>> made_;
+};
+
+orvex::Picture* opaqueTiles() {
+    auto* tiles = new orvex::Picture(kTile * 10, kTile);
+    std::mt19937 random(3);
+    Surface& s = *tiles->getSurface();
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile * 10; ++x)
+            *pixelAt(s, x, y) = std::uint16_t(1 + random() % 65535);
+    return tiles;
+}
+
+void KeyedContent(benchmark::State& state) {
+    const auto content = Content(state.range(0));
+    orvex::testing::HeadlessGame game(kScreenW, kScreenH, 16);
+    orvex::testing::CapturedOutput quiet;
+    const Scene scene(content, opaqueTiles());
+    SdlScene perImage(scene, false), sheets(scene, true);
+    std::vector<std::uint8_t> from(scene.bytesWritten, 1), to(scene.bytesWritten);
+    std::vector<std::uint8_t> screenA(std::size_t(kScreenW) * kScreenH * 2, 1),
+        screenB(screenA.size());
+
+    Stats frameUs, sdlImageUs, sdlSheetUs, boundUs, screenUs, opaqueUs, vsImage, vsSheet, vsBound,
+        opaqueVsScreen, emptyNs, sdlEmptyNs, buildUs;
+    const Placed empty{scene.emptyTile, 300, 200, true};
+    for (auto _ : state) {
+        const double frame = microseconds([&] { scene.frame(); });
+        const double sdlImage = microseconds([&] { perImage.frame(); });
+        const double sdlSheet = microseconds([&] { sheets.frame(); });
+        const double bound = microseconds([&] {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::ClobberMemory();
+        });
+        const double screen = microseconds([&] {
+            std::memcpy(screenB.data(), screenA.data(), screenA.size());
+            benchmark::ClobberMemory();
+        });
+        const double opaque = microseconds([&] { Scene::draw(scene.opaqueLayer); });
+        frameUs.values.push_back(frame);
+        sdlImageUs.values.push_back(sdlImage);
+        sdlSheetUs.values.push_back(sdlSheet);
+        boundUs.values.push_back(bound);
+        screenUs.values.push_back(screen);
+        opaqueUs.values.push_back(opaque);
+        vsImage.values.push_back(frame / sdlImage);
+        vsSheet.values.push_back(frame / sdlSheet);
+        vsBound.values.push_back(frame / bound);
+        opaqueVsScreen.values.push_back(opaque / screen);
+        constexpr int kCalls = 1000;
+        emptyNs.values.push_back(microseconds([&] {
+                                     for (int i = 0; i < kCalls; ++i)
+                                         orvex::drawImage(empty.image, empty.x, empty.y, 0, true,
+                                                          false);
+                                 }) *
+                                 1000.0 / kCalls);
+        sdlEmptyNs.values.push_back(microseconds([&] { perImage.drawOne(empty, kCalls); }) *
+                                    1000.0 / kCalls);
+        const Surface& sheet = *scene.sheet->getSurface();
+        buildUs.values.push_back(microseconds([&] {
+            auto table = orvex::platform::OpaqueSpans::build(sheet.pixels(), sheet.pitch(), kSheetW,
+                                                             kSheetH, 2, kKey);
+            benchmark::DoNotOptimize(table.get());
+        }));
+    }
+    auto ratio = [&](const char* name, const Stats& engine, const Stats& yardstick,
+                     const Stats& perIteration) {
+        state.counters[std::string(name) + "_best"] = engine.min() / yardstick.min();
+        state.counters[std::string(name) + "_med"] = perIteration.median();
+    };
+    ratio("frame/sdl_rle_image", frameUs, sdlImageUs, vsImage);  // goal <= 0.7 (sparse 0.9)
+    ratio("frame/sdl_rle_sheet", frameUs, sdlSheetUs, vsSheet);
+    ratio("frame/bound", frameUs, boundUs, vsBound);                  // goal <= 1.4 (dense)
+    ratio("opaque/screen_copy", opaqueUs, screenUs, opaqueVsScreen);  // goal <= 1.1
+    state.counters["frame_us_min"] = frameUs.min();
+    state.counters["empty_tile_ns_min"] = emptyNs.min();
+    state.counters["sdl_empty_tile_ns_min"] = sdlEmptyNs.min();
+    state.counters["sheet_table_us_min"] = buildUs.min();
+    state.counters["sheet_table_us_med"] = buildUs.median();
+    state.SetLabel(std::string(kContentNames[state.range(0)]) + ", " +
+                   orvex::platform::kernels::activeInstructionSet().name);
+}
+
+}  // namespace
+
+BENCHMARK(KeyedContent)
+    ->ArgName("content")
+    ->DenseRange(0, 2)
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
