@@ -17,18 +17,12 @@ namespace {
 using kernels::ConstPlane;
 using kernels::Plane;
 
-using kernels::kPrefetchRows;
-using kernels::prefetchRow;
-
 void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
     if (d.pitch == s.pitch && std::size_t(d.pitch) == rowBytes) {
         std::memcpy(d.pixels, s.pixels, rowBytes * std::size_t(h));
         return;
     }
-    for (std::int32_t y = 0; y < h; ++y) {
-        if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
-        std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
-    }
+    kernels::activeInstructionSet().copy(d, s, rowBytes, h);
 }
 
 // The opaque spans of a source-keyed blit's source, or nullptr to go without: a table is

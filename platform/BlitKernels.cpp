@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -225,13 +226,64 @@ struct Avx512Rows {
 
 #endif  // ORVEX_BLIT_X86
 
-const InstructionSet kPortable{"portable", byMode<PortableRows, std::uint8_t>,
+// ---- Unkeyed copies. Rows of tiles and sprites are a few hundred bytes: copied in
+// place they cost less than a call to memcpy each; longer rows still go to memcpy ----
+
+constexpr std::size_t kShortRow = 512;
+
+void copyPortable(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
+    for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
+        std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
+    }
+}
+
+#if ORVEX_BLIT_X86
+// 32 bytes a step, the last step overlapping the one before.
+__attribute__((target("avx2"))) void copyAvx2(Plane d, ConstPlane s, std::size_t rowBytes,
+                                              std::int32_t h) {
+    if (rowBytes < 32 || rowBytes > kShortRow) return copyPortable(d, s, rowBytes, h);
+    for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
+        std::uint8_t* to = d.pixels + y * d.pitch;
+        const std::uint8_t* from = s.pixels + y * s.pitch;
+        std::size_t i = 0;
+        for (; i + 32 <= rowBytes; i += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+        if (i < rowBytes)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(to + rowBytes - 32),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + rowBytes - 32)));
+    }
+}
+
+// 64 bytes a step, the tail one masked step.
+__attribute__((target("avx512f,avx512bw,avx2"))) void copyAvx512(Plane d, ConstPlane s,
+                                                                 std::size_t rowBytes,
+                                                                 std::int32_t h) {
+    if (rowBytes > kShortRow) return copyPortable(d, s, rowBytes, h);
+    const std::size_t whole = rowBytes & ~std::size_t(63);
+    const __mmask64 tail = _cvtu64_mask64((std::uint64_t(1) << (rowBytes & 63)) - 1);
+    for (std::int32_t y = 0; y < h; ++y) {
+        if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
+        std::uint8_t* to = d.pixels + y * d.pitch;
+        const std::uint8_t* from = s.pixels + y * s.pitch;
+        for (std::size_t i = 0; i < whole; i += 64)
+            _mm512_storeu_si512(to + i, _mm512_loadu_si512(from + i));
+        if (whole < rowBytes)
+            _mm512_mask_storeu_epi8(to + whole, tail, _mm512_maskz_loadu_epi8(tail, from + whole));
+    }
+}
+#endif  // ORVEX_BLIT_X86
+
+const InstructionSet kPortable{"portable", copyPortable, byMode<PortableRows, std::uint8_t>,
                                byMode<PortableRows, std::uint16_t>,
                                byMode<PortableRows, std::uint32_t>};
 #if ORVEX_BLIT_X86
-const InstructionSet kAvx2{"avx2", byMode<Avx2Rows, std::uint8_t>, byMode<Avx2Rows, std::uint16_t>,
-                           byMode<Avx2Rows, std::uint32_t>};
-const InstructionSet kAvx512{"avx512", byMode<Avx512Rows, std::uint8_t>,
+const InstructionSet kAvx2{"avx2", copyAvx2, byMode<Avx2Rows, std::uint8_t>,
+                           byMode<Avx2Rows, std::uint16_t>, byMode<Avx2Rows, std::uint32_t>};
+const InstructionSet kAvx512{"avx512", copyAvx512, byMode<Avx512Rows, std::uint8_t>,
                              byMode<Avx512Rows, std::uint16_t>, byMode<Avx512Rows, std::uint32_t>};
 #endif
 

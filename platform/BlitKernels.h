@@ -124,8 +124,12 @@ using KeyedBlit = void (*)(Plane d, ConstPlane s, std::int32_t w, std::int32_t h
                            const Extent* rows, KeyMode mode, std::uint32_t srcKey,
                            std::uint32_t destKey);
 
+// An unkeyed copy of h rows of rowBytes bytes each (rows never overlap).
+using RowCopy = void (*)(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h);
+
 struct InstructionSet {
     const char* name;
+    RowCopy copy;
     KeyedBlit keyed8, keyed16, keyed32;
 };
 

@@ -1,6 +1,7 @@
-// Every keyed-blit variant this processor can run gives the per-pixel answer, at the row
-// widths where the vector loops change course: narrower than one vector, exactly one,
-// one more, and the demo's odd sprite widths.
+// Every blit variant this processor can run (plain copies and keyed) gives the per-pixel
+// answer, at the row widths where the vector loops change course: narrower than one
+// vector, exactly one, one more, the demo's odd sprite widths, and rows long enough to go
+// to memcpy.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -95,7 +96,7 @@ TEST(InstructionSets, TheSettingChoosesTheKernelsOrStopsTheProgramWithOneLine) {
 TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {
     std::mt19937 random(5);
     const int widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 120, 130};
-    const std::uint32_t modes[] = {kBltFastSrcColorKey, kBltFastDestColorKey,
+    const std::uint32_t modes[] = {0, kBltFastSrcColorKey, kBltFastDestColorKey,
                                    kBltFastSrcColorKey | kBltFastDestColorKey};
     for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
         const std::uint32_t srcKey = 0x5A, destKey = 0x3C;  // fit every format
