@@ -193,6 +193,12 @@ void destroyWindow() {
     s.shownPalette = nullptr;
 }
 
+// An environment variable's value, "" when it is not set.
+std::string environmentText(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 bool open() {
     SdlState& s = state();
     if (s.open) return true;
@@ -210,8 +216,32 @@ bool open() {
     // Sleeps between frames end on their instant, not up to 50 us later (the default
     // slack the kernel may add to a timer to group wake-ups).
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    // Only one kind of display named: SDL is asked for that one alone. Probing the other
+    // kind writes warnings of its own to the console (Wayland's about XDG_RUNTIME_DIR),
+    // and a fallback would hide which display failed.
+    const std::string x11Display = environmentText("DISPLAY");
+    const std::string waylandDisplay = environmentText("WAYLAND_DISPLAY");
+    const bool videoNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!videoNamed && x11Display.empty() && environmentText("XDG_RUNTIME_DIR").empty() &&
+        waylandDisplay.front() != '/') {
+        setErrorDetail("Wayland display " + waylandDisplay +
+                       " cannot be opened: XDG_RUNTIME_DIR is not set (ORVEX_DRIVER=headless runs "
+                       "without a display)");
+        return false;
+    }
+    if (!videoNamed && waylandDisplay.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!videoNamed && x11Display.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        setErrorDetail(std::string("no display could be opened: ") + SDL_GetError());
+        if (!videoNamed && waylandDisplay.empty()) {
+            setErrorDetail("display " + x11Display +
+                           " cannot be opened: no X server answers there (ORVEX_DRIVER=headless "
+                           "runs without a display)");
+        } else if (!videoNamed && x11Display.empty()) {
+            setErrorDetail("Wayland display " + waylandDisplay +
+                           " cannot be opened (ORVEX_DRIVER=headless runs without a display)");
+        } else {
+            setErrorDetail(std::string("no display could be opened: ") + SDL_GetError());
+        }
         return false;
     }
     // Without a real display SDL falls back to drivers that show nothing; a game running

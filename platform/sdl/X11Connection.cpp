@@ -18,9 +18,23 @@ int onLostConnection(::Display*) {
     std::fflush(stderr);
     std::_Exit(1);
 }
+
+// Xlib's own handler ends the program too, after a dump of seven lines; the usual cause
+// here is the game's window destroyed by another program (a window manager's kill, xkill).
+int onRequestRefused(::Display* display, XErrorEvent* error) {
+    char text[160] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(
+        stderr, "The display refused a request for the game's window (%s); the game ends.\n", text);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 }  // namespace
 
-void endOnLostDisplay() { XSetIOErrorHandler(onLostConnection); }
+void endOnLostDisplay() {
+    XSetIOErrorHandler(onLostConnection);
+    XSetErrorHandler(onRequestRefused);
+}
 #else
 void endOnLostDisplay() {}
 #endif

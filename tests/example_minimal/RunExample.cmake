@@ -69,13 +69,18 @@ check(close "3 close\n" 3 0 "${banner}${shutdown_out}"
 
 # Start-up failures before the first frame: nothing on standard output, exit code 1, and
 # standard error ending in the one line that says why (only that line when "exact").
-# expected: a regular expression for the reason in the line's parentheses.
+# expected: a regular expression for the reason in the line's parentheses. An optional last
+# argument names an X display to try (with XDG_RUNTIME_DIR unset, which must not be noticed).
 function(check_start_failure name driver video script expected exact)
   set(ENV{ORVEX_DRIVER} ${driver})
   unset(ENV{ORVEX_CAPTURE_FRAMES})
   unset(ENV{ORVEX_CAPTURE})
   unset(ENV{DISPLAY})
   unset(ENV{WAYLAND_DISPLAY})
+  if(ARGC GREATER 6)
+    set(ENV{DISPLAY} ${ARGV6})
+    unset(ENV{XDG_RUNTIME_DIR})
+  endif()
   if(video)
     set(ENV{SDL_VIDEODRIVER} ${video})
   else()
@@ -112,6 +117,9 @@ check_start_failure(bad_script headless "" "1-3 UP\n4 SPCE\n"
 # The sdl driver where there is no display: one line and an orderly end, never a hang.
 check_start_failure(no_x_server sdl x11 "" "no display could be opened: [^\n]*" TRUE)
 check_start_failure(no_display sdl "" "" "no display could be opened: [^\n]*" FALSE)
+# A display named where no X server answers: that display is named, and nothing else is said.
+check_start_failure(wrong_display sdl "" ""
+                    "display :55 cannot be opened: no X server answers there [^\n]*" TRUE ":55")
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} example run(s) did not give the expected output")
