@@ -205,20 +205,39 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
                       : pixelToColour(from->format, readPixel(*from, px, py), paletteOf(*from));
     };
 
-    // Nearest neighbour: destination pixel i samples source pixel floor(i * sw / w).
+    // Nearest neighbour: destination pixel i samples source pixel floor(i * sw / w). The
+    // columns are worked out once (two divisions a pixel were most of the time of loading
+    // a picture), and runs of one colour are converted once.
     const std::int32_t y0 = std::max(y, 0),
                        y1 = std::int32_t(std::min<std::int64_t>(std::int64_t(y) + h, d.height));
     const std::int32_t x0 = std::max(x, 0),
                        x1 = std::int32_t(std::min<std::int64_t>(std::int64_t(x) + w, d.width));
+    std::vector<std::int32_t> columns;
+    try {
+        columns.resize(std::size_t(std::max(x1 - x0, 0)));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::int32_t tx = x0; tx < x1; ++tx) {
+        const std::int64_t px = sx + (std::int64_t(tx - x) * sw) / w;
+        columns[std::size_t(tx - x0)] = px < 0 || px >= srcWidth ? -1 : std::int32_t(px);
+    }
     for (std::int32_t ty = y0; ty < y1; ++ty) {
         const std::int64_t py = sy + (std::int64_t(ty - y) * sh) / h;
         if (py < 0 || py >= srcHeight) continue;
+        ColorRef lastColour = 0;
+        std::uint32_t lastPixel = 0;
+        bool converted = false;
         for (std::int32_t tx = x0; tx < x1; ++tx) {
-            const std::int64_t px = sx + (std::int64_t(tx - x) * sw) / w;
-            if (px < 0 || px >= srcWidth) continue;
-            writePixel(d, tx, ty,
-                       colourToPixel(d.format, colourAt(std::int32_t(px), std::int32_t(py)),
-                                     targetPalette));
+            const std::int32_t px = columns[std::size_t(tx - x0)];
+            if (px < 0) continue;
+            const ColorRef colour = colourAt(px, std::int32_t(py));
+            if (!converted || colour != lastColour) {
+                lastPixel = colourToPixel(d.format, colour, targetPalette);
+                lastColour = colour;
+                converted = true;
+            }
+            writePixel(d, tx, ty, lastPixel);
         }
     }
     return true;
