@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "platform/AssetFiles.h"
+#include "platform/Files.h"
 
 namespace orvex {
 
@@ -105,7 +106,8 @@ Result copyBitmapToSurface(Surface* surface, Bitmap* bitmap, std::int32_t x, std
 
 bool readPaletteFile(const char* name, PaletteEntries& entries) {
     if (!name) return false;
-    std::FILE* file = std::fopen(name, "rb");
+    // Never blocks on a FIFO nor reads a device named as a bitmap.
+    std::FILE* file = platform::openRegularFile(name, nullptr);
     if (!file) return false;
 
     std::uint8_t fileHeader[14] = {};

@@ -1,6 +1,7 @@
 #include "music/ModPlayer.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/Exception.h"
@@ -8,6 +9,8 @@
 #include "music/ModPlugInterface.h"
 #include "platform/AssetFiles.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/PrintableText.h"
 #include "platform/platform.h"
 #include "sound/Output.h"
 
@@ -152,14 +155,25 @@ void ModPlayer::takeVolume(void* self, float gain) {
     music.plugin->ModPlug_SetVolume(music.plugin->player, std::int32_t(std::lround(gain * 100.0f)));
 }
 
+// Far above any real module (the largest are tens of megabytes): the plug-in reads the
+// whole file into memory, so a file of gigabytes is refused before anything is read.
+constexpr std::uint64_t kMaxModuleBytes = 256u << 20;
+
 void ModPlayer::load(const char* fileName) {
-    beforeChange();
     // The plug-in is handed the file as found: from the working folder or beside the program.
     std::string path, reason;
     if (!fileName || !platform::findAssetFile(fileName, &path, &reason)) {
         reportReason(reason);
         throw Exception("Unable to load MOD file");
     }
+    // The plug-in opens the file itself: only a regular file within the limit is handed
+    // to it, since a FIFO would block its open and a device would never end.
+    const std::string refused = platform::refusedFileReason(path, kMaxModuleBytes, "a module");
+    if (!refused.empty()) {
+        reportReason(platform::printable(path) + ": " + refused);
+        throw Exception("Unable to load MOD file");
+    }
+    beforeChange();
     if (plugin->ModPlug_Load(plugin->player, path.c_str()) == 0) {
         reportReason(path + ": the MOD player could not read it as a module");
         throw Exception("Unable to load MOD file");

@@ -13,6 +13,8 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/FaultPoints.h"
+#include "platform/Files.h"
+#include "platform/PrintableText.h"
 #include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
@@ -43,21 +45,22 @@ ColorRef fromArgb(std::uint32_t argb) {
     return rgb(std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb));
 }
 
-Bitmap* decode(const char* name) {
-    SDL_RWops* file = SDL_RWFromFile(name, "rb");
+Bitmap* decode(std::FILE* stream, const char* name) {
+    SDL_RWops* file =
+        std::fseek(stream, 0, SEEK_SET) == 0 ? SDL_RWFromFP(stream, SDL_FALSE) : nullptr;
     if (!file) {
-        setErrorDetail(std::string(name) + ": " + SDL_GetError());
+        setErrorDetail(printable(name) + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_Surface* decoded = SDL_LoadBMP_RW(file, 1);
     if (!decoded) {
-        setErrorDetail(std::string(name) + ": " + SDL_GetError());
+        setErrorDetail(printable(name) + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!argb) {
-        setErrorDetail(std::string(name) + ": " + SDL_GetError());
+        setErrorDetail(printable(name) + ": " + SDL_GetError());
         return nullptr;
     }
     Bitmap* bitmap = nullptr;
@@ -69,7 +72,7 @@ Bitmap* decode(const char* name) {
     } catch (const std::bad_alloc&) {
         delete bitmap;
         SDL_FreeSurface(argb);
-        setErrorDetail(std::string(name) + ": out of memory");
+        setErrorDetail(printable(name) + ": out of memory");
         return nullptr;
     }
     SDL_LockSurface(argb);
@@ -108,7 +111,7 @@ struct ChannelMask {
     }
 };
 
-Bitmap* decodeDirect(const char* name, const std::uint8_t* header) {
+Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* header) {
     const std::uint32_t offset = u32(header + 10);
     const std::uint8_t* info = header + kFileHeaderBytes;
     const std::int32_t width = std::int32_t(u32(info + 4));
@@ -139,16 +142,14 @@ Bitmap* decodeDirect(const char* name, const std::uint8_t* header) {
         bitmap->colours.resize(std::size_t(width) * std::size_t(height));
     } catch (const std::bad_alloc&) {
         delete bitmap;
-        setErrorDetail(std::string(name) + ": out of memory");
+        setErrorDetail(printable(name) + ": out of memory");
         return nullptr;
     }
-    std::FILE* file = std::fopen(name, "rb");
-    const bool read = file && std::fseek(file, long(offset), SEEK_SET) == 0 &&
+    const bool read = std::fseek(file, long(offset), SEEK_SET) == 0 &&
                       std::fread(data.data(), 1, data.size(), file) == data.size();
-    if (file) std::fclose(file);
     if (!read) {
         delete bitmap;
-        setErrorDetail(std::string(name) + ": cannot read pixel data");
+        setErrorDetail(printable(name) + ": cannot read pixel data");
         return nullptr;
     }
     const std::size_t pixelBytes = bits / 8;
@@ -272,47 +273,51 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
     if (!name || type != kImageBitmap) return nullptr;
     // There are no bitmap resources on this system: only files can be loaded.
     if (!(flags & kLrLoadFromFile)) {
-        setErrorDetail(std::string(name) + ": no such resource");
+        setErrorDetail(printable(name) + ": no such resource");
         return nullptr;
     }
     if (width < 0 || height < 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
-        setErrorDetail(std::string(name) + ": requested size out of range");
+        setErrorDetail(printable(name) + ": requested size out of range");
         return nullptr;
     }
 
-    std::FILE* file = std::fopen(name, "rb");
+    // Only a regular file is opened, without blocking on a FIFO or reading a device, and
+    // the one file opened is the one decoded.
+    std::string why;
+    std::FILE* file = openRegularFile(name, &why);
     if (!file) {
-        setErrorDetail(std::string(name) + ": cannot open file: " + std::strerror(errno));
+        setErrorDetail(printable(name) + ": " + why);
         return nullptr;
     }
     std::uint8_t header[kFileHeaderBytes + kLargestHeaderBytes] = {};
     const std::size_t got = std::fread(header, 1, sizeof header, file);
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::fclose(file);
     std::string reason;
     if (size < 0 || !checkBitmapHeaders(header, got, std::uint64_t(size), &reason)) {
-        setErrorDetail(std::string(name) + ": " +
+        std::fclose(file);
+        setErrorDetail(printable(name) + ": " +
                        (size < 0 ? std::string("cannot read file") : reason));
         return nullptr;
     }
 
     const bool coreHeader = u32(header + kFileHeaderBytes) == kCoreHeaderBytes;
     const std::uint32_t bits = u16(header + kFileHeaderBytes + 14);
-    Bitmap* bitmap =
-        !coreHeader && (bits == 16 || bits == 32) ? decodeDirect(name, header) : decode(name);
+    Bitmap* bitmap = !coreHeader && (bits == 16 || bits == 32) ? decodeDirect(file, name, header)
+                                                               : decode(file, name);
+    std::fclose(file);
     if (!bitmap) return nullptr;
     const std::int32_t w = width ? width : bitmap->width;
     const std::int32_t h = height ? height : bitmap->height;
     if (w == bitmap->width && h == bitmap->height) return bitmap;
     if (std::uint64_t(w) * std::uint64_t(h) * 4 > kMaxSurfaceBytes) {
         delete bitmap;
-        setErrorDetail(std::string(name) + ": requested size too large");
+        setErrorDetail(printable(name) + ": requested size too large");
         return nullptr;
     }
     Bitmap* stretched = resized(bitmap, w, h);
     delete bitmap;
-    if (!stretched) setErrorDetail(std::string(name) + ": out of memory");
+    if (!stretched) setErrorDetail(printable(name) + ": out of memory");
     return stretched;
 }
 

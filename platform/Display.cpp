@@ -270,8 +270,9 @@ Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
     std::swap(front.pixels, rear.pixels);
     front.pixelsChanged();
     rear.pixelsChanged();
-    activeDriver().present(front, screenPalette());
+    const bool shown = activeDriver().present(front, screenPalette());
     hashFlip(front, screenPalette());
+    if (!shown) return kErrGeneric;
     return kOk;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
+#include "platform/PrintableText.h"
 #include "platform/SurfaceImpl.h"
 
 namespace orvex::platform {
@@ -24,7 +25,7 @@ bool unknownOpen() {
 }
 void unknownClose() {}
 bool unknownSetMode(std::int32_t, std::int32_t, PixelFormat) { return false; }
-void unknownPresent(const Surface::Impl&, const Palette*) {}
+bool unknownPresent(const Surface::Impl&, const Palette*) { return true; }
 void unknownNothing() {}
 bool unknownReadKeyboard(std::uint8_t state[256]) {
     for (int i = 0; i < 256; ++i) state[i] = 0;
@@ -47,8 +48,8 @@ const Driver& choose() {
     const std::string name = (requested && *requested) ? requested : "sdl";
     if (name == "sdl") return sdlDriver();
     if (name == "headless") return headlessDriver();
-    unknownDriverMessage() =
-        "ORVEX_DRIVER names no driver of this engine: '" + name + "' (use sdl or headless)";
+    unknownDriverMessage() = "ORVEX_DRIVER names no driver of this engine: '" +
+                             printable(name, 40) + "' (use sdl or headless)";
     return kUnknownDriver;
 }
 

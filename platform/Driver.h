@@ -18,8 +18,10 @@ struct Driver {
 
     // Display mode: the backend prepares to show pictures of this size and format.
     bool (*setMode)(std::int32_t width, std::int32_t height, PixelFormat format);
-    // Shows a finished picture (called by flip with the new front buffer).
-    void (*present)(const Surface::Impl& front, const Palette* palette);
+    // Shows a finished picture (called by flip with the new front buffer). false: what the
+    // run was asked to do with it failed (a capture could not be written); the flip fails
+    // and the reason goes to setErrorDetail.
+    bool (*present)(const Surface::Impl& front, const Palette* palette);
 
     // Moves whatever the system has to say (window closed, keys) into the message queue
     // and the keyboard state. Called by peekMessage.

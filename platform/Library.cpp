@@ -12,6 +12,7 @@
 #include "platform/DiagnosticsImpl.h"
 #include "platform/FaultPoints.h"
 #include "platform/LibrarySearch.h"
+#include "platform/PrintableText.h"
 #include "platform/testing/TestHooks.h"
 
 namespace orvex::platform {
@@ -70,7 +71,7 @@ Library* loadLibrary(const char* name) {
     const std::string file = systemName(name);
     // Only bare names: a path could reach into the working folder or anywhere else.
     if (file.find('/') != std::string::npos) {
-        setErrorDetail(std::string("library names may not hold a path: ") + name);
+        setErrorDetail("library names may not hold a path: " + printable(name));
         return nullptr;
     }
     std::string why;

@@ -1,17 +1,23 @@
 // The headless backend: no window and no SDL video. A virtual millisecond clock that never
 // waits, the keyboard from a script, and PNG captures of chosen flips.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "platform/AudioDriver.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
+#include "platform/Files.h"
 #include "platform/Png.h"
+#include "platform/PrintableText.h"
 #include "platform/StopSignals.h"
 #include "platform/headless/KeyScript.h"
 #include "platform/testing/HeadlessControls.h"
@@ -42,16 +48,39 @@ bool fail(const std::string& message) {
     return false;
 }
 
+// Far above any script a person writes or a recording of a long session makes; a file
+// beyond it is a mistake (a disk image, a log), not keys.
+constexpr std::uint64_t kMaxScriptBytes = 64u << 20;
+
 bool loadScriptFile(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return fail(std::string("ORVEX_INPUT ") + path + ": the file cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
+    const std::string source = "ORVEX_INPUT " + printable(path);
+    struct stat info {};
+    if (::stat(path, &info) != 0) return fail(source + ": the file cannot be read");
+    std::string text, reason;
+    if (!readRegularFile(path, kMaxScriptBytes, "a keyboard script", &text, &reason))
+        return fail(source + ": " + reason);
     std::string error;
     headless::KeyScript script;
-    if (!headless::parseKeyScript(text.str(), std::string("ORVEX_INPUT ") + path, &script, &error))
-        return fail(error);
+    if (!headless::parseKeyScript(text, source, &script, &error)) return fail(error);
     state().script = std::move(script);
+    return true;
+}
+
+// A run asked to capture that could capture nothing has failed: the folder must take
+// files before the first frame, not only be named.
+bool checkCaptureFolder(const std::string& folder) {
+    const std::string shown =
+        folder.empty() ? std::string("the working folder") : "ORVEX_CAPTURE " + printable(folder);
+    const std::filesystem::path where(folder.empty() ? std::string(".") : folder);
+    std::error_code ec;
+    std::filesystem::create_directories(where, ec);
+    if (!std::filesystem::is_directory(where, ec))
+        return fail(shown + ": cannot be made a folder for captures");
+    const std::string probe = (where / (".orvex-capture-" + std::to_string(::getpid()))).string();
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(shown + ": captures cannot be written there: " + std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 
@@ -64,7 +93,7 @@ bool loadCaptureSettings() {
         return fail(error);
     const char* folder = std::getenv("ORVEX_CAPTURE");
     s.captureFolder = folder ? folder : "";
-    return true;
+    return checkCaptureFolder(s.captureFolder);
 }
 
 bool open() {
@@ -85,7 +114,7 @@ bool wantsCapture(const HeadlessState& s, std::uint32_t flip) {
     return s.captureAll || std::binary_search(s.captureFlips.begin(), s.captureFlips.end(), flip);
 }
 
-void capture(const Surface::Impl& front, const Palette* palette, std::uint32_t flip) {
+bool capture(const Surface::Impl& front, const Palette* palette, std::uint32_t flip) {
     const HeadlessState& s = state();
     const std::filesystem::path folder(s.captureFolder.empty() ? std::string(".")
                                                                : s.captureFolder);
@@ -95,15 +124,19 @@ void capture(const Surface::Impl& front, const Palette* palette, std::uint32_t f
     std::snprintf(name, sizeof name, "frame-%06u.png", unsigned(flip));
     const std::string path = (folder / name).string();
     std::string error;
-    if (!writeSurfacePng(front, palette, path, &error))
-        std::cerr << "Capture of flip " << flip << " to " << path << " failed: " << error
-                  << std::endl;
+    if (writeSurfacePng(front, palette, path, &error)) return true;
+    std::cerr << "Capture of flip " << flip << " to " << printable(path) << " failed: " << error
+              << std::endl;
+    setErrorDetail("capture of flip " + std::to_string(flip) + " failed");
+    return false;
 }
 
-void present(const Surface::Impl& front, const Palette* palette) {
+// A capture that fails fails the flip, and so the run: a run asked to capture that
+// captured nothing must not end as a success.
+bool present(const Surface::Impl& front, const Palette* palette) {
     HeadlessState& s = state();
     ++s.flips;
-    if (wantsCapture(s, s.flips)) capture(front, palette, s.flips);
+    return !wantsCapture(s, s.flips) || capture(front, palette, s.flips);
 }
 
 void pumpEvents() {}

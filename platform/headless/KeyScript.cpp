@@ -5,10 +5,21 @@
 #include <sstream>
 
 #include "platform/KeyNames.h"
+#include "platform/PrintableText.h"
 
 namespace orvex::platform::headless {
 
 namespace {
+
+// A word of the script as it may appear in an error line.
+std::string quoted(const std::string& word) { return "'" + printable(word, 40) + "'"; }
+
+struct ScriptLine {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::vector<std::uint8_t> keys;
+    bool close = false;
+};
 
 bool allDigits(const std::string& s) {
     return !s.empty() &&
@@ -31,7 +42,7 @@ bool parseFrames(const std::string& token, ScriptLine* line, std::string* what) 
     std::uint64_t first = 0, last = 0;
     if (!parseNumber(firstText, 0xFFFFFFFFu, &first) ||
         !parseNumber(lastText, 0xFFFFFFFFu, &last)) {
-        *what = "bad frame range '" + token + "' (expected <first> or <first>-<last>)";
+        *what = "bad frame range " + quoted(token) + " (expected <first> or <first>-<last>)";
         return false;
     }
     if (first == 0) {
@@ -39,7 +50,7 @@ bool parseFrames(const std::string& token, ScriptLine* line, std::string* what) 
         return false;
     }
     if (last < first) {
-        *what = "frame range '" + token + "' ends before it starts";
+        *what = "frame range " + quoted(token) + " ends before it starts";
         return false;
     }
     line->first = std::uint32_t(first);
@@ -67,13 +78,13 @@ bool parseLine(const std::string& text, ScriptLine* line, std::string* what) {
         std::uint64_t code = 0;
         if (allDigits(token)) {
             if (!parseNumber(token, 255, &code)) {
-                *what = "key code " + token + " is out of range 0-255";
+                *what = "key code " + printable(token, 40) + " is out of range 0-255";
                 return false;
             }
         } else {
             const int named = keyCodeForName(token);
             if (named < 0) {
-                *what = "unknown key '" + token + "'";
+                *what = "unknown key " + quoted(token);
                 return false;
             }
             code = std::uint64_t(named);
@@ -87,29 +98,47 @@ bool parseLine(const std::string& text, ScriptLine* line, std::string* what) {
     return true;
 }
 
+// Splits the text at LF, CRLF and CR alike.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    // A UTF-8 byte-order mark, as some editors write, is no part of the first line.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
 }  // namespace
 
-void KeyScript::keysAt(std::uint32_t frame, std::uint8_t state[256]) const {
-    std::fill(state, state + 256, std::uint8_t(0));
-    for (const ScriptLine& line : lines)
-        if (frame >= line.first && frame <= line.last)
-            for (std::uint8_t key : line.keys) state[key] = 0x80;
+void KeyScript::keysAt(std::uint32_t frame, std::uint8_t state[256]) {
+    if (frame < lastFrame) {  // back in time: start over
+        applied = 0;
+        holders.fill(0);
+    }
+    lastFrame = frame;
+    for (; applied < changes.size() && changes[applied].frame <= frame; ++applied)
+        holders[changes[applied].key] += std::uint32_t(std::int32_t(changes[applied].delta));
+    for (int key = 0; key < 256; ++key) state[key] = holders[std::size_t(key)] ? 0x80 : 0;
 }
 
 bool KeyScript::closesAt(std::uint32_t frame) const {
-    return std::any_of(lines.begin(), lines.end(),
-                       [frame](const ScriptLine& l) { return l.close && l.first == frame; });
+    return std::binary_search(closeFrames.begin(), closeFrames.end(), frame);
 }
 
 bool parseKeyScript(const std::string& text, const std::string& source, KeyScript* out,
                     std::string* error) {
     KeyScript script;
-    std::istringstream input(text);
-    std::string raw;
     int number = 0;
-    while (std::getline(input, raw)) {
+    for (const std::string& raw : splitLines(text)) {
         ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         const auto start = raw.find_first_not_of(" \t");
         if (start == std::string::npos || raw[start] == '#') continue;
         ScriptLine line;
@@ -118,8 +147,16 @@ bool parseKeyScript(const std::string& text, const std::string& source, KeyScrip
             if (error) *error = source + " line " + std::to_string(number) + ": " + what;
             return false;
         }
-        script.lines.push_back(std::move(line));
+        for (std::uint8_t key : line.keys) {
+            script.changes.push_back({line.first, key, +1});
+            script.changes.push_back({std::uint64_t(line.last) + 1, key, -1});
+        }
+        if (line.close) script.closeFrames.push_back(line.first);
     }
+    std::stable_sort(
+        script.changes.begin(), script.changes.end(),
+        [](const KeyScript::Change& a, const KeyScript::Change& b) { return a.frame < b.frame; });
+    std::sort(script.closeFrames.begin(), script.closeFrames.end());
     *out = std::move(script);
     return true;
 }

@@ -2,28 +2,40 @@
 // is closed. One line per frame range:
 //   <first>[-<last>] <key> ...     keys held during those frames (names or codes 0-255)
 //   <frame> close                  the display window is asked to close at that frame
-// Blank lines and lines starting with # are ignored; lines may overlap.
+// Blank lines and lines starting with # are ignored; lines may overlap. Lines end in LF,
+// CRLF or CR alike, and a UTF-8 byte-order mark at the start is skipped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace orvex::platform::headless {
 
-struct ScriptLine {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::vector<std::uint8_t> keys;
-    bool close = false;
-};
-
-struct KeyScript {
-    std::vector<ScriptLine> lines;
-
-    // The 256-byte state of a frame (frame 1 is the first snapshot): 0x80 for each held key.
-    void keysAt(std::uint32_t frame, std::uint8_t state[256]) const;
+class KeyScript {
+public:
+    // The 256-byte state of a frame (frame 1 is the first snapshot): 0x80 for each held
+    // key. Frames asked in increasing order, as the driver does, cost only the key changes
+    // between them, however long the script.
+    void keysAt(std::uint32_t frame, std::uint8_t state[256]);
     bool closesAt(std::uint32_t frame) const;
+
+private:
+    friend bool parseKeyScript(const std::string&, const std::string&, KeyScript*, std::string*);
+
+    // A key starts (+1) or stops (-1) being held by one line at a frame.
+    struct Change {
+        std::uint64_t frame;
+        std::uint8_t key;
+        std::int8_t delta;
+    };
+    std::vector<Change> changes;             // by frame
+    std::vector<std::uint32_t> closeFrames;  // sorted
+    // Where the last keysAt left off: the changes applied and how many lines hold each key.
+    std::size_t applied = 0;
+    std::uint64_t lastFrame = 0;
+    std::array<std::uint32_t, 256> holders{};
 };
 
 // Parses a script. On a bad line answers false and sets *error to

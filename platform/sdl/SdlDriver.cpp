@@ -416,10 +416,13 @@ void presentThroughRenderer(SdlState& s, const Surface::Impl& front, const Palet
     SDL_RenderPresent(s.renderer);
 }
 
-void present(const Surface::Impl& front, const Palette* palette) {
+// A picture that cannot be shown now is said once and tried again next frame: the game
+// goes on.
+bool present(const Surface::Impl& front, const Palette* palette) {
     SdlState& s = state();
-    if (!s.window || !(s.framebuffer || s.texture)) return;
-    if (front.width != s.width || front.height != s.height || front.format != s.format) return;
+    if (!s.window || !(s.framebuffer || s.texture)) return true;
+    if (front.width != s.width || front.height != s.height || front.format != s.format)
+        return true;
     s.shown = &front;
     s.shownPalette = palette;
     const Palette& colours = palette ? *palette : *screenPalette();
@@ -427,6 +430,7 @@ void present(const Surface::Impl& front, const Palette* palette) {
         presentToFramebuffer(s, front, colours);
     else
         presentThroughRenderer(s, front, colours);
+    return true;
 }
 
 void saveScreenshot() {

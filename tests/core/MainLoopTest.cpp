@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,31 @@ TEST(MainLoop, FailureInsideTheLoopRunsTheShutdownAndReturnsMinusOne) {
                                                    "Main function returning"}));
         EXPECT_EQ(r.out.back(), "Automatic object destruction complete.");
     }
+}
+
+// A run asked to capture that cannot write its captures has failed: the flip of the first
+// capture that fails ends it, with the reason before the loop's line.
+TEST(MainLoop, ACaptureThatFailsEndsTheRunWithMinusOne) {
+    char pattern[] = "/tmp/orvex-capture-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = std::string(pattern) + "/shots";
+    TimedGame t;
+    headless::setCapture("all", folder);
+    t.each = [&](int k) {
+        if (k != 2) return;
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "no longer a folder";
+    };
+    RunResult r = runCaptured();
+    std::filesystem::remove_all(pattern);
+    EXPECT_EQ(r.exitCode, -1);
+    EXPECT_EQ(t.seen.size(), 2u);
+    ASSERT_EQ(r.err.size(), 5u);
+    EXPECT_EQ(r.err[0].rfind("Capture of flip 2 to " + folder + "/frame-000002.png failed: ", 0),
+              0u)
+        << r.err[0];
+    EXPECT_EQ(r.err[1], "Unhandled fatal exception: Unable to flip primary and back buffers");
+    EXPECT_EQ(r.err.back(), "Main function returning");
 }
 
 TEST(MainLoop, FailingInitReturnsMinusOneWithOneLine) {

@@ -92,6 +92,14 @@ function(check_start_failure name driver video script expected exact)
   else()
     unset(ENV{ORVEX_INPUT})
   endif()
+  # Further settings, NAME=value each.
+  foreach(setting ${ARGN})
+    string(FIND "${setting}" "=" at)
+    string(SUBSTRING "${setting}" 0 ${at} variable)
+    math(EXPR from "${at} + 1")
+    string(SUBSTRING "${setting}" ${from} -1 value)
+    set(ENV{${variable}} "${value}")
+  endforeach()
   execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK_DIR} TIMEOUT 60
                   RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   set(line "Unable to start the engine: Error creating DirectDraw7 object \\(${expected}\\)\n$")
@@ -114,6 +122,26 @@ check_start_failure(unknown_driver bogus "" ""
                     "ORVEX_DRIVER names no driver of this engine: 'bogus' \\(use sdl or headless\\)" TRUE)
 check_start_failure(bad_script headless "" "1-3 UP\n4 SPCE\n"
                     "ORVEX_INPUT [^\n]*/bad_script\\.keys line 2: unknown key 'SPCE'" TRUE)
+# Outside input that is no keyboard script, or captures that could go nowhere: refused at
+# start-up, at once (a FIFO must not block the open, /dev/zero must not be read).
+file(MAKE_DIRECTORY ${WORK_DIR}/a_folder)
+execute_process(COMMAND mkfifo ${WORK_DIR}/a_fifo)
+check_start_failure(script_is_folder headless "" ""
+                    "ORVEX_INPUT [^\n]*/a_folder: a folder, not a file" TRUE
+                    ORVEX_INPUT=${WORK_DIR}/a_folder)
+check_start_failure(script_is_fifo headless "" ""
+                    "ORVEX_INPUT [^\n]*/a_fifo: a FIFO, not a regular file" TRUE
+                    ORVEX_INPUT=${WORK_DIR}/a_fifo)
+check_start_failure(script_is_device headless "" ""
+                    "ORVEX_INPUT /dev/zero: a device, not a regular file" TRUE
+                    ORVEX_INPUT=/dev/zero)
+check_start_failure(capture_nowhere headless "" ""
+                    "ORVEX_CAPTURE /proc/orvex: cannot be made a folder for captures" TRUE
+                    ORVEX_CAPTURE_FRAMES=1 ORVEX_CAPTURE=/proc/orvex)
+# What is echoed reaches a terminal: control bytes come escaped.
+string(ASCII 27 escape)
+check_start_failure(driver_with_escape "bo${escape}[2Jgus" "" ""
+                    "ORVEX_DRIVER names no driver of this engine: 'bo\\\\x1B\\[2Jgus' \\(use sdl or headless\\)" TRUE)
 # The sdl driver where there is no display: one line and an orderly end, never a hang.
 check_start_failure(no_x_server sdl x11 "" "no display could be opened: [^\n]*" TRUE)
 check_start_failure(no_display sdl "" "" "no display could be opened: [^\n]*" FALSE)

@@ -6,6 +6,7 @@
 #include "graphics/BitmapLoading.h"
 #include "graphics/Picture.h"
 #include "support/HeadlessGame.h"
+#include "support/SpecialFiles.h"
 
 namespace orvex {
 namespace {
@@ -131,6 +132,25 @@ TEST(PaletteFile, MissingFileGivesTheColourCube) {
     platform::Palette* unnamed = loadPaletteFromBitmap(directDraw, nullptr);
     ASSERT_NE(unnamed, nullptr);
     unnamed->release();
+}
+
+// A palette source that is no regular file is not read (a FIFO would block the open):
+// the colour cube stays.
+TEST(PaletteFile, FoldersFifosAndDevicesGiveTheColourCubeWithoutBlocking) {
+    HeadlessGame g(800, 600, 8);
+    HangGuard guard;
+    SpecialFiles special;
+    for (const auto& c : special.all()) {
+        SCOPED_TRACE(c.label);
+        PaletteEntries e = cube();
+        EXPECT_FALSE(readPaletteFile(c.path.c_str(), e));
+        EXPECT_EQ(e[0x25].red, cube()[0x25].red);
+        CapturedOutput out;
+        platform::Palette* palette = loadPaletteFromBitmap(directDraw, c.path.c_str());
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->entries()[0x25].blue, 1 * 255 / 3);
+        palette->release();
+    }
 }
 
 TEST(PaletteFile, CreationFailuresAreNamed) {

@@ -15,6 +15,7 @@
 #include "platform/testing/Faults.h"
 #include "platform/testing/TestHooks.h"
 #include "support/HeadlessGame.h"
+#include "support/SpecialFiles.h"
 
 namespace orvex {
 namespace {
@@ -161,6 +162,31 @@ TEST_F(ModPlayerTest, AFileThatIsNowhereIsNotHandedToThePluginAndTheLineSaysWher
     EXPECT_EQ(stub.log(), "");
     EXPECT_EQ(out.stderrText().rfind("no-such-tune.mod: not found (looked in ", 0), 0u)
         << out.stderrText();
+}
+
+// The plug-in opens and reads the file itself: it is handed only regular files within
+// the module limit; anything else is refused with a line naming it, before any call.
+TEST_F(ModPlayerTest, OnlyRegularFilesWithinTheLimitReachThePlugin) {
+    testing::HangGuard guard;
+    testing::SpecialFiles special;
+    std::vector<testing::SpecialFile> cases = special.all();
+    cases.push_back({"too large", special.sparse("huge.mod", (256u << 20) + 1),
+                     "268435457 bytes, more than a module may have (268435456)"});
+    StubPlugin stub("full");
+    ModPlayer player;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        stub.clear();
+        testing::CapturedOutput out;
+        EXPECT_EQ(messageOf([&] { player.load(c.path.c_str()); }), "Unable to load MOD file");
+        EXPECT_EQ(out.stderrText(), c.path + ": " + c.reason + "\n");
+        EXPECT_EQ(stub.log(), "");
+        EXPECT_FALSE(player.isLoaded());
+    }
+    const std::string atLimit = special.sparse("large.mod", 256u << 20);
+    stub.clear();
+    player.load(atLimit.c_str());
+    EXPECT_EQ(stub.log(), "Load(" + atLimit + ");SetCurrentPosition(player,0);");
 }
 
 TEST_F(ModPlayerTest, PlayRefusedByThePluginThrows) {

@@ -7,6 +7,7 @@
 #include "BmpWriter.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
+#include "support/SpecialFiles.h"
 
 using namespace orvex::platform;
 using orvex::testing::BmpLayout;
@@ -269,8 +270,8 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
     }
     // Each side inside the limit, the pixels over it.
     std::vector<std::uint8_t> huge = patched(18, std::uint32_t(kMaxSurfaceSide));
-    for (int i = 0; i < 4; ++i)
-        huge[22 + std::size_t(i)] = std::uint8_t(std::uint32_t(kMaxSurfaceSide) >> (8 * i));
+    for (std::size_t i = 0; i < 4 && 22 + i < huge.size(); ++i)
+        huge[22 + i] = std::uint8_t(std::uint32_t(kMaxSurfaceSide) >> (8 * i));
     EXPECT_EQ(load(file("huge", huge)), nullptr);
     // A compressed file of a few bytes may claim any size: one that claims more pixels
     // than any sprite sheet needs is refused before decoding.
@@ -278,6 +279,16 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
     EXPECT_EQ(load(file("tiny_rle_claims_20M_pixels", encodeBmp({5000, 4000, 8, 1, grey, {0, 1}}))),
               nullptr);
     EXPECT_EQ(load(::testing::TempDir() + "orvex_draw_missing.bmp"), nullptr);
+}
+
+// Only regular files are opened: a FIFO would block the open, a device never ends.
+TEST_F(BitmapTest, FoldersFifosAndDevicesAreRefusedWithoutBlocking) {
+    orvex::testing::HangGuard guard;
+    orvex::testing::SpecialFiles special;
+    for (const auto& c : special.all()) {
+        EXPECT_EQ(load(c.path), nullptr) << c.label;
+        EXPECT_EQ(lastErrorDetail(), c.path + ": " + c.reason);
+    }
 }
 
 TEST_F(BitmapTest, OnlyFilesAndNoFaults) {

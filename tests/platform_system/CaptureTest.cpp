@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "HeadlessPlatform.h"
@@ -92,6 +93,39 @@ TEST_F(Capture, EnvironmentAsksForAllFlipsOfAnIndexedDisplayIntoANewFolder) {
     ASSERT_TRUE(first.ok);
     EXPECT_EQ(first.pixels, (std::vector<ColorRef>{rgb(255, 0, 0), rgb(0, 0, 255)}));
     EXPECT_TRUE(std::filesystem::exists(target + "/frame-000002.png"));
+}
+
+// Captures asked for need a folder that takes files: one that cannot be made, or cannot be
+// written, stops the display when it opens, before the first frame.
+TEST_F(Capture, AFolderThatCannotTakeCapturesStopsTheDisplay) {
+    const std::string plain = folder.file("plain");
+    std::ofstream(plain) << "x";
+    struct Case {
+        std::string value;
+        std::string detail;  // the start of it
+    };
+    const Case cases[] = {
+        {plain, "ORVEX_CAPTURE " + plain + ": cannot be made a folder for captures"},
+        {plain + "/shots",
+         "ORVEX_CAPTURE " + plain + "/shots: cannot be made a folder for captures"},
+        {"/proc/orvex", "ORVEX_CAPTURE /proc/orvex: cannot be made a folder for captures"},
+        {"/proc", "ORVEX_CAPTURE /proc: captures cannot be written there: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        setenv("ORVEX_CAPTURE_FRAMES", "1", 1);
+        setenv("ORVEX_CAPTURE", c.value.c_str(), 1);
+        Display* display = nullptr;
+        EXPECT_NE(createDisplay(&display), kOk);
+        if (display) display->release();
+        EXPECT_EQ(lastErrorDetail().rfind(c.detail, 0), 0u) << lastErrorDetail();
+    }
+    // No capture asked for: the folder is not looked at.
+    unsetenv("ORVEX_CAPTURE_FRAMES");
+    Display* display = nullptr;
+    EXPECT_EQ(createDisplay(&display), kOk);
+    if (display) display->release();
+    unsetenv("ORVEX_CAPTURE");
 }
 
 }  // namespace

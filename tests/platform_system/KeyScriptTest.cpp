@@ -8,7 +8,9 @@
 #include "HeadlessPlatform.h"
 #include "platform/Driver.h"
 #include "platform/KeyNames.h"
+#include "platform/headless/KeyScript.h"
 #include "platform/testing/HeadlessControls.h"
+#include "support/SpecialFiles.h"
 
 namespace orvex::platform::testing {
 namespace {
@@ -79,8 +81,8 @@ TEST_F(KeyScript, CloseIsQueuedToTheDisplayWindowAtItsFrame) {
 
 TEST_F(KeyScript, BadLinesAreRefusedNamingTheLine) {
     struct Case {
-        const char* script;
-        const char* detail;
+        std::string script;
+        std::string detail;
     };
     const Case cases[] = {
         {"1 space\n\n3 SPCE\n", "keyboard script line 3: unknown key 'SPCE'"},
@@ -91,6 +93,13 @@ TEST_F(KeyScript, BadLinesAreRefusedNamingTheLine) {
         {"1 256\n", "keyboard script line 1: key code 256 is out of range 0-255"},
         {"1\n", "keyboard script line 1: no keys after the frames"},
         {"2-4 close\n", "keyboard script line 1: close takes one frame, not a range"},
+        // Lines are counted at every end, whichever kind.
+        {"1 space\r\r3 SPCE\r", "keyboard script line 3: unknown key 'SPCE'"},
+        {"1 space\r\n\r\n3 SPCE\r\n", "keyboard script line 3: unknown key 'SPCE'"},
+        // What is echoed reaches a terminal: control bytes escaped, long words cut.
+        {"1 \x1B[2J\n", "keyboard script line 1: unknown key '\\x1B[2J'"},
+        {"1 " + std::string(5000, 'Q') + "\n",
+         "keyboard script line 1: unknown key '" + std::string(40, 'Q') + "... (5000 bytes)'"},
     };
     ASSERT_TRUE(headless::setScript("1 space\n"));
     for (const Case& c : cases) {
@@ -98,6 +107,70 @@ TEST_F(KeyScript, BadLinesAreRefusedNamingTheLine) {
         EXPECT_EQ(lastErrorDetail(), c.detail);
     }
     EXPECT_EQ(nextFrame(), std::set<int>{57}) << "a refused script leaves the old one in force";
+}
+
+// The keys held in one frame, read straight from a parsed script.
+std::set<int> heldAt(headless::KeyScript& script, std::uint32_t frame) {
+    std::uint8_t state[256];
+    script.keysAt(frame, state);
+    std::set<int> held;
+    for (int k = 0; k < 256; ++k)
+        if (state[k]) held.insert(k);
+    return held;
+}
+
+TEST(KeyScriptText, LinesEndInLfCrlfOrCrAlikeAfterAnyByteOrderMark) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::pair<const char*, std::string> cases[] = {
+        {"LF", "1-2 A\n# note\n3 ESCAPE\n"},
+        {"CRLF", "1-2 A\r\n# note\r\n3 ESCAPE\r\n"},
+        {"CR", "1-2 A\r# note\r3 ESCAPE\r"},
+        {"mixed, no end on the last line", "1-2 A\r\n# note\r3 ESCAPE"},
+        {"byte-order mark, LF", bom + "1-2 A\n# note\n3 ESCAPE\n"},
+        {"byte-order mark, CR", bom + "1-2 A\r# note\r3 ESCAPE\r"},
+    };
+    const std::vector<std::set<int>> expected = {{30}, {30}, {1}, {}};
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        headless::KeyScript script;
+        std::string error;
+        ASSERT_TRUE(headless::parseKeyScript(text, "test", &script, &error)) << error;
+        for (std::uint32_t frame = 1; frame <= expected.size(); ++frame)
+            EXPECT_EQ(heldAt(script, frame), expected[frame - 1]) << "frame " << frame;
+    }
+}
+
+// The script is indexed once; frames asked in any order, up to the last frame there is,
+// still give what its lines say.
+TEST(KeyScriptText, FramesInAnyOrderGiveWhatTheLinesSay) {
+    struct Line {
+        std::uint32_t first, last;
+        std::set<int> keys;
+    };
+    const Line lines[] = {{5, 9, {30}},
+                          {1, 3, {48}},
+                          {2, 7, {30, 46}},
+                          {4294967290u, 4294967295u, {32}},
+                          {3, 3, {48}}};
+    const std::string text = "5-9 A\n1-3 B\n2-7 A C\n4294967290-4294967295 D\n8 close\n3 B\n";
+    headless::KeyScript script;
+    std::string error;
+    ASSERT_TRUE(headless::parseKeyScript(text, "test", &script, &error)) << error;
+
+    std::vector<std::uint32_t> frames;
+    for (std::uint32_t f = 1; f <= 11; ++f) frames.push_back(f);
+    for (std::uint32_t f = 4294967288u; f != 0; ++f) frames.push_back(f);  // to the last
+    for (std::uint32_t f = 11; f >= 1; --f) frames.push_back(f);
+    frames.insert(frames.end(), {6, 4294967291u, 2, 9, 10});
+    for (std::uint32_t frame : frames) {
+        std::set<int> expected;
+        for (const Line& l : lines)
+            if (frame >= l.first && frame <= l.last) expected.insert(l.keys.begin(), l.keys.end());
+        EXPECT_EQ(heldAt(script, frame), expected) << "frame " << frame;
+    }
+    EXPECT_TRUE(script.closesAt(8));
+    EXPECT_FALSE(script.closesAt(7));
+    EXPECT_FALSE(script.closesAt(9));
 }
 
 TEST(KeyNames, LookUpIgnoresCaseAndKnowsTheWholeKeyboard) {
@@ -158,6 +231,28 @@ TEST_F(ScriptFile, MissingOrBadFileStopsTheDisplayAndSaysWhy) {
     EXPECT_NE(openWith(missing, &err), kOk);
     EXPECT_EQ(err, "");
     EXPECT_EQ(lastErrorDetail(), "ORVEX_INPUT " + missing + ": the file cannot be read");
+
+    const std::string odd = folder.file("keys\x1B[0m.txt");
+    EXPECT_NE(openWith(odd, &err), kOk);
+    EXPECT_EQ(lastErrorDetail(),
+              "ORVEX_INPUT " + folder.path() + "/keys\\x1B[0m.txt: the file cannot be read");
+}
+
+// A folder, a FIFO, a device or a giant is refused at once, with its reason, never read
+// (a FIFO would block the open, /dev/zero never ends).
+TEST_F(ScriptFile, OnlyARegularFileWithinTheLimitIsRead) {
+    orvex::testing::HangGuard guard;
+    orvex::testing::SpecialFiles special;
+    std::vector<orvex::testing::SpecialFile> cases = special.all();
+    cases.push_back({"too large", special.sparse("big.keys", (64u << 20) + 1),
+                     "67108865 bytes, more than a keyboard script may have (67108864)"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string err;
+        EXPECT_NE(openWith(c.path, &err), kOk);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(lastErrorDetail(), "ORVEX_INPUT " + c.path + ": " + c.reason);
+    }
 }
 
 }  // namespace
