@@ -1,6 +1,6 @@
 // Bitmap files: our own check of the headers (so that a broken or hostile file is refused
 // with a reason before any decoder sees it), then the pixels: our own decoder for 16 and
-// 32 bits per pixel, SDL's for the paletted, RLE and 24-bit forms.
+// 32 bits per pixel, SDL's for the paletted (1, 2, 4 and 8 bits), RLE and 24-bit forms.
 #include "platform/Bitmap.h"
 
 #include <SDL.h>
@@ -226,19 +226,19 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
     if (std::uint64_t(width) * std::uint64_t(height) > kMaxBitmapPixels)
         return refuse(reason, "bitmap too large");
 
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return refuse(reason, "unsupported bits per pixel");
     const bool rle8 = compression == 1, rle4 = compression == 2, fields = compression == 3;
     if (!(compression == 0 || (rle8 && bits == 8) || (rle4 && bits == 4) ||
           (fields && (bits == 16 || bits == 32))))
         return refuse(reason, "unsupported bitmap compression");
     // The decoders skip to the pixels whatever the colour table claims, so a header that
-    // lies about its colours would still give a picture: more colours than the depth can
-    // index, or a table running into the pixels or past the end, is refused instead.
+    // lies about its colours would still give a picture: a table running into the pixels
+    // or past the end is refused instead. A table longer than the depth can index is no
+    // lie when it is all there: only its first entries are used, as other readers do.
     if (infoSize >= kInfoHeaderBytes && bits <= 8) {
         const std::uint32_t clrUsed = u32(info + 32);
         const std::uint64_t most = std::uint64_t(1) << bits;
-        if (clrUsed > most) return refuse(reason, "more colours than the depth can index");
         const std::uint64_t tableEnd =
             kFileHeaderBytes + std::uint64_t(infoSize) + 4 * (clrUsed != 0 ? clrUsed : most);
         if (tableEnd > offset || tableEnd > fileSize)

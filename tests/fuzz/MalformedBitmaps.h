@@ -38,6 +38,33 @@ inline std::vector<NamedFile> validBitmaps() {
     few.clrUsed = 16;
     few.pixels = {0, 1, 2, 3, 15, 14, 13, 12};
     files.push_back({"valid-8bit-16colours", encodeBmp(few)});
+
+    // Forms other readers take: 2 bits a pixel with a grey and with a coloured table, and
+    // 8 bits with a table of 300 entries, of which the first 256 count.
+    for (bool grey : {true, false}) {
+        BmpDescription two;
+        two.bits = 2;
+        two.width = 5;
+        two.height = 3;
+        for (int i = 0; i < 4; ++i) {
+            const auto level = std::uint8_t(i * 85);
+            two.table.push_back(grey ? std::array<std::uint8_t, 4>{level, level, level, 0}
+                                     : std::array<std::uint8_t, 4>{std::uint8_t(255 - level),
+                                                                   std::uint8_t(i * 40), level, 0});
+        }
+        for (int i = 0; i < two.width * two.height; ++i) two.pixels.push_back(std::uint32_t(i % 4));
+        files.push_back({grey ? "valid-2bit-grey" : "valid-2bit-colour", encodeBmp(two)});
+    }
+    BmpDescription oversized;
+    oversized.bits = 8;
+    oversized.width = 5;
+    oversized.height = 3;
+    oversized.table = rampTable(256);
+    for (int i = 0; i < 44; ++i) oversized.table.push_back({1, 2, 3, 0});
+    oversized.clrUsed = 300;
+    for (int i = 0; i < oversized.width * oversized.height; ++i)
+        oversized.pixels.push_back(std::uint32_t(i * 17 % 256));
+    files.push_back({"valid-8bit-300colours", encodeBmp(oversized)});
     return files;
 }
 

@@ -12,7 +12,7 @@
 
 namespace orvex::testing {
 
-// One uncompressed BMP. Pixels are palette indices for 1, 4 and 8 bits, 0x00BBGGRR colours
+// One uncompressed BMP. Pixels are palette indices for 1, 2, 4 and 8 bits, 0x00BBGGRR colours
 // for 24 and 32 bits, row by row from the top.
 struct BmpDescription {
     int bits = 24;
@@ -67,6 +67,9 @@ inline std::vector<std::uint8_t> encodeBmp(const BmpDescription& d) {
             switch (d.bits) {
                 case 1:
                     row[x / 8] |= std::uint8_t((p & 1) << (7 - x % 8));
+                    break;
+                case 2:
+                    row[x / 4] |= std::uint8_t((p & 3) << (6 - 2 * (x % 4)));
                     break;
                 case 4:
                     row[x / 2] |= std::uint8_t((p & 15) << (x % 2 ? 0 : 4));

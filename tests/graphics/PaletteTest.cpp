@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteCase{"8-bit, 16 used", 8, 16, 16, 16},
                       PaletteCase{"4-bit", 4, 16, 0, 16}, PaletteCase{"1-bit", 1, 2, 0, 2},
                       PaletteCase{"24-bit: first pixels, unswapped", 24, 0, 0, 0},
-                      PaletteCase{"8-bit claiming 100000 colours", 8, 256, 100000, 256}));
+                      PaletteCase{"8-bit claiming 100000 colours", 8, 256, 100000, 256},
+                      PaletteCase{"2-bit", 2, 4, 0, 4},
+                      PaletteCase{"8-bit with a table of 300", 8, 300, 300, 256}));
 
 TEST(PaletteFile, ShortAndStrangeFiles) {
     HeadlessGame g(800, 600, 8);

@@ -1,7 +1,9 @@
 // Bitmap loading: files this test writes in every depth the engine meets, and broken
 // files that must be refused without a crash.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "BmpWriter.h"
@@ -121,6 +123,78 @@ TEST_F(BitmapTest, DecodesEveryDepthToTheSameColours) {
                 EXPECT_EQ(colourAt(b, x, y), kPicture[y][x]) << c.name << " at " << x << "," << y;
             }
         EXPECT_TRUE(deleteBitmap(b));
+    }
+}
+
+// What SDL's own loader makes of the same bytes: colours top row first, 0x00BBGGRR.
+std::vector<ColorRef> sdlPixels(const std::vector<std::uint8_t>& bytes) {
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!loaded) return {};
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    std::vector<ColorRef> colours;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x) {
+            const std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch + 4 * x);
+            colours.push_back(rgb(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)));
+        }
+    SDL_FreeSurface(argb);
+    return colours;
+}
+
+// Paletted files that SDL reads and the engine once refused: 2 bits a pixel (grey and
+// coloured tables), and colour tables longer than the depth indexes, of which only the
+// first entries count. The engine gives SDL's picture, which is what the table says.
+TEST_F(BitmapTest, PalettedFormsSdlReadsGiveSdlsPixels) {
+    const std::vector<ColorRef> grey = {rgb(0, 0, 0), rgb(85, 85, 85), rgb(170, 170, 170), kWhite};
+    const std::vector<ColorRef> colour = {kRed, kTeal, rgb(200, 150, 40), kBlue};
+    std::vector<ColorRef> longTable;  // 300 entries: none repeats within the first 256
+    for (int i = 0; i < 300; ++i)
+        longTable.push_back(i < 256
+                                ? rgb(std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7))
+                                : rgb(1, 2, 3));
+    std::vector<ColorRef> twenty(longTable.begin() + 100, longTable.begin() + 120);
+    struct Case {
+        const char* name;
+        std::uint16_t bits;
+        std::vector<ColorRef> palette;
+        bool topDown;
+    };
+    const Case cases[] = {
+        {"2-bit grey", 2, grey, false},
+        {"2-bit colour", 2, colour, false},
+        {"2-bit colour, top-down", 2, colour, true},
+        {"8-bit, 300 colours", 8, longTable, false},
+        {"4-bit, 20 colours", 4, twenty, false},
+    };
+    const int width = 13, height = 3;  // rows end inside a byte, and are padded
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t used =
+            std::min<std::uint32_t>(std::uint32_t(c.palette.size()), 1u << c.bits);
+        auto index = [&](int x, int y) { return std::uint32_t(x * 37 + y * 101) % used; };
+        std::vector<std::vector<std::uint32_t>> rows;  // in file order
+        for (int r = 0; r < height; ++r) {
+            const int y = c.topDown ? r : height - 1 - r;
+            std::vector<std::uint32_t> row;
+            for (int x = 0; x < width; ++x) row.push_back(index(x, y));
+            rows.push_back(row);
+        }
+        const std::vector<std::uint8_t> bytes = encodeBmp(
+            {width, c.topDown ? -height : height, c.bits, 0, c.palette, packRows(rows, c.bits)});
+        const std::vector<ColorRef> sdl = sdlPixels(bytes);
+        ASSERT_EQ(sdl.size(), std::size_t(width * height)) << SDL_GetError();
+
+        Bitmap* b = load(file("paletted", bytes));
+        ASSERT_NE(b, nullptr) << lastErrorDetail();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const ColorRef shown = colourAt(b, x, y);
+                EXPECT_EQ(shown, sdl[std::size_t(y * width + x)]) << "at " << x << "," << y;
+                EXPECT_EQ(shown, c.palette[index(x, y)]) << "at " << x << "," << y;
+            }
+        deleteBitmap(b);
     }
 }
 
