@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 
 #include "core/Exception.h"
+#include "core/FailureReason.h"
 #include "core/Game.h"
 #include "core/Registries.h"
 #include "sprite/Sprite.h"
@@ -21,6 +23,20 @@ platform::Surface* backBuffer = nullptr;
 platform::KeyboardDevice* keyboardDevice = nullptr;
 std::uint8_t keyboardState[256] = {};
 
+namespace {
+
+// Ends the base init: the platform's reason first, as one line naming what was asked for
+// when that helps ("display mode 800x600x24: only 8, 16 and 32 bits per pixel"), then
+// the fixed message.
+[[noreturn]] void failInit(const char* message, const std::string& subject = "") {
+    const std::string reason = platform::lastErrorDetail();
+    platform::clearErrorDetail();
+    if (!reason.empty()) reportReason(subject.empty() ? reason : subject + ": " + reason);
+    throw Exception(message);
+}
+
+}  // namespace
+
 void OrvexGame::init() {
     std::cout << "Orvex 2D game engine" << std::endl;
     std::cout << "Full-screen page-flipped display, fixed-step frames, sprites and worlds"
@@ -30,20 +46,24 @@ void OrvexGame::init() {
     driverCapabilities = platform::Caps();
     driverCapabilities.sizeBytes = platform::kCapsRecordSize;
     emulationCapabilities.sizeBytes = platform::kCapsRecordSize;
+    platform::clearErrorDetail();
     if (directDraw == nullptr ||
         directDraw->getCaps(&driverCapabilities, &emulationCapabilities) != platform::kOk) {
-        throw Exception("Unable to retrieve driver capabilities.");
+        failInit("Unable to retrieve driver capabilities.");
     }
 
     platform::sleepMs(2000);
 
     if (directDraw->setCooperativeLevel(
             mainWindow, platform::kCoopFullscreen | platform::kCoopExclusive) != platform::kOk) {
-        throw Exception("Error setting exclusive mode.");
+        failInit("Error setting exclusive mode.");
     }
+    const std::string mode = "display mode " + std::to_string(screenWidth) + "x" +
+                             std::to_string(screenHeight) + "x" +
+                             std::to_string(screenBitsPerPixel);
     if (directDraw->setDisplayMode(screenWidth, screenHeight, screenBitsPerPixel, 0, 0) !=
         platform::kOk) {
-        throw Exception("Error setting screen mode. Maybe it isn't supported on this system?");
+        failInit("Error setting screen mode. Maybe it isn't supported on this system?", mode);
     }
 
     platform::SurfaceDesc primaryDesc;
@@ -52,18 +72,18 @@ void OrvexGame::init() {
     primaryDesc.backBufferCount = 1;
     if (directDraw->createSurface(primaryDesc, &primarySurface) != platform::kOk) {
         primarySurface = nullptr;
-        throw Exception("Unable to create the primary surface");
+        failInit("Unable to create the primary surface");
     }
     if (primarySurface->getAttachedSurface(platform::kCapsBackBuffer, &backBuffer) !=
         platform::kOk) {
         backBuffer = nullptr;
-        throw Exception("Unable to create a pointer to the back buffer");
+        failInit("Unable to create a pointer to the back buffer");
     }
 
     if (directInput == nullptr ||
         directInput->createKeyboardDevice(&keyboardDevice) != platform::kOk) {
         keyboardDevice = nullptr;
-        throw Exception("Unable to create DirectInput device for keyboard");
+        failInit("Unable to create DirectInput device for keyboard");
     }
     keyboardDevice->setDataFormatKeyboard();  // results ignored: a failure shows at the
     keyboardDevice->acquire();                // first snapshot

@@ -223,19 +223,28 @@ TEST(MainLoop, ACaptureThatFailsEndsTheRunWithMinusOne) {
     EXPECT_EQ(r.err.back(), "Main function returning");
 }
 
-TEST(MainLoop, FailingInitReturnsMinusOneWithOneLine) {
+// The platform's reason comes first, naming what was asked for where that helps, then
+// the fixed message.
+TEST(MainLoop, FailingInitReturnsMinusOneWithTheReasonThenTheMessage) {
     struct Case {
         bool platform::Faults::*fault;
+        const char* reason;
         const char* message;
     };
     const Case cases[] = {
-        {&platform::Faults::getCaps, "Unable to retrieve driver capabilities."},
-        {&platform::Faults::cooperativeLevel, "Error setting exclusive mode."},
+        {&platform::Faults::getCaps, "capabilities refused (fault injected)",
+         "Unable to retrieve driver capabilities."},
+        {&platform::Faults::cooperativeLevel, "cooperative level refused (fault injected)",
+         "Error setting exclusive mode."},
         {&platform::Faults::displayMode,
+         "display mode 640x480x8: display mode refused (fault injected)",
          "Error setting screen mode. Maybe it isn't supported on this system?"},
-        {&platform::Faults::createPrimary, "Unable to create the primary surface"},
-        {&platform::Faults::attachedBackBuffer, "Unable to create a pointer to the back buffer"},
-        {&platform::Faults::createKeyboard, "Unable to create DirectInput device for keyboard"},
+        {&platform::Faults::createPrimary, "primary surface refused (fault injected)",
+         "Unable to create the primary surface"},
+        {&platform::Faults::attachedBackBuffer, "back buffer refused (fault injected)",
+         "Unable to create a pointer to the back buffer"},
+        {&platform::Faults::createKeyboard, "keyboard device could not be created (fault injected)",
+         "Unable to create DirectInput device for keyboard"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -246,11 +255,24 @@ TEST(MainLoop, FailingInitReturnsMinusOneWithOneLine) {
         RunResult r = runCaptured();
         EXPECT_EQ(r.exitCode, -1);
         EXPECT_FALSE(framed);
-        EXPECT_EQ(r.err,
-                  std::vector<std::string>{
-                      std::string("Unhandled fatal exception during startup: ") + c.message});
+        EXPECT_EQ(r.err, (std::vector<std::string>{
+                             c.reason, std::string("Unhandled fatal exception during startup: ") +
+                                           c.message}));
         EXPECT_EQ(r.out.size(), 2u);  // the banner only: no shutdown lines
     }
+
+    // A mode the display cannot take is named with the platform's reason.
+    HeadlessGame g(800, 600, 16, false);
+    g->onInit = [] {
+        setScreenMode(800, 600, 24);
+        currentGame->OrvexGame::init();
+    };
+    RunResult r = runCaptured();
+    EXPECT_EQ(r.exitCode, -1);
+    EXPECT_EQ(r.err, (std::vector<std::string>{
+                         "display mode 800x600x24: only 8, 16 and 32 bits per pixel",
+                         "Unhandled fatal exception during startup: Error setting screen mode. "
+                         "Maybe it isn't supported on this system?"}));
 }
 
 TEST(MainLoop, TheGameObjectStillLogsItsDestructionAfterAFailedInit) {
