@@ -1,4 +1,5 @@
-// Orvex: the whole public API of the engine in one header.
+/// @file
+/// Orvex: the whole public API of the engine in one header.
 #pragma once
 
 #include <iostream>  // the engine logs from static construction on

@@ -1,5 +1,6 @@
-// The display and the keyboard: the base init's set-up, the per-frame steps around the
-// game's frame(), and the key query.
+/// @file
+/// The display and the keyboard: the base init's set-up, the per-frame steps around the
+/// game's frame(), and the key query.
 #pragma once
 
 #include <cstdint>
@@ -9,40 +10,50 @@
 
 namespace orvex {
 
-// Key codes of the standard keyboard (DirectInput numbering), by their names in the
-// keyboard's list of keys.
+/// Key codes of the standard keyboard (DirectInput numbering), by their names in the
+/// keyboard's list of keys.
 namespace keys {
-constexpr std::uint8_t Escape = platform::keyCode("ESCAPE");
-constexpr std::uint8_t W = platform::keyCode("W");
-constexpr std::uint8_t Return = platform::keyCode("RETURN");
-constexpr std::uint8_t LeftControl = platform::keyCode("LCONTROL");
-constexpr std::uint8_t Space = platform::keyCode("SPACE");
-constexpr std::uint8_t RightControl = platform::keyCode("RCONTROL");
-constexpr std::uint8_t Up = platform::keyCode("UP");
-constexpr std::uint8_t Left = platform::keyCode("LEFT");
-constexpr std::uint8_t Right = platform::keyCode("RIGHT");
-constexpr std::uint8_t Down = platform::keyCode("DOWN");
+constexpr std::uint8_t Escape = platform::keyCode("ESCAPE");  ///< Escape (code 1).
+constexpr std::uint8_t W = platform::keyCode("W");            ///< The W key (17).
+constexpr std::uint8_t Return = platform::keyCode("RETURN");  ///< Return, the main Enter key (28).
+constexpr std::uint8_t LeftControl = platform::keyCode("LCONTROL");   ///< Left Control (29).
+constexpr std::uint8_t Space = platform::keyCode("SPACE");            ///< Space bar (57).
+constexpr std::uint8_t RightControl = platform::keyCode("RCONTROL");  ///< Right Control (157).
+constexpr std::uint8_t Up = platform::keyCode("UP");                  ///< Up arrow (200).
+constexpr std::uint8_t Left = platform::keyCode("LEFT");              ///< Left arrow (203).
+constexpr std::uint8_t Right = platform::keyCode("RIGHT");            ///< Right arrow (205).
+constexpr std::uint8_t Down = platform::keyCode("DOWN");              ///< Down arrow (208).
 }  // namespace keys
 
-extern platform::Display* directDraw;
-extern platform::Input* directInput;
-extern platform::Caps driverCapabilities;
-extern platform::Surface* primarySurface;
-extern platform::Surface* backBuffer;
-extern platform::KeyboardDevice* keyboardDevice;
-extern std::uint8_t keyboardState[256];
+extern platform::Display*
+    directDraw;  ///< The display object, made by the game object's constructor; the engine owns it.
+extern platform::Input* directInput;  ///< The input object; the engine owns it.
+extern platform::Caps
+    driverCapabilities;  ///< What the display driver can do, read by the base init.
+extern platform::Surface*
+    primarySurface;  ///< The shown surface, made by the base init; the engine owns it.
+extern platform::Surface*
+    backBuffer;  ///< The surface each frame is drawn into before the flip; the engine owns it.
+extern platform::KeyboardDevice*
+    keyboardDevice;  ///< The keyboard, acquired by the base init; the engine owns it.
+extern std::uint8_t keyboardState[256];  ///< This frame's keyboard snapshot: bit 7 of byte k set
+                                         ///< while key k is held.
 
-// The active world's step (without a world: a black back buffer), then the lost-surface
-// warnings. Called by the main loop.
+/// The active world's step (without a world: a black back buffer), then the lost-surface
+/// warnings. Called by the main loop.
 void beginFrame();
-// Every active sprite's step, then the flip. Called by the main loop.
+/// Every active sprite's step, then the flip. Called by the main loop.
 void endFrame();
-// True while the key with that code is held in this frame's snapshot.
+/// True while the key with that code is held in this frame's snapshot.
 bool keyDown(std::uint32_t keyCode);
 
+/// The display object (directDraw); null before the game object exists.
 platform::Display* getDirectDraw();
+/// The back buffer (backBuffer); null before the base init.
 platform::Surface* getBackBuffer();
+/// The display width in pixels (screenWidth).
 std::int32_t getScreenWidth();
+/// The display height in pixels (screenHeight).
 std::int32_t getScreenHeight();
 
 }  // namespace orvex

@@ -1,4 +1,5 @@
-// The five registries of live engine objects and the automatic destruction at shutdown.
+/// @file
+/// The five registries of live engine objects and the automatic destruction at shutdown.
 #pragma once
 
 #include "core/Bag.h"
@@ -12,15 +13,17 @@ class Animation;
 class DirectionalImage;
 class Sound;
 
-extern TBag<Sprite> spriteRegistry;
-extern TBag<Image> imageRegistry;
-extern TBag<Picture> pictureRegistry;
-extern TBag<Animation> animationRegistry;
-extern TBag<DirectionalImage> directionalImageRegistry;
-extern TBag<Sound> soundRegistry;
+extern TBag<Sprite>
+    spriteRegistry;  ///< Every live sprite; updated and drawn in this order each frame. Not owning.
+extern TBag<Image> imageRegistry;          ///< Every live image (text images too). Not owning.
+extern TBag<Picture> pictureRegistry;      ///< Every live picture. Not owning.
+extern TBag<Animation> animationRegistry;  ///< Every live animation. Not owning.
+extern TBag<DirectionalImage>
+    directionalImageRegistry;      ///< Every live directional image. Not owning.
+extern TBag<Sound> soundRegistry;  ///< Every live sound effect. Not owning.
 
-// Deletes every remaining sprite, directional image, animation, image, the active world,
-// every picture and every sound, in that order, then frees the collision scratch areas.
+/// Deletes every remaining sprite, directional image, animation, image, the active world,
+/// every picture and every sound, in that order, then frees the collision scratch areas.
 void destroyRemainingObjects();
 
 }  // namespace orvex

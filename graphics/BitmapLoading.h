@@ -1,6 +1,7 @@
-// Moving Windows bitmaps into surfaces: loading a bitmap file into a new off-screen
-// surface, building the display palette from a bitmap's colour table, and finding the
-// pixel value a surface stores for a colour (for colour keys).
+/// @file
+/// Moving Windows bitmaps into surfaces: loading a bitmap file into a new off-screen
+/// surface, building the display palette from a bitmap's colour table, and finding the
+/// pixel value a surface stores for a colour (for colour keys).
 #pragma once
 
 #include <cstdint>
@@ -9,42 +10,42 @@
 
 namespace orvex {
 
-// The palette made by setPaletteFromBitmap; nullptr until then.
+/// The palette made by setPaletteFromBitmap; nullptr until then.
 extern platform::Palette* displayPalette;
 
-// A new off-screen surface holding the bitmap file, stretched to width x height
-// (0 = the bitmap's own). nullptr (after a warning on standard error) on failure.
+/// A new off-screen surface holding the bitmap file, stretched to width x height
+/// (0 = the bitmap's own). nullptr (after a warning on standard error) on failure.
 platform::Surface* DDLoadBitmap(platform::Display* directDraw, const char* name, std::int32_t width,
                                 std::int32_t height);
 
-// Stretches the bitmap's (x, y, width, height) over the whole surface (0 = the bitmap's
-// own width or height). Returns the result of getting the surface's device context.
+/// Stretches the bitmap's (x, y, width, height) over the whole surface (0 = the bitmap's
+/// own width or height). Returns the result of getting the surface's device context.
 platform::Result copyBitmapToSurface(platform::Surface* surface, platform::Bitmap* bitmap,
                                      std::int32_t x, std::int32_t y, std::int32_t width,
                                      std::int32_t height);
 
-// A 256-entry palette from a bitmap file's colour table (a 3-3-2 colour cube where the
-// file gives nothing). Writes "Loaded palette..." in any case; nullptr if creating the
-// palette fails.
+/// A 256-entry palette from a bitmap file's colour table (a 3-3-2 colour cube where the
+/// file gives nothing). Writes "Loaded palette..." in any case; nullptr if creating the
+/// palette fails.
 platform::Palette* loadPaletteFromBitmap(platform::Display* directDraw, const char* name);
 
-// The step of loadPaletteFromBitmap between the colour cube (platform::colourCube) it
-// starts from and making the palette, for tests and fuzzing: reads the file's headers and
-// 1024 bytes over the entries (short reads leave the rest), then swaps red and blue of the
-// colours the header announces. false if it cannot be opened.
+/// The step of loadPaletteFromBitmap between the colour cube (platform::colourCube) it
+/// starts from and making the palette, for tests and fuzzing: reads the file's headers and
+/// 1024 bytes over the entries (short reads leave the rest), then swaps red and blue of the
+/// colours the header announces. false if it cannot be opened.
 bool readPaletteFile(const char* name, platform::PaletteEntries& entries);
 
-// The raw pixel value this surface stores for colour (written to pixel (0, 0) and read
-// back; the pixel is left as it was). 0xFFFFFFFF if the surface cannot be locked.
+/// The raw pixel value this surface stores for colour (written to pixel (0, 0) and read
+/// back; the pixel is left as it was). 0xFFFFFFFF if the surface cannot be locked.
 std::uint32_t matchColour(platform::Surface* surface, platform::ColorRef colour);
 
-// Makes the surface's value for colour its source colour key. Returns the result of
-// setting the key; keyOut, if given, receives the key.
+/// Makes the surface's value for colour its source colour key. Returns the result of
+/// setting the key; keyOut, if given, receives the key.
 platform::Result setSurfaceColourKey(platform::Surface* surface, platform::ColorRef colour,
                                      platform::ColorKey* keyOut = nullptr);
 
-// Gives the primary surface the palette of a bitmap file. Throws
-// "Unable to set palette from bitmap image." when no palette could be made.
+/// Gives the primary surface the palette of a bitmap file. Throws
+/// "Unable to set palette from bitmap image." when no palette could be made.
 void setPaletteFromBitmap(const char* name);
 
 }  // namespace orvex

@@ -1,5 +1,6 @@
-// A Picture owns one off-screen surface (a loaded bitmap or an empty one) and its
-// transparent colour. It blits rectangles of itself onto the back buffer and paints text.
+/// @file
+/// A Picture owns one off-screen surface (a loaded bitmap or an empty one) and its
+/// transparent colour. It blits rectangles of itself onto the back buffer and paints text.
 #pragma once
 
 #include <cstdint>
@@ -8,38 +9,47 @@
 
 namespace orvex {
 
+/// One off-screen surface, loaded from a BMP file or made empty, and its transparent
+/// colour. Enters pictureRegistry when made; the engine deletes what is left at the end.
 class Picture {
 public:
-    // Loads a bitmap file into a surface of the bitmap's size.
+    /// Loads a BMP file (working folder first, then beside the program) into a surface of
+    /// its size. Throws Exception "Unable to load picture - DDLoadBitmap() failed" when it
+    /// cannot be loaded.
     explicit Picture(const char* fileName);
-    // An empty (uncleared) surface of that size.
+    /// An empty (uncleared) surface of width x height pixels. Throws when it cannot be made.
     Picture(std::int32_t width, std::int32_t height);
-    // Throws if the picture is not in pictureRegistry.
+    /// Throws if the picture is not in pictureRegistry.
     ~Picture() noexcept(false);
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
+    /// The surface it owns.
     platform::Surface* getSurface() const { return surface; }
+    /// Width in pixels.
     std::int32_t getWidth() const { return width; }
+    /// Height in pixels.
     std::int32_t getHeight() const { return height; }
+    /// The transparent colour as 0x00BBGGRR.
     platform::ColorRef getTransparentColour() const { return transparentColour; }
+    /// The surface's colour key, in the surface's own pixel format.
     const platform::ColorKey& getColourKey() const { return colourKey; }
 
-    // Components 0..255 (low 8 bits taken). Sets the surface's source colour key.
+    /// Components 0..255 (low 8 bits taken). Sets the surface's source colour key.
     void setTransparentColour(std::int32_t red, std::int32_t green, std::int32_t blue);
 
-    // Copies sourceRect of this picture to (x, y) of destination (nullptr: the back
-    // buffer). Returns the fast blit's result code. Destination-keyed blits are emulated
-    // on drivers without destination keys (always onto the back buffer).
+    /// Copies sourceRect of this picture to (x, y) of destination (nullptr: the back
+    /// buffer). Returns the fast blit's result code. Destination-keyed blits are emulated
+    /// on drivers without destination keys (always onto the back buffer).
     platform::Result blit(std::int32_t x, std::int32_t y, Picture* destination,
                           const platform::Rect* sourceRect, std::uint32_t flags);
 
-    // Paints one line of text at rect's top-left; measure first sets rect's right and
-    // bottom to fit it. dc nullptr: the surface's own, for this call.
+    /// Paints one line of text at rect's top-left; measure first sets rect's right and
+    /// bottom to fit it. dc nullptr: the surface's own, for this call.
     void drawText(const char* text, platform::Rect* rect, bool measure, platform::ColorRef colour,
                   platform::DeviceContext* dc);
-    // Clears the text's box (measured, and widened by the shadow offset when shadowed) to
-    // the transparent colour, then paints the shadow and the text.
+    /// Clears the text's box (measured, and widened by the shadow offset when shadowed) to
+    /// the transparent colour, then paints the shadow and the text.
     void drawTextBox(const char* text, platform::Rect* rect, bool measure,
                      platform::ColorRef colour, platform::DeviceContext* dc, bool shadow,
                      std::int32_t shadowOffset);
@@ -52,7 +62,7 @@ private:
     std::int32_t height = 0;
 };
 
-// Screen-sized scratch picture of emulated destination-keyed blits; made by the first one.
+/// Screen-sized scratch picture of emulated destination-keyed blits; made by the first one.
 extern Picture* emulationPicture;
 
 }  // namespace orvex

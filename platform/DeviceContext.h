@@ -1,5 +1,6 @@
-// Device contexts: single pixels, solid fills, text and stretched bitmaps on a surface,
-// and the loading of bitmap files they draw from.
+/// @file
+/// Device contexts: single pixels, solid fills, text and stretched bitmaps on a surface,
+/// and the loading of bitmap files they draw from.
 #pragma once
 
 #include <cstdint>
@@ -9,38 +10,40 @@
 
 namespace orvex::platform {
 
-class Bitmap;  // a decoded picture in memory
+class Bitmap;  ///< a decoded picture in memory
 class Brush;
 
-constexpr int kBkTransparent = 1;
-constexpr int kBkOpaque = 2;
+constexpr int kBkTransparent = 1;  ///< text background left as it is
+constexpr int kBkOpaque = 2;       ///< text background filled
 
-constexpr std::uint32_t kDtSingleLine = 0x0020;
-constexpr std::uint32_t kDtCalcRect = 0x0400;
+constexpr std::uint32_t kDtSingleLine = 0x0020;  ///< drawText: one line
+constexpr std::uint32_t kDtCalcRect = 0x0400;    ///< drawText: measure only
 
-// Handed out by Surface::getDC (given back with releaseDC) or createCompatibleDC (given
-// back with deleteDC); it owns what it holds, so it is never copied.
+/// Handed out by Surface::getDC (given back with releaseDC) or createCompatibleDC (given
+/// back with deleteDC); it owns what it holds, so it is never copied.
 class DeviceContext {
 public:
-    ColorRef getPixel(std::int32_t x, std::int32_t y) const;  // kInvalidColor outside
+    ColorRef getPixel(std::int32_t x, std::int32_t y) const;  ///< kInvalidColor outside
     ColorRef setPixel(std::int32_t x, std::int32_t y,
-                      ColorRef colour);      // colour set, or kInvalidColor
-    ColorRef setTextColor(ColorRef colour);  // previous colour, or kInvalidColor on failure
-    int setBkMode(int mode);                 // previous mode, or 0 on failure
-    // One line of text. With kDtCalcRect: sets rect->right and rect->bottom to fit the
-    // text (left and top kept) and draws nothing. Otherwise draws at rect's top-left,
-    // clipped to rect. Returns the text height, or 0 on failure. count -1: NUL-terminated.
+                      ColorRef colour);      ///< colour set, or kInvalidColor
+    ColorRef setTextColor(ColorRef colour);  ///< previous colour, or kInvalidColor on failure
+    int setBkMode(int mode);                 ///< previous mode, or 0 on failure
+    /// One line of text. With kDtCalcRect: sets rect->right and rect->bottom to fit the
+    /// text (left and top kept) and draws nothing. Otherwise draws at rect's top-left,
+    /// clipped to rect. Returns the text height, or 0 on failure. count -1: NUL-terminated.
     int drawText(const char* text, int count, Rect* rect, std::uint32_t format);
+    /// Fills rect with the brush's colour; false on failure.
     bool fillRect(const Rect& rect, Brush* brush);
 
-    // Memory contexts (createCompatibleDC) hold a selected bitmap.
-    Bitmap* selectBitmap(Bitmap* bitmap);  // previous selection
-    // Copies src's (sx, sy, sw, sh) onto this context's (x, y, w, h), stretching.
+    /// Memory contexts (createCompatibleDC) hold a selected bitmap.
+    Bitmap* selectBitmap(Bitmap* bitmap);  ///< previous selection
+    /// Copies src's (sx, sy, sw, sh) onto this context's (x, y, w, h), stretching.
     bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                     DeviceContext* src, std::int32_t sx, std::int32_t sy, std::int32_t sw,
                     std::int32_t sh);
 
     struct Impl;
+    /// Made by the platform layer only.
     explicit DeviceContext(Impl* impl);
     ~DeviceContext();
     DeviceContext(const DeviceContext&) = delete;
@@ -52,23 +55,32 @@ private:
     Impl* impl_;
 };
 
-DeviceContext* createCompatibleDC(DeviceContext* reference);  // nullptr: compatible with the screen
+DeviceContext* createCompatibleDC(
+    DeviceContext* reference);  ///< nullptr: compatible with the screen
+/// Deletes a context from createCompatibleDC; false when null.
 bool deleteDC(DeviceContext* dc);
+/// A brush of one colour; give it back with deleteBrush.
 Brush* createSolidBrush(ColorRef colour);
+/// Deletes a brush; false when null.
 bool deleteBrush(Brush* brush);
 
-// Bitmap loading (Windows BMP files in every common depth and compression).
+/// Bitmap loading (Windows BMP files in every common depth and compression).
 constexpr std::uint32_t kImageBitmap = 0;
-constexpr std::uint32_t kLrLoadFromFile = 0x0010;
-constexpr std::uint32_t kLrCreateDibSection = 0x2000;
-// Loads a bitmap file; width/height 0 keep its own size, others stretch it.
-// Returns nullptr when the file is missing, unreadable, malformed or too large.
+constexpr std::uint32_t kLrLoadFromFile = 0x0010;  ///< loadImage: name is a file
+constexpr std::uint32_t kLrCreateDibSection =
+    0x2000;  ///< loadImage: keep the file's pixels as they are
+/// Loads a bitmap file; width/height 0 keep its own size, others stretch it.
+/// Returns nullptr when the file is missing, unreadable, malformed or too large.
 Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std::int32_t height,
                   std::uint32_t flags);
+/// A loaded bitmap's size.
 struct BitmapInfo {
-    std::int32_t width = 0, height = 0;
+    std::int32_t width = 0;   ///< pixels
+    std::int32_t height = 0;  ///< pixels
 };
+/// Fills the bitmap's size in pixels; false when null.
 bool getBitmapInfo(const Bitmap* bitmap, BitmapInfo* out);
+/// Deletes a bitmap from loadImage; false when null.
 bool deleteBitmap(Bitmap* bitmap);
 
 }  // namespace orvex::platform

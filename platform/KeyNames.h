@@ -1,7 +1,8 @@
-// The one list of the keyboard's keys: each key's name, as scripts and logs write it, and
-// its key code (DirectInput numbering: ESCAPE 1, SPACE 57, UP 200...). Everything else
-// names keys through it: the key constants games use, the gamepad's default mapping, the
-// script reader and recorder, and the sdl backend's table of scancodes.
+/// @file
+/// The one list of the keyboard's keys: each key's name, as scripts and logs write it, and
+/// its key code (DirectInput numbering: ESCAPE 1, SPACE 57, UP 200...). Everything else
+/// names keys through it: the key constants games use, the gamepad's default mapping, the
+/// script reader and recorder, and the sdl backend's table of scancodes.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,13 @@
 
 namespace orvex::platform {
 
+/// A key's name and code.
 struct KeyName {
-    const char* name;
-    std::uint8_t code;
+    const char* name;   ///< upper case, as scripts write it ("ESCAPE")
+    std::uint8_t code;  ///< DirectInput code 0-255
 };
 
+/// Every key of a standard keyboard, by code.
 inline constexpr KeyName kKeyNames[] = {
     {"ESCAPE", 1},      {"1", 2},         {"2", 3},
     {"3", 4},           {"4", 5},         {"5", 6},
@@ -52,7 +55,7 @@ inline constexpr KeyName kKeyNames[] = {
     {"LWIN", 219},      {"RWIN", 220},    {"APPS", 221},
 };
 
-// The code of a key by its name, case-insensitive ("space", "RCONTROL"); -1 if unknown.
+/// The code of a key by its name, case-insensitive ("space", "RCONTROL"); -1 if unknown.
 constexpr int keyCodeForName(std::string_view name) {
     for (const KeyName& key : kKeyNames) {
         std::size_t i = 0;
@@ -65,15 +68,15 @@ constexpr int keyCodeForName(std::string_view name) {
     return -1;
 }
 
-// The code of a key named in the source: a name missing from the list does not compile
-// where a constant is needed (the throw is never reached at run time by a known name).
+/// The code of a key named in the source: a name missing from the list does not compile
+/// where a constant is needed (the throw is never reached at run time by a known name).
 constexpr std::uint8_t keyCode(std::string_view name) {
     const int code = keyCodeForName(name);
     if (code < 0) throw "no key of that name";
     return std::uint8_t(code);
 }
 
-// The name of a key code, or nullptr when no key of a standard keyboard has it.
+/// The name of a key code, or nullptr when no key of a standard keyboard has it.
 const char* keyNameForCode(int code);
 
 }  // namespace orvex::platform

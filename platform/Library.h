@@ -1,18 +1,22 @@
-// Run-time loading of libraries by name, and the process's scheduling priority.
+/// @file
+/// Run-time loading of libraries by name, and the process's scheduling priority.
 #pragma once
 
 namespace orvex::platform {
 
 class Library;
 
-// Loads a library by name. A Windows name ("npmod32.dll") is mapped to this system's
-// ("npmod32.so"). Searched in the program's own folder, ../lib/orvex/ beside it, the
-// engine's installed plug-in folder, then the system's library path; never in the
-// current working directory.
+/// Loads a library by name (null when it cannot; the reason goes to the error detail).
+/// A Windows name ("npmod32.dll") is mapped to this system's
+/// ("npmod32.so"). Searched in the program's own folder, ../lib/orvex/ beside it, the
+/// engine's installed plug-in folder, then the system's library path; never in the
+/// current working directory.
 Library* loadLibrary(const char* name);
+/// The address of an exported symbol, or null when the library lacks it.
 void* getProcAddress(Library* library, const char* symbol);
+/// Unloads a library from loadLibrary and deletes the handle; false when null or refused.
 bool freeLibrary(Library* library);
-// Asks for a higher scheduling priority for this process; refusal is not an error.
+/// Asks for a higher scheduling priority for this process; refusal is not an error.
 bool raiseProcessPriority();
 
 }  // namespace orvex::platform

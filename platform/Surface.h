@@ -1,5 +1,6 @@
-// Surfaces: rectangles of pixel memory with colour keys, fast blits between them, locking,
-// device contexts, and the flipping chain of the primary surface.
+/// @file
+/// Surfaces: rectangles of pixel memory with colour keys, fast blits between them, locking,
+/// device contexts, and the flipping chain of the primary surface.
 #pragma once
 
 #include <cstdint>
@@ -10,94 +11,111 @@
 
 namespace orvex::platform {
 
-// Fast-blit flags.
+/// Fast-blit flags.
 constexpr std::uint32_t kBltFastNoColorKey = 0x00;
-constexpr std::uint32_t kBltFastSrcColorKey = 0x01;
-constexpr std::uint32_t kBltFastDestColorKey = 0x02;
-constexpr std::uint32_t kBltFastWait = 0x10;
+constexpr std::uint32_t kBltFastSrcColorKey = 0x01;  ///< skip pixels equal to the source's key
+constexpr std::uint32_t kBltFastDestColorKey =
+    0x02;                                     ///< write only where the destination shows its key
+constexpr std::uint32_t kBltFastWait = 0x10;  ///< wait while the surface is busy
 
-// Which colour key setColorKey sets.
-constexpr std::uint32_t kColorKeyDestBlt = 0x02;
-constexpr std::uint32_t kColorKeySrcBlt = 0x08;
+/// Which colour key setColorKey sets.
+constexpr std::uint32_t kColorKeyDestBlt = 0x02;  ///< the destination key
+constexpr std::uint32_t kColorKeySrcBlt = 0x08;   ///< the source key
 
+/// A colour key: pixels of this value are transparent.
 struct ColorKey {
-    std::uint32_t low = 0, high = 0;  // one pixel value: low == high
+    std::uint32_t low = 0;   ///< the key's pixel value
+    std::uint32_t high = 0;  ///< the same value: ranges are not supported
 };
 
-// Surface description flags (which fields are valid) and capabilities.
+/// Surface description flags (which fields are valid) and capabilities.
 constexpr std::uint32_t kSdCaps = 0x01;
-constexpr std::uint32_t kSdHeight = 0x02;
-constexpr std::uint32_t kSdWidth = 0x04;
-constexpr std::uint32_t kSdBackBufferCount = 0x20;
-constexpr std::uint32_t kCapsBackBuffer = 0x0004;
-constexpr std::uint32_t kCapsComplex = 0x0008;
-constexpr std::uint32_t kCapsFlip = 0x0010;
-constexpr std::uint32_t kCapsOffscreenPlain = 0x0040;
-constexpr std::uint32_t kCapsPrimarySurface = 0x0200;
+constexpr std::uint32_t kSdHeight = 0x02;              ///< height is valid
+constexpr std::uint32_t kSdWidth = 0x04;               ///< width is valid
+constexpr std::uint32_t kSdBackBufferCount = 0x20;     ///< backBufferCount is valid
+constexpr std::uint32_t kCapsBackBuffer = 0x0004;      ///< a back buffer
+constexpr std::uint32_t kCapsComplex = 0x0008;         ///< a surface with attached surfaces
+constexpr std::uint32_t kCapsFlip = 0x0010;            ///< part of a flipping chain
+constexpr std::uint32_t kCapsOffscreenPlain = 0x0040;  ///< an off-screen surface
+constexpr std::uint32_t kCapsPrimarySurface = 0x0200;  ///< the shown surface
 
+/// What a surface is to be (createSurface) or is (getSurfaceDesc).
 struct SurfaceDesc {
-    std::uint32_t flags = 0;  // kSd... bits saying which fields below are valid
-    std::uint32_t caps = 0;   // kCaps... bits
-    std::int32_t width = 0, height = 0;
-    std::uint32_t backBufferCount = 0;
+    std::uint32_t flags = 0;            ///< kSd... bits saying which fields below are valid
+    std::uint32_t caps = 0;             ///< kCaps... bits
+    std::int32_t width = 0;             ///< pixels (kSdWidth)
+    std::int32_t height = 0;            ///< pixels (kSdHeight)
+    std::uint32_t backBufferCount = 0;  ///< kSdBackBufferCount
 };
 
-// A locked surface: the first pixel, bytes per row, bits per pixel.
+/// A locked surface: the first pixel, bytes per row, bits per pixel.
 struct LockedSurface {
-    std::uint8_t* pixels = nullptr;
-    std::int32_t pitch = 0;
-    std::uint32_t rgbBitCount = 0;
+    std::uint8_t* pixels = nullptr;  ///< the first pixel (top-left)
+    std::int32_t pitch = 0;          ///< bytes per row
+    std::uint32_t rgbBitCount = 0;   ///< bits per pixel
 };
 
-// Flip flags.
+/// Flip flags.
 constexpr std::uint32_t kFlipWait = 0x01;
 
 class DeviceContext;
 
-// Shared through reference counting (addRef, release), so it is neither copied nor moved:
-// every holder points at the one surface.
+/// Shared through reference counting (addRef, release), so it is neither copied nor moved:
+/// every holder points at the one surface.
 class Surface {
 public:
-    // What every surface answers.
-    Result getSurfaceDesc(SurfaceDesc* out) const;  // width and height (and caps)
+    /// What every surface answers.
+    Result getSurfaceDesc(SurfaceDesc* out) const;  ///< width and height (and caps)
+    /// Width in pixels.
     std::int32_t width() const;
+    /// Height in pixels.
     std::int32_t height() const;
+    /// Its pixel format.
     PixelFormat format() const;
-    std::int32_t pitch() const;  // bytes per row
-    std::uint8_t* pixels();      // direct access for engine fast paths
-    const std::uint8_t* pixels() const;
-    // The palette attached with setPalette (nullptr when none is: its 8-bit values are
-    // then read through the display palette).
+    std::int32_t pitch() const;          ///< bytes per row
+    std::uint8_t* pixels();              ///< direct access for engine fast paths
+    const std::uint8_t* pixels() const;  ///< read-only direct access
+    /// The palette attached with setPalette (nullptr when none is: its 8-bit values are
+    /// then read through the display palette).
     const Palette* palette() const;
 
-    // Copies srcRect of src to (x, y) of this surface without stretching.
-    // Both rectangles must lie inside their surfaces and the formats must agree;
-    // otherwise an error result is returned and no memory is touched.
-    // kBltFastSrcColorKey skips source pixels equal to src's source key;
-    // kBltFastDestColorKey writes only where this surface shows its destination key.
+    /// Copies srcRect of src to (x, y) of this surface without stretching.
+    /// Both rectangles must lie inside their surfaces and the formats must agree;
+    /// otherwise an error result is returned and no memory is touched.
+    /// kBltFastSrcColorKey skips source pixels equal to src's source key;
+    /// kBltFastDestColorKey writes only where this surface shows its destination key.
     Result bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect* srcRect,
                    std::uint32_t flags);
 
     Result setColorKey(std::uint32_t which,
-                       const ColorKey* key);  // kColorKeySrcBlt / kColorKeyDestBlt
+                       const ColorKey* key);  ///< kColorKeySrcBlt / kColorKeyDestBlt
+    /// The colour key set as which (kErrNoColorKey when none is).
     Result getColorKey(std::uint32_t which, ColorKey* out) const;
 
-    Result lock(LockedSurface* out);  // whole surface; may answer kErrWasStillDrawing
+    Result lock(LockedSurface* out);  ///< whole surface; may answer kErrWasStillDrawing
+    /// Ends a lock (kErrNotLocked when not locked).
     Result unlock();
+    /// A device context drawing on this surface into *out; give it back with releaseDC.
     Result getDC(DeviceContext** out);
+    /// Gives back a context from getDC.
     Result releaseDC(DeviceContext* dc);
+    /// Restores lost memory (contents are not kept).
     Result restore();
-    Result isLost() const;  // kOk, or kErrSurfaceLost
+    Result isLost() const;  ///< kOk, or kErrSurfaceLost
 
-    // Primary surface only.
-    Result getAttachedSurface(std::uint32_t caps, Surface** out);  // kCapsBackBuffer
+    /// Primary surface only.
+    Result getAttachedSurface(std::uint32_t caps, Surface** out);  ///< kCapsBackBuffer
+    /// Shows the back buffer (kFlipWait: wait for it); overrideSurface must be null.
     Result flip(Surface* overrideSurface, std::uint32_t flags);
+    /// Attaches a palette (8-bit surfaces); not owned.
     Result setPalette(Palette* palette);
 
+    /// Adds a reference; each needs a release().
     void addRef();
-    void release();  // drops one reference; the last one frees the surface
+    void release();  ///< drops one reference; the last one frees the surface
 
     struct Impl;
+    /// Made by the platform layer only (Display::createSurface).
     explicit Surface(Impl* impl);
     ~Surface();
     Surface(const Surface&) = delete;

@@ -13,6 +13,7 @@ PACKAGES=(
   libopenmpt-dev                       # tracker module decoding for the npmod32 plug-in
   fontconfig libfontconfig-dev fonts-dejavu-core   # finding the text font
   libgtest-dev libbenchmark-dev        # tests and benchmarks
+  doxygen                              # the API reference (make docs) and its warning check
 )
 # `install-deps.sh fuzz` adds clang and its sanitizer runtimes, which the libFuzzer target
 # of tests/fuzz needs (then configure with CXX=clang++).

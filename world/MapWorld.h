@@ -1,4 +1,5 @@
-// Tile-map worlds.
+/// @file
+/// Tile-map worlds.
 #pragma once
 
 #include <cstdint>
@@ -10,40 +11,45 @@ namespace orvex {
 class MapLayout;
 class BlockTable;
 
-// A world painted from a grid of blockWidth x blockHeight pixel tiles. The layout, the
-// block table and the blocks are not owned.
+/// A world painted from a grid of blockWidth x blockHeight pixel tiles. The layout, the
+/// block table and the blocks are not owned.
 class MapWorld : public ParallaxSupportingWorld {
 public:
-    // The layout must exist; the block size starts at 32 x 32.
+    /// The layout must exist; the block size starts at 32 x 32.
     MapWorld(BlockTable* blocks, MapLayout* layout);
     ~MapWorld() override = default;
 
-    // Stores the block size and resizes the world to the map's extent in world units,
-    // replacing any size set before. Throws "Block size must not be zero." for a 0 side.
+    /// Stores the block size and resizes the world to the map's extent in world units,
+    /// replacing any size set before. Throws "Block size must not be zero." for a 0 side.
     void setBlockSize(std::uint32_t width, std::uint32_t height);
+    /// Block width in pixels.
     std::uint32_t getBlockWidth() const { return blockWidth; }
+    /// Block height in pixels.
     std::uint32_t getBlockHeight() const { return blockHeight; }
 
-    // Draws the cells that intersect the screen, continuing across the seam on a
-    // wrapping world.
+    /// Draws the cells that intersect the screen, continuing across the seam on a
+    /// wrapping world.
     void draw() override;
-    // The map's extent in pixels.
+    /// The map's width in pixels (columns times block width).
     std::uint32_t getPixelWidth() override;
+    /// The map's height in pixels (rows times block height).
     std::uint32_t getPixelHeight() override;
 
-    // Draws the inclusive ranges of cells, rows outer, with the first cell's top-left
-    // corner at screen pixel (x, y).
+    /// Draws the inclusive ranges of cells, rows outer, with the first cell's top-left
+    /// corner at screen pixel (x, y).
     void drawBlocks(std::int32_t firstColumn, std::int32_t firstRow, std::int32_t lastColumn,
                     std::int32_t lastRow, std::int32_t x, std::int32_t y);
 
+    /// The layout it paints (not owned).
     MapLayout* getLayout() const { return layout; }
+    /// Its block table (not owned).
     BlockTable* getBlockTable() const { return blocks; }
 
 protected:
-    MapLayout* layout;
-    BlockTable* blocks;
-    std::uint32_t blockWidth = 32;
-    std::uint32_t blockHeight = 32;
+    MapLayout* layout;               ///< not owned
+    BlockTable* blocks;              ///< not owned
+    std::uint32_t blockWidth = 32;   ///< pixels
+    std::uint32_t blockHeight = 32;  ///< pixels
 };
 
 }  // namespace orvex

@@ -1,0 +1,18 @@
+# Runs Doxygen on DOXYFILE and shows its warnings (from WARNINGS); with STRICT, any warning
+# fails. Inputs: DOXYGEN, DOXYFILE, WARNINGS, STRICT.
+get_filename_component(folder ${DOXYFILE} DIRECTORY)
+file(REMOVE ${WARNINGS})
+execute_process(COMMAND ${DOXYGEN} ${DOXYFILE} WORKING_DIRECTORY ${folder} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "doxygen failed (${result})")
+endif()
+set(warnings "")
+if(EXISTS ${WARNINGS})
+  file(READ ${WARNINGS} warnings)
+endif()
+if(NOT warnings STREQUAL "")
+  if(STRICT)
+    message(FATAL_ERROR "The API reference has warnings:\n${warnings}")
+  endif()
+  message(WARNING "The API reference has warnings:\n${warnings}")
+endif()
