@@ -36,7 +36,10 @@ bench:
 # The API reference from the public headers: build/docs/html/index.html.
 docs: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) --target docs
+	@MAKEFLAGS= cmake --build $(BUILD) --target docs >$(BUILD)/build-docs.log 2>&1 || \
+		{ tail -n 40 $(BUILD)/build-docs.log; exit 1; }
+	@test ! -s $(BUILD)/docs/warnings.txt || cat $(BUILD)/docs/warnings.txt
+	@echo "API reference: $(BUILD)/docs/html/index.html"
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-bench
