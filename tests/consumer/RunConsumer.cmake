@@ -84,6 +84,11 @@ get_filename_component(cmake_bin ${CMAKE_COMMAND} DIRECTORY)
 must_run("the game's replay test" ${cmake_bin}/ctest --test-dir ${game} -R hello_replay
          --output-on-failure)
 
+# A program in the engine's own prefix (bin/) with no plug-in beside it finds the
+# installed one in ../lib/orvex/.
+file(COPY ${game}/hello ${TUNE} DESTINATION ${prefix}/bin)
+check_game("game in the engine's bin/" ${prefix}/bin/hello ${prefix}/bin)
+
 # The game's own install: the program with its tune and the plug-in beside it.
 must_run("installing the game" ${CMAKE_COMMAND} --install ${game} --prefix ${WORK_DIR}/games)
 check_game("installed game" ${WORK_DIR}/games/bin/hello ${WORK_DIR}/games/bin)
