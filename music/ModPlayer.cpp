@@ -175,7 +175,7 @@ void ModPlayer::load(const char* fileName) {
     }
     beforeChange();
     if (plugin->ModPlug_Load(plugin->player, path.c_str()) == 0) {
-        reportReason(path + ": the MOD player could not read it as a module");
+        reportReason(platform::printable(path) + ": the MOD player could not read it as a module");
         throw Exception("Unable to load MOD file");
     }
     plugin->ModPlug_SetCurrentPosition(plugin->player, 0);

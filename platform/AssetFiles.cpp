@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/LibrarySearch.h"
+#include "platform/PrintableText.h"
 
 namespace orvex::platform {
 
@@ -43,7 +44,7 @@ bool findAssetFile(const std::string& name, std::string* path, std::string* reas
             *path = name;
             return true;
         }
-        *reason = name + ": not found";
+        *reason = printable(name) + ": not found";
         return false;
     }
 
@@ -61,7 +62,7 @@ bool findAssetFile(const std::string& name, std::string* path, std::string* reas
             return true;
         }
     }
-    *reason = name + ": not found (looked in " + joined(looked) + ")";
+    *reason = printable(name) + ": not found (looked in " + joined(looked) + ")";
     return false;
 }
 

@@ -4,6 +4,7 @@
 // processor reports them; every other processor gets the portable loop (vectorised for
 // SSE2 on x86-64). The build compiles this file at -O3 whatever the build type.
 #include "platform/BlitKernels.h"
+#include "platform/PrintableText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -312,7 +313,7 @@ const InstructionSet* fromSetting(const std::vector<const InstructionSet*>& supp
     for (const InstructionSet* set : supported) runnable.push_back(set->name);
     const bool isKnown = std::find(known.begin(), known.end(), setting) != known.end();
     std::fprintf(
-        stderr, "ORVEX_BLIT_ISA=%s: %s\n", setting,
+        stderr, "ORVEX_BLIT_ISA=%s: %s\n", printable(setting).c_str(),
         (isKnown ? "this processor cannot run these blit kernels (it runs " + joined(runnable) + ")"
                  : "no blit kernels of that name (there are " + joined(known) + ")")
             .c_str());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/DiagnosticsImpl.h"
+#include "platform/PrintableText.h"
 #include "platform/RgbRows.h"
 #include "platform/Xxh64.h"
 
@@ -50,8 +51,8 @@ bool openFrameHashes() {
     HashFile& h = hashFile();
     h.file = std::fopen(path, "w");
     if (!h.file) {
-        setErrorDetail(std::string("ORVEX_FRAME_HASHES ") + path +
-                       ": the file cannot be written (" + std::strerror(errno) + ")");
+        setErrorDetail("ORVEX_FRAME_HASHES " + printable(path) + ": the file cannot be written (" +
+                       std::strerror(errno) + ")");
         return false;
     }
     h.path = path;
@@ -66,8 +67,9 @@ void hashFlip(const Surface::Impl& front, const Palette* palette) {
     // Flushed line by line: a run that dies still leaves the flips it showed.
     if (std::fprintf(h.file, "%" PRIu32 " %016" PRIx64 "\n", h.flips, value) < 0 ||
         std::fflush(h.file) != 0) {
-        std::cerr << "ORVEX_FRAME_HASHES " << h.path << ": writing failed at flip " << h.flips
-                  << " (" << std::strerror(errno) << "); no more hashes are written" << std::endl;
+        std::cerr << "ORVEX_FRAME_HASHES " << printable(h.path) << ": writing failed at flip "
+                  << h.flips << " (" << std::strerror(errno) << "); no more hashes are written"
+                  << std::endl;
         std::fclose(h.file);
         h.file = nullptr;
     }

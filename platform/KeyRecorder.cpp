@@ -12,6 +12,7 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/KeyNames.h"
+#include "platform/PrintableText.h"
 
 namespace orvex::platform {
 
@@ -51,7 +52,8 @@ void stop(Recording& r) {
 bool writeAt(Recording& r, std::size_t at, const std::string& text) {
     if (!r.file) return false;
     if (at + text.size() > limitOf(r)) {
-        std::cerr << "ORVEX_RECORD " << r.path << ": the recording reached the keyboard script "
+        std::cerr << "ORVEX_RECORD " << printable(r.path)
+                  << ": the recording reached the keyboard script "
                   << "size limit of " << limitOf(r) << " bytes at frame " << r.frame
                   << "; later frames are not recorded" << std::endl;
         stop(r);
@@ -60,8 +62,9 @@ bool writeAt(Recording& r, std::size_t at, const std::string& text) {
     if (std::fseek(r.file, long(at), SEEK_SET) != 0 ||
         std::fwrite(text.data(), 1, text.size(), r.file) != text.size() ||
         std::fflush(r.file) != 0) {
-        std::cerr << "ORVEX_RECORD " << r.path << ": writing failed at frame " << r.frame << " ("
-                  << std::strerror(errno) << "); later frames are not recorded" << std::endl;
+        std::cerr << "ORVEX_RECORD " << printable(r.path) << ": writing failed at frame " << r.frame
+                  << " (" << std::strerror(errno) << "); later frames are not recorded"
+                  << std::endl;
         stop(r);
         return false;
     }
@@ -123,7 +126,7 @@ bool openRecording(const char* driverName) {
     Recording& r = recording();
     r.file = std::fopen(path, "w");
     if (!r.file) {
-        setErrorDetail(std::string("ORVEX_RECORD ") + path + ": the file cannot be written (" +
+        setErrorDetail("ORVEX_RECORD " + printable(path) + ": the file cannot be written (" +
                        std::strerror(errno) + ")");
         return false;
     }

@@ -8,6 +8,7 @@
 #include "core/Registries.h"
 #include "platform/AssetFiles.h"
 #include "platform/Audio.h"
+#include "platform/PrintableText.h"
 #include "sound/Output.h"
 
 namespace orvex {
@@ -32,7 +33,7 @@ Sound::Sound(const char* fileName) {
         throw Exception("Unable to load sound file");
     }
     if (!platform::loadWav(path.c_str(), &frames, &why)) {
-        reportReason(path + ": " + why);
+        reportReason(platform::printable(path) + ": " + why);
         throw Exception("Unable to load sound file");
     }
     soundRegistry.add(this);

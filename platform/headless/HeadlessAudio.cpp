@@ -15,6 +15,7 @@
 
 #include "platform/AudioDriver.h"
 #include "platform/DiagnosticsImpl.h"
+#include "platform/PrintableText.h"
 #include "platform/platform.h"
 
 namespace orvex::platform {
@@ -175,8 +176,8 @@ bool prepareAudioCapture() {
     s.capturePath = path;
     s.capture = std::fopen(path, "wb");
     if (!s.capture) {
-        setErrorDetail(std::string("ORVEX_AUDIO_CAPTURE ") + path +
-                       ": the file cannot be written (" + std::strerror(errno) + ")");
+        setErrorDetail("ORVEX_AUDIO_CAPTURE " + printable(path) + ": the file cannot be written (" +
+                       std::strerror(errno) + ")");
         return false;
     }
     writeHeader(s.capture, 0);

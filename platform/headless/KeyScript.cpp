@@ -183,7 +183,7 @@ bool parseCaptureFrames(const std::string& text, bool* all, std::vector<std::uin
         std::uint64_t flip = 0;
         if (!parseNumber(item, 0xFFFFFFFFu, &flip) || flip == 0) {
             if (error)
-                *error = "ORVEX_CAPTURE_FRAMES: '" + item +
+                *error = "ORVEX_CAPTURE_FRAMES: '" + printable(item, 40) +
                          "' is not a flip number (1, 2, ...) or 'all'";
             frames->clear();
             return false;

@@ -128,5 +128,24 @@ TEST_F(Capture, AFolderThatCannotTakeCapturesStopsTheDisplay) {
     unsetenv("ORVEX_CAPTURE");
 }
 
+// A list that names no flip stops the display, and says which entry, escaped.
+TEST_F(Capture, ABadListOfFlipsStopsTheDisplayNamingTheEntry) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"1,x,3", "x"},
+        {"0", "0"},
+        {"5,\x1B[2J", "\\x1B[2J"},
+    };
+    for (const auto& [list, shown] : cases) {
+        SCOPED_TRACE(list);
+        setenv("ORVEX_CAPTURE_FRAMES", list.c_str(), 1);
+        Display* display = nullptr;
+        EXPECT_NE(createDisplay(&display), kOk);
+        if (display) display->release();
+        EXPECT_EQ(lastErrorDetail(), "ORVEX_CAPTURE_FRAMES: '" + shown +
+                                         "' is not a flip number (1, 2, ...) or 'all'");
+    }
+    unsetenv("ORVEX_CAPTURE_FRAMES");
+}
+
 }  // namespace
 }  // namespace orvex::platform::testing
