@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/headless/KeyScript.h"
+
 namespace orvex::platform {
 
 // The size a recording may reach: that of the longest keyboard script the reader takes.
-constexpr std::size_t kMaxRecordingBytes = std::size_t(64) << 20;
+constexpr std::size_t kMaxRecordingBytes = std::size_t(headless::kMaxScriptBytes);
 
 // Opens the file named by ORVEX_RECORD, if set, and writes its header (called when the
 // display opens). false, with the reason in setErrorDetail, when it cannot be written.

@@ -48,16 +48,12 @@ bool fail(const std::string& message) {
     return false;
 }
 
-// Far above any script a person writes or a recording of a long session makes; a file
-// beyond it is a mistake (a disk image, a log), not keys.
-constexpr std::uint64_t kMaxScriptBytes = 64u << 20;
-
 bool loadScriptFile(const char* path) {
     const std::string source = "ORVEX_INPUT " + printable(path);
     struct stat info {};
     if (::stat(path, &info) != 0) return fail(source + ": the file cannot be read");
     std::string text, reason;
-    if (!readRegularFile(path, kMaxScriptBytes, "a keyboard script", &text, &reason))
+    if (!readRegularFile(path, headless::kMaxScriptBytes, "a keyboard script", &text, &reason))
         return fail(source + ": " + reason);
     std::string error;
     headless::KeyScript script;

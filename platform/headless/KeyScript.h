@@ -13,6 +13,11 @@
 
 namespace orvex::platform::headless {
 
+// The longest script read (ORVEX_INPUT), and so the longest recording written (ORVEX_RECORD).
+// Far above any script a person writes or a recording of a long session makes; a file
+// beyond it is a mistake (a disk image, a log), not keys.
+constexpr std::uint64_t kMaxScriptBytes = 64u << 20;
+
 class KeyScript {
 public:
     // The 256-byte state of a frame (frame 1 is the first snapshot): 0x80 for each held
