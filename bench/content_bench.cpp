@@ -319,5 +319,5 @@ void KeyedContent(benchmark::State& state) {
 BENCHMARK(KeyedContent)
     ->ArgName("content")
     ->DenseRange(0, 2)
-    ->Iterations(200)
+    ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);
