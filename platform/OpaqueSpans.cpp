@@ -8,12 +8,13 @@ namespace orvex::platform {
 
 namespace {
 
-// Bit i set where pixel i of the n (<= 64) differs from the key.
+// True when all n pixels equal the key: an or-reduction that the compiler vectorises, so
+// the empty blocks that sparse pictures are made of cost a few vector steps each.
 template <class T>
-std::uint64_t differing(const T* p, std::int32_t n, T key) {
-    std::uint64_t bits = 0;
-    for (std::int32_t i = 0; i < n; ++i) bits |= std::uint64_t(p[i] != key) << i;
-    return bits;
+bool allKey(const T* p, std::int32_t n, T key) {
+    T differing = 0;
+    for (std::int32_t i = 0; i < n; ++i) differing |= T(p[i] ^ key);
+    return differing == 0;
 }
 
 // Rows [top, bottom) of the table from the pixels.
@@ -25,19 +26,22 @@ void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, 
         const T* row = reinterpret_cast<const T*>(pixels + y * pitch);
         for (std::int32_t b = 0; b < blocks; ++b) {
             const std::int32_t x0 = b << 6, n = std::min<std::int32_t>(64, width - x0);
-            const std::uint64_t bits = differing<T>(row + x0, n, key);
+            const T* p = row + x0;
             std::uint16_t* cell =
                 cells + 2 * (std::size_t(y) * std::size_t(blocks) + std::size_t(b));
             std::uint64_t& word =
                 rowsOf[std::size_t(b) * std::size_t(rowWords) + std::size_t(y >> 6)];
             const std::uint64_t bit = std::uint64_t(1) << (y & 63);
-            if (!bits) {
+            if (allKey<T>(p, n, key)) {
                 cell[0] = cell[1] = 0;
                 word &= ~bit;
                 continue;
             }
-            cell[0] = std::uint16_t(x0 + __builtin_ctzll(bits));
-            cell[1] = std::uint16_t(x0 + 64 - __builtin_clzll(bits));
+            std::int32_t first = 0, last = n - 1;  // both stop: some pixel differs
+            while (p[first] == key) ++first;
+            while (p[last] == key) --last;
+            cell[0] = std::uint16_t(x0 + first);
+            cell[1] = std::uint16_t(x0 + last + 1);
             word |= bit;
         }
     }
