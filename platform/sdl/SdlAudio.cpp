@@ -64,6 +64,8 @@ bool refuse(const std::string& why) {
 bool open(AudioCallback callback, void* user) {
     SdlAudioState& s = state();
     QuietSdlLog quiet;
+    // The engine catches SIGINT and SIGTERM itself (StopSignals.h): SDL must not.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return refuse(std::string("SDL audio could not start: ") + SDL_GetError());
     // With no device listed, opening one would only make the system's sound library print

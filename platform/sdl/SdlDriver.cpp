@@ -211,7 +211,7 @@ bool open() {
             "(ORVEX_DRIVER=headless runs without a display)");
         return false;
     }
-    // The engine catches SIGINT and SIGTERM itself, on every driver.
+    // The engine catches SIGINT and SIGTERM itself (StopSignals.h), on every driver.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Sleeps between frames end on their instant, not up to 50 us later (the default
     // slack the kernel may add to a timer to group wake-ups).

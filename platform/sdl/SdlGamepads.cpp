@@ -63,6 +63,8 @@ void press(std::uint8_t keys[256], GamepadInput input) {
 
 void SdlGamepads::open() {
     if (started_) return;
+    // The engine catches SIGINT and SIGTERM itself (StopSignals.h): SDL must not.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!started_)
         std::cerr << "Game controllers cannot be used: " << SDL_GetError()
