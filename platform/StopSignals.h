@@ -5,7 +5,8 @@
 
 namespace orvex::platform {
 
-// Installs the handlers for SIGINT and SIGTERM (the first call; later calls do nothing).
+// Installs the handlers for SIGINT and SIGTERM where they are at their default (called
+// whenever the display opens).
 // A second signal, once one has been caught, ends the process at once with 128 plus its
 // number: a shutdown that hangs can still be stopped.
 void catchStopSignals();

@@ -127,6 +127,7 @@ TEST(MainLoop, ClosingTheWindowEndsWithoutTheExitLine) {
     for (const Case& c : {Case{"script close", true, 0}, Case{"posted close", false, 0},
                           Case{"SIGINT", false, SIGINT}, Case{"SIGTERM", false, SIGTERM}}) {
         SCOPED_TRACE(c.how);
+        if (c.signal != 0) std::signal(c.signal, SIG_DFL);  // not ignored by whoever started us
         TimedGame t;
         if (c.fromScript) {
             ASSERT_TRUE(headless::setScript("2 close\n"));
@@ -147,6 +148,21 @@ TEST(MainLoop, ClosingTheWindowEndsWithoutTheExitLine) {
         EXPECT_EQ(r.err.back(), "Main function returning");
         EXPECT_TRUE(mainWindow == nullptr);  // destroyed by the close
     }
+}
+
+// A signal ignored by whoever started the game (nohup, a background job) stays ignored.
+TEST(MainLoop, AnIgnoredSignalStaysIgnored) {
+    std::signal(SIGINT, SIG_IGN);
+    TimedGame t;
+    t.each = [](int k) {
+        if (k == 2) std::raise(SIGINT);
+        if (k == 4) currentGame->requestExit();
+    };
+    RunResult r = runCaptured();
+    std::signal(SIGINT, SIG_DFL);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(t.seen.size(), 4u);
+    EXPECT_EQ(countOf(r.err, kExitLine), 1);
 }
 
 TEST(MainLoop, FrameRateLineFromTheAverageWholeMillisecondFrameTime) {

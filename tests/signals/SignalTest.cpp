@@ -47,6 +47,9 @@ public:
             dup2(out, 1);
             dup2(err, 2);
             if (chdir(DEMO_DIR) != 0) _exit(120);
+            // Whoever started the tests may ignore the signals; the game must see them.
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
             for (const std::string& setting : environment) putenv(strdup(setting.c_str()));
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(121);
