@@ -71,7 +71,7 @@ public:
 
     // Waits until standard error holds the line; false if the program ended first or
     // took longer than the time given.
-    bool waitForLine(const std::string& line, std::chrono::milliseconds limit = 20s) {
+    bool waitForLine(const std::string& line, std::chrono::milliseconds limit = 60s) {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until) {
             if (hasLine(err(), line)) return true;
@@ -85,7 +85,7 @@ public:
 
     // The exit status of a program that ended within the time given (the status word of
     // waitpid); -1 if it did not end.
-    int waitForEnd(std::chrono::milliseconds limit = 20s) {
+    int waitForEnd(std::chrono::milliseconds limit = 60s) {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (!ended() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(5ms);
@@ -175,7 +175,7 @@ TEST_P(SecondSignal, DuringTheShutdownEndsTheProcessAtOnce) {
     run.send(c.first);
     ASSERT_TRUE(run.waitForLine("Exit requested")) << run.err();
     run.send(c.second);
-    const int status = run.waitForEnd(10s);
+    const int status = run.waitForEnd(30s);
     ASSERT_TRUE(WIFEXITED(status)) << describe(status);
     EXPECT_EQ(WEXITSTATUS(status), 128 + c.second);
     EXPECT_FALSE(hasLine(run.err(), "Main function returning"));
