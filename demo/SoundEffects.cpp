@@ -89,8 +89,12 @@ void handleVolumeKeys() {
             setMusicVolume(sounds.musicBeforeMute);
         }
     }
-    const bool quieter = pressed(kMinus) | pressed(kPadMinus);
-    const bool louder = pressed(kEquals) | pressed(kPadPlus);
+    // Each key's state is read every frame, so both of a pair are asked before either
+    // answer is used (a short-circuit would leave the second key's state a frame behind).
+    const bool minus = pressed(kMinus), padMinus = pressed(kPadMinus);
+    const bool equals = pressed(kEquals), padPlus = pressed(kPadPlus);
+    const bool quieter = minus || padMinus;
+    const bool louder = equals || padPlus;
     if (quieter) setMasterVolume(masterVolume() - kVolumeStep);
     if (louder) setMasterVolume(masterVolume() + kVolumeStep);
 }
