@@ -13,9 +13,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ComposedModule.h"
@@ -54,25 +56,84 @@ private:
     std::vector<std::string> files;
 };
 
-void useDiskAudio(const std::string& file) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-}
+// SDL's disk driver writes each buffer of samples to its file, then waits
+// SDL_DISKAUDIODELAY milliseconds; a wait of 1 ms plays a song many times faster than it
+// sounds. The tests count the frames in the file and never wait on the clock: where a song
+// starts depends on when the device starts, so times are taken from its first sound.
+class DiskAudio {
+public:
+    explicit DiskAudio(std::string file) : file_(std::move(file)) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
+    }
 
-std::vector<float> readSamples(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    return samples;
-}
+    // Whole frames written so far, as interleaved samples (the driver may be writing the
+    // next buffer as we read). Each call reads only what was added since the last one.
+    const std::vector<float>& samples() const {
+        std::ifstream in(file_, std::ios::binary);
+        in.seekg(std::streamoff(samples_.size() * sizeof(float)));
+        std::vector<char> bytes(1 << 20);
+        while (in.read(bytes.data(), std::streamsize(bytes.size())) || in.gcount() > 0) {
+            pending_.insert(pending_.end(), bytes.data(), bytes.data() + in.gcount());
+            const std::size_t whole = pending_.size() / kFrameBytes * kFrameBytes;
+            const std::size_t at = samples_.size();
+            samples_.resize(at + whole / sizeof(float));
+            if (whole > 0) std::memcpy(samples_.data() + at, pending_.data(), whole);
+            pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(whole));
+            if (!in) break;
+        }
+        return samples_;
+    }
+    std::size_t frames() const { return samples().size() / kChannels; }
 
-float peakOf(std::vector<float>::const_iterator begin, std::vector<float>::const_iterator end) {
-    float peak = 0.0f;
-    for (auto it = begin; it != end; ++it) peak = std::max(peak, std::fabs(*it));
-    return peak;
-}
+    // The samples once at least `count` frames are written. Fewer only if the driver
+    // stops writing altogether (the tests' size checks then fail).
+    const std::vector<float>& waitForFrames(std::size_t count) const {
+        const auto giveUp = std::chrono::steady_clock::now() + kStalled;
+        while (frames() < count && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return samples();
+    }
 
+    // The first frame at or after `from` that sounds, waiting for it while the file grows
+    // up to `limit` frames; nullopt if none does by then.
+    std::optional<std::size_t> waitForSound(std::size_t from, std::size_t limit) const {
+        const auto giveUp = std::chrono::steady_clock::now() + kStalled;
+        std::size_t looked = from;
+        while (looked < limit && std::chrono::steady_clock::now() < giveUp) {
+            const std::vector<float>& s = samples();
+            const std::size_t end = std::min(s.size() / kChannels, limit);
+            for (; looked < end; ++looked)
+                if (peakOf(s, looked, looked + 1) > kLoud) return looked;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return std::nullopt;
+    }
+
+    static constexpr float kLoud = 0.05f;
+
+    // The loudest sample of frames [first, last).
+    static float peakOf(const std::vector<float>& s, std::size_t first, std::size_t last) {
+        float peak = 0.0f;
+        for (std::size_t i = first * kChannels; i < last * kChannels && i < s.size(); ++i)
+            peak = std::max(peak, std::fabs(s[i]));
+        return peak;
+    }
+
+private:
+    static constexpr std::size_t kFrameBytes = kChannels * sizeof(float);
+    // Only for a driver that stops writing: never reached while the frames keep coming.
+    static constexpr std::chrono::seconds kStalled{60};
+    std::string file_;
+    mutable std::vector<float> samples_;  // read so far
+    mutable std::vector<char> pending_;   // the start of a frame not yet whole
+};
+
+constexpr std::size_t framesOf(double seconds) { return std::size_t(seconds * kRate); }
+
+// The plug-in's silent clock (no device at all) runs on the system's clock: only the
+// test of that waits on it.
 void waitSeconds(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
@@ -113,30 +174,28 @@ TEST(PlaybackTest, ModPlayerPlaysAComposedModuleAloudAndQuietly) {
     const std::string song = temp.file("tune.mod");
     const std::string audio = temp.file("audio.raw");
     ASSERT_TRUE(testing::writeFile(song, testing::composeModule(16)));
-    useDiskAudio(audio);
+    const DiskAudio disk(audio);
 
     testing::HeadlessGame game;
     platform::setLibraryDirectoryForTesting(NPMOD32_DIR);
+    std::optional<std::size_t> heard;
     {
         testing::CapturedOutput output;
         ModPlayer player;
         player.load(song.c_str());
         player.play();
-        waitSeconds(1.0);
+        heard = disk.waitForSound(0, framesOf(10));
         player.stop();
         EXPECT_EQ(output.stderrText(), "");
         EXPECT_EQ(output.stdoutText(), "");
     }
     platform::setLibraryDirectoryForTesting(nullptr);
 
-    const std::vector<float> samples = readSamples(audio);
-    ASSERT_GT(samples.size(), std::size_t(kRate / 4 * kChannels))
-        << "the disk driver wrote too little";
-    EXPECT_GT(peakOf(samples.begin(), samples.end()), 0.05f);
+    EXPECT_TRUE(heard.has_value()) << "the song never sounded";
 }
 
-// A song of four rows (about half a second): after one and a half seconds a looping one
-// still sounds and a single pass has long gone quiet.
+// A song of four rows (about half a second): one and a half seconds after its start a
+// looping one still sounds and a single pass has long gone quiet.
 struct LoopCase {
     const char* params;
     bool soundsAfterTheEnd;
@@ -151,7 +210,7 @@ TEST_P(LoopTest, LoopingDecidesWhetherTheSongGoesOnPastItsEnd) {
     const std::string song = temp.file("short.mod");
     const std::string audio = temp.file("audio.raw");
     ASSERT_TRUE(testing::writeFile(song, testing::composeModule(4)));
-    useDiskAudio(audio);
+    const DiskAudio disk(audio);
 
     RealPlugin plugin;
     ASSERT_TRUE(plugin.ready()) << dlerror();
@@ -159,18 +218,16 @@ TEST_P(LoopTest, LoopingDecidesWhetherTheSongGoesOnPastItsEnd) {
     ASSERT_NE(player, nullptr);
     ASSERT_NE(plugin.load(player, song.c_str()), 0);
     ASSERT_NE(plugin.play(player), 0);
-    waitSeconds(1.5);
-    const std::vector<float> samples =
-        readSamples(audio);  // before stopping: a paused device writes silence
+    const std::optional<std::size_t> start = disk.waitForSound(0, framesOf(10));
+    ASSERT_TRUE(start.has_value()) << "the song's start";
+    const std::size_t end = *start + framesOf(1.5);
+    const std::vector<float> samples = disk.waitForFrames(end);
     plugin.destroy(player);
 
-    const std::size_t tail = std::size_t(kRate * 0.25) * kChannels;
-    ASSERT_GT(samples.size(), std::size_t(kRate) * kChannels) << "the disk driver wrote too little";
-    EXPECT_GT(peakOf(samples.begin(), samples.begin() + kRate / 4 * kChannels), 0.05f)
-        << "the song's start";
-    const float tailPeak = peakOf(samples.end() - tail, samples.end());
+    ASSERT_GE(samples.size(), end * kChannels) << "the disk driver wrote too little";
+    const float tailPeak = DiskAudio::peakOf(samples, end - framesOf(0.25), end);
     if (GetParam().soundsAfterTheEnd)
-        EXPECT_GT(tailPeak, 0.05f);
+        EXPECT_GT(tailPeak, DiskAudio::kLoud);
     else
         EXPECT_EQ(tailPeak, 0.0f);
 }
@@ -187,25 +244,28 @@ TEST(PlaybackTest, PositionZeroStartsAFinishedSongAgain) {
     const std::string song = temp.file("short.mod");
     const std::string audio = temp.file("audio.raw");
     ASSERT_TRUE(testing::writeFile(song, testing::composeModule(4)));
-    useDiskAudio(audio);
+    const DiskAudio disk(audio);
 
     RealPlugin plugin;
     ASSERT_TRUE(plugin.ready()) << dlerror();
     NpmodPlayer* player = plugin.createEx("loop|false");
     ASSERT_NE(plugin.load(player, song.c_str()), 0);
     ASSERT_NE(plugin.play(player), 0);
-    waitSeconds(1.2);
-    const std::size_t beforeRewind = readSamples(audio).size();
-    const std::size_t quietTail = std::size_t(kRate * 0.25) * kChannels;
-    ASSERT_GT(beforeRewind, quietTail);
+    const std::optional<std::size_t> start = disk.waitForSound(0, framesOf(10));
+    ASSERT_TRUE(start.has_value()) << "the song's start";
+    disk.waitForFrames(*start + framesOf(1.2));
+    const std::size_t beforeRewind = disk.frames();
     plugin.setPosition(player, 0);
-    waitSeconds(0.4);
-    const std::vector<float> samples = readSamples(audio);
+    // Silence goes on being written until the rewind takes: however much, the song must
+    // come back (the limit only keeps a failure from waiting for ever).
+    const std::optional<std::size_t> again =
+        disk.waitForSound(beforeRewind, beforeRewind + framesOf(60));
+    const std::vector<float> samples = disk.samples();
     plugin.destroy(player);
 
-    const auto rewound = samples.begin() + std::ptrdiff_t(beforeRewind);
-    EXPECT_EQ(peakOf(rewound - std::ptrdiff_t(quietTail), rewound), 0.0f) << "the song had ended";
-    EXPECT_GT(peakOf(rewound, samples.end()), 0.05f) << "and sounds again from its start";
+    EXPECT_EQ(DiskAudio::peakOf(samples, beforeRewind - framesOf(0.25), beforeRewind), 0.0f)
+        << "the song had ended";
+    EXPECT_TRUE(again.has_value()) << "and sounds again from its start";
 }
 
 TEST(PluginTest, RefusedFilesKeepThePreviousModule) {
