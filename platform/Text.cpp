@@ -16,9 +16,26 @@ namespace {
 
 constexpr int kWantedLineHeight = 16;
 
+// fontconfig serves only to find the file: what FcInit set up is released as soon as the
+// file is known, so none of it outlives the lookup.
+class FontconfigSession {
+public:
+    FontconfigSession() : ready_(FcInit() != 0) {}
+    ~FontconfigSession() {
+        if (ready_) FcFini();
+    }
+    FontconfigSession(const FontconfigSession&) = delete;
+    FontconfigSession& operator=(const FontconfigSession&) = delete;
+    bool ready() const { return ready_; }
+
+private:
+    bool ready_;
+};
+
 std::string findFontFile() {
     std::string path;
-    if (!FcInit()) return path;
+    const FontconfigSession session;
+    if (!session.ready()) return path;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
     if (!pattern) return path;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
