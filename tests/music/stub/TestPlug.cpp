@@ -2,11 +2,14 @@
 // receives into a log that TestPlug_Log hands out. Variants leave out one entry point
 // (TESTPLUG_OMIT_<name>) or return no player (TESTPLUG_NULL_PLAYER).
 //
-// Plain C data only: a library with C++ statics may be kept mapped after dlclose, and
-// the tests check that a refused library is really unloaded.
+// Built against the engine's interface header, so that each entry point has exactly the
+// type the engine calls it through. Plain C data only: a library with C++ statics may be kept
+// mapped after dlclose, and the tests check that a refused library is really unloaded.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "music/ModPlugInterface.h"
 
 #define TESTPLUG_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -27,7 +30,9 @@ void noteWith(const char* entry, const char* argument) {
     note(line);
 }
 
-const char* playerText(void* player) { return player == &playerToken ? "player" : "other"; }
+const char* playerText(const NpmodPlayer* player) {
+    return static_cast<const void*>(player) == &playerToken ? "player" : "other";
+}
 
 }  // namespace
 
@@ -35,23 +40,25 @@ TESTPLUG_EXPORT const char* TestPlug_Log() { return logText; }
 TESTPLUG_EXPORT void TestPlug_ClearLog() { logText[0] = '\0'; }
 
 #ifndef TESTPLUG_OMIT_ModPlug_CreateEx
-TESTPLUG_EXPORT void* ModPlug_CreateEx(const char* params) {
+TESTPLUG_EXPORT NpmodPlayer* ModPlug_CreateEx(const char* params) {
     noteWith("CreateEx", params);
     lastFile[0] = '\0';
 #ifdef TESTPLUG_NULL_PLAYER
     return nullptr;
 #else
-    return &playerToken;
+    return reinterpret_cast<NpmodPlayer*>(&playerToken);
 #endif
 }
 #endif
 
 #ifndef TESTPLUG_OMIT_ModPlug_Destroy
-TESTPLUG_EXPORT void ModPlug_Destroy(void* player) { noteWith("Destroy", playerText(player)); }
+TESTPLUG_EXPORT void ModPlug_Destroy(NpmodPlayer* player) {
+    noteWith("Destroy", playerText(player));
+}
 #endif
 
 #ifndef TESTPLUG_OMIT_ModPlug_SetWindow
-TESTPLUG_EXPORT void ModPlug_SetWindow(void* player, void* window) {
+TESTPLUG_EXPORT void ModPlug_SetWindow(NpmodPlayer* player, void* window) {
     char argument[64];
     std::snprintf(argument, sizeof(argument), "%s,%s", playerText(player),
                   window ? "window" : "null");
@@ -61,7 +68,7 @@ TESTPLUG_EXPORT void ModPlug_SetWindow(void* player, void* window) {
 
 // Files whose names contain "missing" do not load; a loaded "refused" file does not play.
 #ifndef TESTPLUG_OMIT_ModPlug_Load
-TESTPLUG_EXPORT int ModPlug_Load(void* player, const char* fileName) {
+TESTPLUG_EXPORT int ModPlug_Load(NpmodPlayer* player, const char* fileName) {
     noteWith("Load", fileName);
     if (!fileName || std::strstr(fileName, "missing")) return 0;
     std::snprintf(lastFile, sizeof(lastFile), "%s", fileName);
@@ -70,18 +77,18 @@ TESTPLUG_EXPORT int ModPlug_Load(void* player, const char* fileName) {
 #endif
 
 #ifndef TESTPLUG_OMIT_ModPlug_Play
-TESTPLUG_EXPORT int ModPlug_Play(void* player) {
+TESTPLUG_EXPORT int ModPlug_Play(NpmodPlayer* player) {
     noteWith("Play", playerText(player));
     return std::strstr(lastFile, "refused") ? 0 : 1;
 }
 #endif
 
 #ifndef TESTPLUG_OMIT_ModPlug_Stop
-TESTPLUG_EXPORT void ModPlug_Stop(void* player) { noteWith("Stop", playerText(player)); }
+TESTPLUG_EXPORT void ModPlug_Stop(NpmodPlayer* player) { noteWith("Stop", playerText(player)); }
 #endif
 
 #ifndef TESTPLUG_OMIT_ModPlug_SetCurrentPosition
-TESTPLUG_EXPORT void ModPlug_SetCurrentPosition(void* player, std::int32_t position) {
+TESTPLUG_EXPORT void ModPlug_SetCurrentPosition(NpmodPlayer* player, std::int32_t position) {
     char argument[64];
     std::snprintf(argument, sizeof(argument), "%s,%d", playerText(player),
                   static_cast<int>(position));
