@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/sprite/LiteralCollision.h"
-#include "../tests/support/HeadlessGame.h"
+#include "support/LiteralCollision.h"
+#include "support/HeadlessGame.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
 #include "sprite/Sprite.h"

@@ -21,7 +21,7 @@
 #include <random>
 #include <vector>
 
-#include "../tests/support/HeadlessGame.h"
+#include "support/HeadlessGame.h"
 #include "core/Display.h"
 #include "graphics/BitmapLoading.h"
 #include "graphics/Image.h"

@@ -7,18 +7,16 @@
 // explosions play. The start-up time is AsteroidAnim::init without its 2000 ms pause
 // (the headless clock is virtual, so the pause costs nothing here).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
-#include "../tests/support/HeadlessGame.h"
-#include "demo/AsteroidAnim.h"
-#include "demo/Random.h"
-#include "platform/testing/TestHooks.h"
+#include "core/Display.h"
+#include "support/DemoSession.h"
 
 namespace {
 
@@ -35,65 +33,44 @@ double percentile(std::vector<double> v, double p) {
     return v[k];
 }
 
-// One AsteroidAnim set up as the program sets it up, on the headless driver.
-class DemoSession {
-public:
-    DemoSession() {
-        orvex::testing::useHeadlessDriver();
-        ok = chdir(ORVEX_DEMO_DIR) == 0;
-        orvex::platform::setLibraryDirectoryForTesting(ORVEX_DEMO_DIR);
-        asteroids::resetRandom();
-        asteroids::PlayerShip::weaponSwitchLatch = false;
-        quiet.reset(new orvex::testing::CapturedOutput);
-        game.reset(new asteroids::AsteroidAnim);
-        const auto start = Clock::now();
-        game->init();
-        initMicroseconds = since(start);
-    }
-    ~DemoSession() {
-        game->requestExit();
-        orvex::destroyRemainingObjects();
-        orvex::activeWorld = nullptr;
-        game.reset();
-        quiet.reset();
-        orvex::platform::setLibraryDirectoryForTesting(nullptr);
-    }
-    void frame(int n) {
-        using namespace orvex::keys;
-        std::memset(orvex::keyboardState, 0, sizeof orvex::keyboardState);
-        const int phase = (n / 100) % 4;
-        if (phase == 0 || phase == 2) orvex::keyboardState[Up] = 0x80;
-        if (phase == 1) orvex::keyboardState[Right] = 0x80;
-        if (phase == 1 || phase == 2) orvex::keyboardState[Space] = 0x80;
-        orvex::beginFrame();
-        game->frame();
-        orvex::endFrame();
-    }
-    bool ok = false;
-    double initMicroseconds = 0;
+// The keys a busy player holds in frame n of a session.
+std::vector<std::uint8_t> heldIn(int n) {
+    using namespace orvex::keys;
+    const int phase = (n / 100) % 4;
+    std::vector<std::uint8_t> held;
+    if (phase == 0 || phase == 2) held.push_back(Up);
+    if (phase == 1) held.push_back(Right);
+    if (phase == 1 || phase == 2) held.push_back(Space);
+    return held;
+}
 
-private:
-    std::unique_ptr<orvex::testing::CapturedOutput> quiet;
-    std::unique_ptr<asteroids::AsteroidAnim> game;
-};
+// A session set up as the program sets the demo up, on the headless driver; a benchmark
+// without the demo's folder says so instead of timing nothing.
+std::unique_ptr<orvex::testing::DemoSession> startSession(benchmark::State& state) {
+    try {
+        return std::make_unique<orvex::testing::DemoSession>(false);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+}
 
 void DemoFrame(benchmark::State& state) {
     std::vector<std::uint8_t> a(800 * 600 * 2, 1), b(a.size());
     std::vector<double> frames, copies;
     for (auto _ : state) {
-        DemoSession session;
-        if (!session.ok) {
-            state.SkipWithError("no demo folder");
-            return;
-        }
+        const auto session = startSession(state);
+        if (!session) return;
+        session->init();
         for (int n = 0; n < 400; ++n) {
+            const std::vector<std::uint8_t> held = heldIn(n);
             std::memcpy(b.data(), a.data(), a.size());  // warm, then timed
             auto start = Clock::now();
             std::memcpy(b.data(), a.data(), a.size());
             benchmark::ClobberMemory();
             copies.push_back(since(start));
             start = Clock::now();
-            session.frame(n);
+            session->runFrame(held);
             frames.push_back(since(start));
         }
     }
@@ -108,9 +85,13 @@ void DemoFrame(benchmark::State& state) {
 void DemoStartup(benchmark::State& state) {
     std::vector<double> inits;
     for (auto _ : state) {
-        DemoSession session;
-        inits.push_back(session.initMicroseconds);
-        state.SetIterationTime(session.initMicroseconds / 1e6);
+        const auto session = startSession(state);
+        if (!session) return;
+        const auto start = Clock::now();
+        session->init();
+        const double microseconds = since(start);
+        inits.push_back(microseconds);
+        state.SetIterationTime(microseconds / 1e6);
     }
     state.counters["init_ms"] = percentile(inits, 0.5) / 1000;  // goal < 100
     state.counters["init_max_ms"] = percentile(inits, 1.0) / 1000;

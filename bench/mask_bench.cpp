@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "../tests/support/HeadlessGame.h"
+#include "support/HeadlessGame.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
 

@@ -37,10 +37,10 @@ protected:
 };
 
 TEST_F(FrameTest, EscapeLogsTheFinalStateOnce) {
-    quiet->clear();
+    session->output().clear();
     runFrame({Escape});
     // View centred on the ship's centre (65, 125): x wraps from -335 to 4785, y clamps to 0.
-    EXPECT_EQ(quiet->stderrText(),
+    EXPECT_EQ(session->output().stderrText(),
               "Program terminated with escape key.\n"
               "Final ship worldcoords: 5,80\n"
               "(Ship world size: 120,90)\n"

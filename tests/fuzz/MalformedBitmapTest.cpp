@@ -7,10 +7,11 @@
 
 #include "MalformedBitmaps.h"
 #include "graphics/BitmapLoading.h"
-#include "graphics/GraphicsTestSupport.h"
 #include "graphics/Picture.h"
 #include "platform/SurfaceImpl.h"
 #include "support/HeadlessGame.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
 
 namespace orvex {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/BmpFiles.h"
 #include "platform/platform.h"
+#include "support/BmpWriter.h"
 
 namespace orvex::testing {
 
@@ -20,7 +20,7 @@ struct NamedFile {
 inline std::vector<NamedFile> validBitmaps() {
     std::vector<NamedFile> files;
     for (int bits : {1, 4, 8, 24, 32}) {
-        BmpDescription d;
+        BmpImage d;
         d.bits = bits;
         d.width = 5;
         d.height = 3;
@@ -30,7 +30,7 @@ inline std::vector<NamedFile> validBitmaps() {
                                          : platform::rgb(std::uint8_t(i * 17), 0x80, 0x33));
         files.push_back({"valid-" + std::to_string(bits) + "bit", encodeBmp(d)});
     }
-    BmpDescription few;
+    BmpImage few;
     few.bits = 8;
     few.width = 4;
     few.height = 2;
@@ -42,25 +42,25 @@ inline std::vector<NamedFile> validBitmaps() {
     // Forms other readers take: 2 bits a pixel with a grey and with a coloured table, and
     // 8 bits with a table of 300 entries, of which the first 256 count.
     for (bool grey : {true, false}) {
-        BmpDescription two;
+        BmpImage two;
         two.bits = 2;
         two.width = 5;
         two.height = 3;
         for (int i = 0; i < 4; ++i) {
             const auto level = std::uint8_t(i * 85);
-            two.table.push_back(grey ? std::array<std::uint8_t, 4>{level, level, level, 0}
-                                     : std::array<std::uint8_t, 4>{std::uint8_t(255 - level),
-                                                                   std::uint8_t(i * 40), level, 0});
+            two.table.push_back(
+                grey ? platform::rgb(level, level, level)
+                     : platform::rgb(level, std::uint8_t(i * 40), std::uint8_t(255 - level)));
         }
         for (int i = 0; i < two.width * two.height; ++i) two.pixels.push_back(std::uint32_t(i % 4));
         files.push_back({grey ? "valid-2bit-grey" : "valid-2bit-colour", encodeBmp(two)});
     }
-    BmpDescription oversized;
+    BmpImage oversized;
     oversized.bits = 8;
     oversized.width = 5;
     oversized.height = 3;
     oversized.table = rampTable(256);
-    for (int i = 0; i < 44; ++i) oversized.table.push_back({1, 2, 3, 0});
+    for (int i = 0; i < 44; ++i) oversized.table.push_back(platform::rgb(3, 2, 1));
     oversized.clrUsed = 300;
     for (int i = 0; i < oversized.width * oversized.height; ++i)
         oversized.pixels.push_back(std::uint32_t(i * 17 % 256));

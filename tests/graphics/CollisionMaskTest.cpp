@@ -4,12 +4,14 @@
 #include <random>
 #include <vector>
 
-#include "BmpFiles.h"
-#include "GraphicsTestSupport.h"
 #include "graphics/BitmapLoading.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
+#include "support/BmpWriter.h"
 #include "support/HeadlessGame.h"
+#include "support/Pixels.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
 
 namespace orvex {
 namespace {
@@ -50,7 +52,7 @@ TEST_P(MaskLayout, RowsOfWholeWordsWithClearSpareBits) {
     const std::uint32_t white =
         platform::colourToPixel(platform::PixelFormat::Rgb565, platform::rgb(255, 255, 255));
 
-    fillRaw(picture.getSurface(), white);
+    fillRaw(*picture.getSurface(), white);
     Image solid(&picture, 3, 1, 3 + w, 6);
     const std::vector<std::uint32_t> ones = builtMask(solid);
     EXPECT_EQ(solid.maskWordsPerRow, std::uint32_t(w / 32 + 1));
@@ -66,7 +68,7 @@ TEST_P(MaskLayout, RowsOfWholeWordsWithClearSpareBits) {
 
     // Built once: a later change of the pixels leaves the mask as it was.
     const std::uint32_t* first = solid.collisionMask;
-    fillRaw(picture.getSurface(), 0);
+    fillRaw(*picture.getSurface(), 0);
     solid.buildCollisionMask();
     EXPECT_EQ(solid.collisionMask, first);
     EXPECT_EQ(builtMask(solid), ones);
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, MaskLayout, ::testing::Values(0, 1, 31, 32, 33,
 TEST(Mask, FrameOfTheShipsSize) {
     HeadlessGame g(800, 600, 16);
     Picture picture(79, 59);
-    fillRaw(picture.getSurface(), 0xFFFF);
+    fillRaw(*picture.getSurface(), 0xFFFF);
     picture.setTransparentColour(0, 0, 0);
     Image image(&picture, 0, 0, 79, 59);
     const std::uint32_t* words = nullptr;
@@ -106,10 +108,10 @@ TEST_P(MaskAgainstGetPixel, SameBitsOnRandomPictures) {
     TempFolder folder;
     if (c.bits == 8) {
         // A palette that holds the transparent colour at several indices.
-        BmpDescription d;
+        BmpImage d;
         d.bits = 8;
         d.table = rampTable(256);
-        for (int i : {0, 17, 99, 254}) d.table[std::size_t(i)] = {c.b, c.g, c.r, 0};
+        for (int i : {0, 17, 99, 254}) d.table[std::size_t(i)] = platform::rgb(c.r, c.g, c.b);
         d.pixels = {0};
         CapturedOutput quiet;
         setPaletteFromBitmap(folder.write("palette.bmp", encodeBmp(d)).c_str());
@@ -131,7 +133,7 @@ TEST_P(MaskAgainstGetPixel, SameBitsOnRandomPictures) {
                                             : 0);  // stray top bytes count for nothing
                 else if (v % 3 == 1)
                     v = key ^ 1u;
-                setRawPixel(s, x, y, v);
+                setRawPixel(*s, x, y, v);
             }
         Image image(&picture, c.left, c.top, c.right, c.bottom);
         EXPECT_EQ(builtMask(image), maskByGetPixel(image)) << "round " << round;

@@ -2,11 +2,13 @@
 // and the direct and emulated destination-keyed blits.
 #include <gtest/gtest.h>
 
-#include "BmpFiles.h"
-#include "GraphicsTestSupport.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
+#include "support/BmpWriter.h"
 #include "support/HeadlessGame.h"
+#include "support/Pixels.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
 
 namespace orvex {
 namespace {
@@ -20,7 +22,7 @@ std::uint32_t sourceValue(std::int32_t x, std::int32_t y) { return std::uint32_t
 void paintSource(Picture& p) {
     for (std::int32_t y = 0; y < p.getHeight(); ++y)
         for (std::int32_t x = 0; x < p.getWidth(); ++x)
-            setRawPixel(p.getSurface(), x, y, sourceValue(x, y));
+            setRawPixel(*p.getSurface(), x, y, sourceValue(x, y));
 }
 
 struct ClipCase {
@@ -37,7 +39,7 @@ TEST_P(DrawImageClipping, CopiesExactlyTheVisiblePart) {
     Picture picture(64, 64);
     paintSource(picture);
     Image image(&picture, 0, 0, 64, 64);
-    fillRaw(backBuffer, 0);
+    fillRaw(*backBuffer, 0);
 
     drawImage(&image, c.x, c.y, 0, false, false);
 
@@ -46,7 +48,7 @@ TEST_P(DrawImageClipping, CopiesExactlyTheVisiblePart) {
         for (std::int32_t sx = 0; sx < 800; ++sx) {
             const bool inside = sx >= c.left && sx < c.right && sy >= c.top && sy < c.bottom;
             const std::uint32_t expected = inside ? sourceValue(sx - c.x, sy - c.y) : 0;
-            if (rawPixel(backBuffer, sx, sy) != expected) ++wrong;
+            if (rawPixel(*backBuffer, sx, sy) != expected) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
 }
@@ -96,7 +98,7 @@ TEST(DrawImage, RectanglesOutsideTheirPictureFailOnlyWhereTheVisiblePartIsOutsid
         {40, 0, 10, 64, -100, 100, false, 0, 0},  // inverted and off the screen
     };
     for (const Case& c : cases) {
-        fillRaw(backBuffer, 0);
+        fillRaw(*backBuffer, 0);
         Image image(&picture, c.left, c.top, c.right, c.bottom);
         EXPECT_EQ(thrownMessage([&] { drawImage(&image, c.x, c.y, 0, false, false); }),
                   c.refused ? "Unable to paint image (probably a sprite)" : "")
@@ -104,11 +106,11 @@ TEST(DrawImage, RectanglesOutsideTheirPictureFailOnlyWhereTheVisiblePartIsOutsid
         std::int32_t touched = 0, mismatched = 0;
         for (std::int32_t y = 0; y < 600; ++y)
             for (std::int32_t x = 0; x < 800; ++x) {
-                const std::uint32_t v = rawPixel(backBuffer, x, y);
+                const std::uint32_t v = rawPixel(*backBuffer, x, y);
                 if (v == 0) continue;
                 ++touched;
                 mismatched +=
-                    v != rawPixel(picture.getSurface(), c.left + x - c.x, c.top + y - c.y);
+                    v != rawPixel(*picture.getSurface(), c.left + x - c.x, c.top + y - c.y);
             }
         EXPECT_EQ(touched, c.drawnColumns * c.drawnRows)
             << c.left << "," << c.top << "," << c.right << "," << c.bottom;
@@ -138,19 +140,19 @@ TEST(DrawImage, AtWorldUsesTheActiveWorldsView) {
     Picture picture(64, 64);
     paintSource(picture);
     Image image(&picture, 0, 0, 64, 64);
-    fillRaw(backBuffer, 0);
+    fillRaw(*backBuffer, 0);
 
     drawImageAtWorld(&image, 100.0f, 50.0f, 0, false, false);  // no world: positions as lengths
-    EXPECT_EQ(rawPixel(backBuffer, 100, 50), sourceValue(0, 0));
+    EXPECT_EQ(rawPixel(*backBuffer, 100, 50), sourceValue(0, 0));
 
     activeWorld = new StillWorld;
     activeWorld->setSize(4000, 3000);
     activeWorld->setViewPosition(100, 50);
-    fillRaw(backBuffer, 0);
+    fillRaw(*backBuffer, 0);
     drawImageAtWorld(&image, 100.0f, 50.0f, 0, false, false);
-    EXPECT_EQ(rawPixel(backBuffer, 0, 0), sourceValue(0, 0));
-    EXPECT_EQ(rawPixel(backBuffer, 63, 63), sourceValue(63, 63));
-    EXPECT_EQ(rawPixel(backBuffer, 64, 64), 0u);
+    EXPECT_EQ(rawPixel(*backBuffer, 0, 0), sourceValue(0, 0));
+    EXPECT_EQ(rawPixel(*backBuffer, 63, 63), sourceValue(63, 63));
+    EXPECT_EQ(rawPixel(*backBuffer, 64, 64), 0u);
 }
 
 // ---- destination-keyed blits ----
@@ -163,10 +165,11 @@ struct DestKeyScene {
         red = platform::colourToPixel(backBuffer->format(), platform::rgb(255, 0, 0));
         grey = platform::colourToPixel(backBuffer->format(), platform::rgb(128, 128, 128));
         source.setTransparentColour(0, 0, 0);
-        fillRaw(source.getSurface(), red);
-        for (std::int32_t y = 0; y < 64; ++y) setRawPixel(source.getSurface(), 5, y, 0);
+        fillRaw(*source.getSurface(), red);
+        for (std::int32_t y = 0; y < 64; ++y) setRawPixel(*source.getSurface(), 5, y, 0);
         for (std::int32_t y = 0; y < 600; ++y)
-            for (std::int32_t x = 0; x < 800; ++x) setRawPixel(backBuffer, x, y, x < 40 ? 0 : grey);
+            for (std::int32_t x = 0; x < 800; ++x)
+                setRawPixel(*backBuffer, x, y, x < 40 ? 0 : grey);
     }
     // Drawn at (10, 20): red only where the back buffer was black.
     void check() const {
@@ -175,7 +178,7 @@ struct DestKeyScene {
                 std::uint32_t expected = x < 40 ? 0 : grey;
                 const bool inside = x >= 10 && x < 74 && y >= 20 && y < 84;
                 if (inside && x < 40 && x != 15) expected = red;
-                EXPECT_EQ(rawPixel(backBuffer, x, y), expected) << x << "," << y;
+                EXPECT_EQ(rawPixel(*backBuffer, x, y), expected) << x << "," << y;
             }
     }
 };

@@ -1,12 +1,14 @@
 // The palette read from a bitmap file, its messages, and matchColour in every format.
 #include <gtest/gtest.h>
 
-#include "BmpFiles.h"
-#include "GraphicsTestSupport.h"
 #include "graphics/BitmapLoading.h"
 #include "graphics/Picture.h"
+#include "support/BmpWriter.h"
 #include "support/HeadlessGame.h"
+#include "support/Pixels.h"
 #include "support/SpecialFiles.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
 
 namespace orvex {
 namespace {
@@ -41,7 +43,7 @@ TEST_P(PaletteFromFile, TakesTheAnnouncedColoursAndRawBytesAfterThem) {
     const PaletteCase c = GetParam();
     HeadlessGame g(800, 600, 8);
     TempFolder folder;
-    BmpDescription d;
+    BmpImage d;
     d.bits = c.bits;
     d.width = 16;
     d.height = 16;
@@ -86,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PaletteFile, ShortAndStrangeFiles) {
     HeadlessGame g(800, 600, 8);
     TempFolder folder;
-    BmpDescription d;
+    BmpImage d;
     d.bits = 8;
     d.width = 2;
     d.height = 1;
@@ -96,7 +98,7 @@ TEST(PaletteFile, ShortAndStrangeFiles) {
     const std::vector<std::uint8_t> file = encodeBmp(d);
 
     PaletteEntries e = cube();
-    EXPECT_FALSE(readPaletteFile(folder.pathOf("missing.bmp").c_str(), e));
+    EXPECT_FALSE(readPaletteFile(folder.file("missing.bmp").c_str(), e));
     EXPECT_EQ(e[200].red, cube()[200].red);
 
     // A file cut inside the info header: what was read stands (a 40-byte, 8-bit header
@@ -192,7 +194,7 @@ TEST(PaletteFile, SetPaletteIsHarmlessAboveEightBits) {
 TEST(PaletteFile, EightBitDisplayShowsTheFilesColours) {
     HeadlessGame g(800, 600, 8);
     TempFolder folder;
-    BmpDescription d;
+    BmpImage d;
     d.bits = 8;
     d.table = rampTable(256);
     d.pixels = {0};
@@ -217,12 +219,12 @@ TEST_P(MatchColour, GivesTheRawValueAndLeavesPixelZeroAsItWas) {
     const FormatCase c = GetParam();
     HeadlessGame g(800, 600, c.bits);
     Picture picture(3, 2);
-    fillRaw(picture.getSurface(), 0x23);
-    setRawPixel(picture.getSurface(), 0, 0, 0x42);
+    fillRaw(*picture.getSurface(), 0x23);
+    setRawPixel(*picture.getSurface(), 0, 0, 0x42);
 
     EXPECT_EQ(matchColour(picture.getSurface(), platform::rgb(255, 0, 0)), c.red);
-    EXPECT_EQ(rawPixel(picture.getSurface(), 0, 0), 0x42u);
-    EXPECT_EQ(rawPixel(picture.getSurface(), 1, 0), 0x23u);
+    EXPECT_EQ(rawPixel(*picture.getSurface(), 0, 0), 0x42u);
+    EXPECT_EQ(rawPixel(*picture.getSurface(), 1, 0), 0x23u);
     // The invalid colour reads the pixel without writing it.
     EXPECT_EQ(matchColour(picture.getSurface(), platform::kInvalidColor), 0x42u);
 
@@ -234,7 +236,7 @@ TEST_P(MatchColour, GivesTheRawValueAndLeavesPixelZeroAsItWas) {
 
     faults().lock = true;
     EXPECT_EQ(matchColour(picture.getSurface(), platform::rgb(255, 0, 0)), platform::kInvalidColor);
-    EXPECT_EQ(rawPixel(picture.getSurface(), 0, 0), 0x42u);
+    EXPECT_EQ(rawPixel(*picture.getSurface(), 0, 0), 0x42u);
     faults().lock = false;
     faults().lockStillDrawing = 3;
     EXPECT_EQ(matchColour(picture.getSurface(), platform::rgb(255, 0, 0)), c.red);
@@ -249,10 +251,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, MatchColour,
 TEST(MatchColourEightBit, KeepsTheIndexWhenThePaletteRepeatsAColour) {
     HeadlessGame g(800, 600, 8);
     TempFolder folder;
-    BmpDescription d;
+    BmpImage d;
     d.bits = 8;
-    d.table.assign(256, {0, 0, 0, 0});  // all black but one
-    d.table[1] = {0, 0, 255, 0};
+    d.table.assign(256, platform::rgb(0, 0, 0));  // all black but one
+    d.table[1] = platform::rgb(255, 0, 0);
     d.pixels = {0};
     const std::string path = folder.write("repeats.bmp", encodeBmp(d));
     {
@@ -260,9 +262,9 @@ TEST(MatchColourEightBit, KeepsTheIndexWhenThePaletteRepeatsAColour) {
         setPaletteFromBitmap(path.c_str());
     }
     Picture picture(2, 2);
-    setRawPixel(picture.getSurface(), 0, 0, 200);
+    setRawPixel(*picture.getSurface(), 0, 0, 200);
     EXPECT_EQ(matchColour(picture.getSurface(), platform::rgb(255, 0, 0)), 1u);
-    EXPECT_EQ(rawPixel(picture.getSurface(), 0, 0), 200u);
+    EXPECT_EQ(rawPixel(*picture.getSurface(), 0, 0), 200u);
 }
 
 }  // namespace

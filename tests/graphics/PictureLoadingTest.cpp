@@ -2,11 +2,13 @@
 // every kind of bad file ends.
 #include <gtest/gtest.h>
 
-#include "BmpFiles.h"
-#include "GraphicsTestSupport.h"
 #include "graphics/BitmapLoading.h"
 #include "graphics/Picture.h"
+#include "support/BmpWriter.h"
 #include "support/HeadlessGame.h"
+#include "support/Pixels.h"
+#include "support/TempFolder.h"
+#include "support/ThrownMessage.h"
 
 namespace orvex {
 namespace {
@@ -15,8 +17,8 @@ using namespace orvex::testing;
 using platform::faults;
 
 // 3 x 2, 24 bits: red green blue / white black grey.
-BmpDescription smallTrueColour() {
-    BmpDescription d;
+BmpImage smallTrueColour() {
+    BmpImage d;
     d.bits = 24;
     d.width = 3;
     d.height = 2;
@@ -41,11 +43,11 @@ TEST(PictureLoading, LoadsTheBitmapAtItsOwnSize) {
     EXPECT_EQ(picture.getHeight(), 2);
     EXPECT_EQ(picture.getTransparentColour(), 0u);
     EXPECT_EQ(pictureRegistry.getCount(), before + 1);
-    const BmpDescription d = smallTrueColour();
+    const BmpImage d = smallTrueColour();
     for (std::int32_t y = 0; y < 2; ++y)
         for (std::int32_t x = 0; x < 3; ++x)
             EXPECT_EQ(platform::pixelToColour(platform::PixelFormat::Xrgb8888,
-                                              rawPixel(picture.getSurface(), x, y)),
+                                              rawPixel(*picture.getSurface(), x, y)),
                       d.pixels[std::size_t(y * 3 + x)]);
 }
 
@@ -83,7 +85,7 @@ TEST(PictureLoading, BrokenFilesWarnThenThrow) {
         putLe32(b, at, value);
         return b;
     };
-    BmpDescription lyingTable;
+    BmpImage lyingTable;
     lyingTable.bits = 8;
     lyingTable.width = 2;
     lyingTable.height = 2;
@@ -159,17 +161,17 @@ TEST(PictureLoading, DDLoadBitmapStretchesToAGivenSize) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->width(), 6);
     EXPECT_EQ(s->height(), 4);
-    EXPECT_EQ(platform::pixelToColour(s->format(), rawPixel(s, 5, 0)), platform::rgb(0, 0, 255));
+    EXPECT_EQ(platform::pixelToColour(s->format(), rawPixel(*s, 5, 0)), platform::rgb(0, 0, 255));
     s->release();
 }
 
 TEST(PictureLoading, CopyWithoutABitmapTouchesNothing) {
     HeadlessGame g(800, 600, 16);
     Picture picture(4, 4);
-    fillRaw(picture.getSurface(), 0x1234);
+    fillRaw(*picture.getSurface(), 0x1234);
     EXPECT_EQ(std::uint32_t(copyBitmapToSurface(picture.getSurface(), nullptr, 0, 0, 0, 0)),
               0x80004005u);
-    EXPECT_EQ(rawPixel(picture.getSurface(), 3, 3), 0x1234u);
+    EXPECT_EQ(rawPixel(*picture.getSurface(), 3, 3), 0x1234u);
 }
 
 TEST(EmptyPicture, SizeRegistryAndFailures) {

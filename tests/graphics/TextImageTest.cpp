@@ -2,10 +2,11 @@
 // failure of the device-context calls.
 #include <gtest/gtest.h>
 
-#include "GraphicsTestSupport.h"
 #include "graphics/Picture.h"
 #include "graphics/TextImage.h"
 #include "support/HeadlessGame.h"
+#include "support/Pixels.h"
+#include "support/ThrownMessage.h"
 
 namespace orvex {
 namespace {
@@ -36,7 +37,7 @@ int countColour(Picture& picture, const Rect& area, platform::ColorRef colour) {
     int n = 0;
     for (std::int32_t y = area.top; y < area.bottom; ++y)
         for (std::int32_t x = area.left; x < area.right; ++x)
-            n += rawPixel(picture.getSurface(), x, y) == raw;
+            n += rawPixel(*picture.getSurface(), x, y) == raw;
     return n;
 }
 
@@ -87,9 +88,9 @@ TEST(TextImage, FixedSizeKeepsTheRectangleAndPaintsOnlyInsideIt) {
     Picture picture(300, 100);
     picture.setTransparentColour(0, 0, 0);
     const std::uint32_t canary = 0x1234;
-    fillRaw(picture.getSurface(), canary);
+    fillRaw(*picture.getSurface(), canary);
     TextImage image(&picture, 10, 10, "");  // the empty text measures as an empty box
-    fillRaw(picture.getSurface(), canary);
+    fillRaw(*picture.getSurface(), canary);
     *image.rect = ImageRect{10, 10, 40, 25};
     image.fixedSize = true;
     image.setText("A much longer line of text than fits");
@@ -99,7 +100,7 @@ TEST(TextImage, FixedSizeKeepsTheRectangleAndPaintsOnlyInsideIt) {
     for (std::int32_t y = 0; y < 100; ++y)
         for (std::int32_t x = 0; x < 300; ++x) {
             const bool inside = x >= 10 && x < 40 && y >= 10 && y < 25;
-            const bool isCanary = rawPixel(picture.getSurface(), x, y) == canary;
+            const bool isCanary = rawPixel(*picture.getSurface(), x, y) == canary;
             outsideChanged += !inside && !isCanary;
             insideCanary += inside && isCanary;
         }

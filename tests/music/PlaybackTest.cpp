@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/testing/TestHooks.h"
 #include "support/HeadlessGame.h"
+#include "support/TempFolder.h"
 
 namespace orvex {
 namespace {
@@ -34,27 +35,7 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 
-// A fresh folder under /tmp, removed with what it holds.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/orvex-music-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "/tmp";
-    }
-    ~TempFolder() {
-        for (const std::string& f : files) unlink(f.c_str());
-        rmdir(path.c_str());
-    }
-    std::string file(const std::string& name) {
-        files.push_back(path + "/" + name);
-        return files.back();
-    }
-    std::string path;
-
-private:
-    std::vector<std::string> files;
-};
+using testing::TempFolder;
 
 // SDL's disk driver writes each buffer of samples to its file, then waits
 // SDL_DISKAUDIODELAY milliseconds; a wait of 1 ms plays a song many times faster than it
@@ -292,7 +273,8 @@ TEST(PluginTest, RefusedFilesKeepThePreviousModule) {
     EXPECT_EQ(plugin.play(player), 0) << "a refused file must not count as loaded";
 
     ASSERT_NE(plugin.load(player, song.c_str()), 0);
-    for (const std::string& bad : {text, empty, truncated, temp.path, temp.path + "/absent.mod"})
+    for (const std::string& bad :
+         {text, empty, truncated, temp.path(), temp.path() + "/absent.mod"})
         EXPECT_EQ(plugin.load(player, bad.c_str()), 0) << bad;
     EXPECT_EQ(plugin.load(player, nullptr), 0);
     EXPECT_NE(plugin.play(player), 0) << "the module loaded before must still be there";

@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "BmpWriter.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
+#include "support/BmpWriter.h"
 #include "support/SpecialFiles.h"
+#include "support/TempFolder.h"
 
 using namespace orvex::platform;
-using orvex::testing::BmpLayout;
+using orvex::testing::BmpImage;
 using orvex::testing::encodeBmp;
 using orvex::testing::packRows;
-using orvex::testing::writeFile;
+using orvex::testing::TempFolder;
 
 namespace {
 
@@ -26,15 +27,9 @@ const ColorRef kRed = rgb(255, 0, 0), kGreen = rgb(0, 255, 0), kBlue = rgb(0, 0,
 const ColorRef kPicture[2][3] = {{kRed, kGreen, kBlue}, {kWhite, kBlack, kTeal}};
 
 struct BitmapTest : ::testing::Test {
-    void TearDown() override {
-        resetFaults();
-        for (const std::string& p : written) std::remove(p.c_str());
-    }
+    void TearDown() override { resetFaults(); }
     std::string file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const std::string path = ::testing::TempDir() + "orvex_draw_" + name + ".bmp";
-        writeFile(path, bytes);
-        written.push_back(path);
-        return path;
+        return folder.write(name + ".bmp", bytes);
     }
     static Bitmap* load(const std::string& path, std::int32_t w = 0, std::int32_t h = 0) {
         return loadImage(path.c_str(), kImageBitmap, w, h, kLrLoadFromFile | kLrCreateDibSection);
@@ -47,7 +42,7 @@ struct BitmapTest : ::testing::Test {
         deleteDC(dc);
         return c;
     }
-    std::vector<std::string> written;
+    TempFolder folder;
 };
 
 // Index of each colour of kPicture in this palette, rows bottom-up.
@@ -100,7 +95,7 @@ TEST_F(BitmapTest, DecodesEveryDepthToTheSameColours) {
         0, 0, 0, 1};             // end of bitmap
     struct Case {
         const char* name;
-        BmpLayout layout;
+        BmpImage layout;
     };
     const Case cases[] = {
         {"bits24", {3, 2, 24, 0, {}, packRows(directRows(24), 24)}},
@@ -352,7 +347,7 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
     const std::vector<ColorRef> grey(256, 0x00808080);
     EXPECT_EQ(load(file("tiny_rle_claims_20M_pixels", encodeBmp({5000, 4000, 8, 1, grey, {0, 1}}))),
               nullptr);
-    EXPECT_EQ(load(::testing::TempDir() + "orvex_draw_missing.bmp"), nullptr);
+    EXPECT_EQ(load(folder.file("missing.bmp")), nullptr);
 }
 
 // Only regular files are opened: a FIFO would block the open, a device never ends.

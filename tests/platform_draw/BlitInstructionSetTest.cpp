@@ -19,8 +19,8 @@
 using namespace orvex::platform;
 using orvex::testing::makeSurface;
 using orvex::testing::rawPixel;
+using orvex::testing::rawPixels;
 using orvex::testing::setRawPixel;
-using orvex::testing::snapshot;
 using orvex::testing::SurfacePtr;
 
 namespace {
@@ -115,7 +115,7 @@ TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {
                 const ColorKey sk{srcKey, srcKey}, dk{destKey, destKey};
                 ASSERT_EQ(src->setColorKey(kColorKeySrcBlt, &sk), kOk);
                 ASSERT_EQ(dst->setColorKey(kColorKeyDestBlt, &dk), kOk);
-                const std::vector<std::uint32_t> before = snapshot(*dst);
+                const std::vector<std::uint32_t> before = rawPixels(*dst);
                 const Rect r{5, 1, 5 + w, 5};
                 const int x = 150 - w - 3, y = 2;  // the row ends near the surface's edge
                 ASSERT_EQ(dst->bltFast(x, y, src.get(), &r, flags), kOk);

@@ -8,11 +8,11 @@
 #include "platform/testing/Faults.h"
 
 using namespace orvex::platform;
-using orvex::testing::fill;
+using orvex::testing::fillRaw;
 using orvex::testing::makeSurface;
 using orvex::testing::rawPixel;
+using orvex::testing::rawPixels;
 using orvex::testing::setRawPixel;
-using orvex::testing::snapshot;
 using orvex::testing::SurfacePtr;
 
 namespace {
@@ -69,7 +69,7 @@ TEST_P(BlitFormats, MatchesPerPixelReferenceForEveryKeyCombination) {
         if (c.setDestKey) {
             ASSERT_EQ(dst->setColorKey(kColorKeyDestBlt, &dk), kOk);
         }
-        const std::vector<std::uint32_t> before = snapshot(*dst);
+        const std::vector<std::uint32_t> before = rawPixels(*dst);
 
         const Rect r{3, 2, 98, 35};
         const int x = 17, y = 9;
@@ -111,7 +111,7 @@ TEST_P(BlitFormats, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
         scramble(*s, random, key, key);
         const ColorKey k{key, key};
         ASSERT_EQ(s->setColorKey(kColorKeySrcBlt, &k), kOk);
-        const std::vector<std::uint32_t> before = snapshot(*s);
+        const std::vector<std::uint32_t> before = rawPixels(*s);
         ASSERT_EQ(s->bltFast(c.x, c.y, s.get(), &c.r, c.flags), kOk);
         const int w = c.r.right - c.r.left, h = c.r.bottom - c.r.top;
         for (int ty = 0; ty < 30; ++ty)
@@ -154,19 +154,19 @@ TEST_P(BlitFormats, RectangleChecksRefuseWithoutTouchingPixels) {
         {"inverted vertically", 0, 0, false, {0, 4, 4, 1}, kErrInvalidRect},
         {"far outside, overflowing", 0x7FFFFFF0, 0, true, {}, kErrInvalidRect},
     };
-    fill(*src, 0x5);
+    fillRaw(*src, 0x5);
     for (const Case& c : cases) {
-        fill(*dst, 0x9);
-        const std::vector<std::uint32_t> before = snapshot(*dst);
+        fillRaw(*dst, 0x9);
+        const std::vector<std::uint32_t> before = rawPixels(*dst);
         EXPECT_EQ(dst->bltFast(c.x, c.y, src.get(), c.whole ? nullptr : &c.r, kBltFastWait),
                   c.expected)
             << c.what;
         if (c.expected != kOk) {
-            EXPECT_EQ(snapshot(*dst), before) << c.what;
+            EXPECT_EQ(rawPixels(*dst), before) << c.what;
         }
     }
     // A whole-source copy lands where it should.
-    fill(*dst, 0x9);
+    fillRaw(*dst, 0x9);
     ASSERT_EQ(dst->bltFast(12, 4, src.get(), nullptr, kBltFastWait), kOk);
     EXPECT_EQ(rawPixel(*dst, 11, 4), 0x9u);
     EXPECT_EQ(rawPixel(*dst, 12, 4), 0x5u);
@@ -180,15 +180,15 @@ TEST_P(BlitFormats, OtherRefusals) {
         f == PixelFormat::Rgb565 ? PixelFormat::Xrgb8888 : PixelFormat::Rgb565;
     SurfacePtr src = makeSurface(4, 4, f), dst = makeSurface(8, 8, f),
                foreign = makeSurface(4, 4, other);
-    fill(*src, 1);
-    fill(*dst, 2);
-    const std::vector<std::uint32_t> before = snapshot(*dst);
+    fillRaw(*src, 1);
+    fillRaw(*dst, 2);
+    const std::vector<std::uint32_t> before = rawPixels(*dst);
     EXPECT_EQ(dst->bltFast(0, 0, nullptr, nullptr, 0), kErrInvalidParams);
     EXPECT_EQ(dst->bltFast(0, 0, foreign.get(), nullptr, 0), kErrUnsupported);
     faults().bltFast = true;
     EXPECT_EQ(dst->bltFast(0, 0, src.get(), nullptr, 0), kErrGeneric);
     faults().bltFast = false;
-    EXPECT_EQ(snapshot(*dst), before);
+    EXPECT_EQ(rawPixels(*dst), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, BlitFormats,

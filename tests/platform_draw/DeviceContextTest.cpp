@@ -8,10 +8,10 @@
 #include "platform/testing/Faults.h"
 
 using namespace orvex::platform;
-using orvex::testing::fill;
+using orvex::testing::fillRaw;
 using orvex::testing::makeSurface;
 using orvex::testing::rawPixel;
-using orvex::testing::snapshot;
+using orvex::testing::rawPixels;
 using orvex::testing::SurfacePtr;
 
 namespace {
@@ -64,13 +64,13 @@ TEST_F(DeviceContextTest, SetPixelStoresTheNearestValueAndReportsIt) {
 
 TEST_F(DeviceContextTest, PixelsOutsideTheSurfaceAreRefused) {
     open(4, 3, PixelFormat::Rgb565);
-    fill(*surface, 0x1234);
-    const auto before = snapshot(*surface);
+    fillRaw(*surface, 0x1234);
+    const auto before = rawPixels(*surface);
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 3}}) {
         EXPECT_EQ(dc->getPixel(x, y), kInvalidColor);
         EXPECT_EQ(dc->setPixel(x, y, rgb(1, 2, 3)), kInvalidColor);
     }
-    EXPECT_EQ(snapshot(*surface), before);
+    EXPECT_EQ(rawPixels(*surface), before);
 }
 
 TEST_F(DeviceContextTest, FillRectIsClippedToTheSurface) {
@@ -85,7 +85,7 @@ TEST_F(DeviceContextTest, FillRectIsClippedToTheSurface) {
                           {{8, 6, 20, 20}, 4}, {{-100, -100, 100, 100}, 80},
                           {{5, 5, 5, 9}, 0},   {{6, 2, 3, 4}, 0}};
     for (const Case& c : cases) {
-        fill(*surface, 0);
+        fillRaw(*surface, 0);
         ASSERT_TRUE(dc->fillRect(c.r, brush));
         int filled = 0;
         for (int y = 0; y < 8; ++y)
@@ -98,7 +98,7 @@ TEST_F(DeviceContextTest, FillRectIsClippedToTheSurface) {
     }
     EXPECT_FALSE(dc->fillRect({0, 0, 1, 1}, nullptr));
     faults().fillRect = true;
-    fill(*surface, 0);
+    fillRaw(*surface, 0);
     EXPECT_FALSE(dc->fillRect({0, 0, 10, 8}, brush));
     EXPECT_EQ(rawPixel(*surface, 0, 0), 0u);
     EXPECT_TRUE(deleteBrush(brush));
@@ -141,7 +141,7 @@ TEST_F(DeviceContextTest, StretchBltConvertsAndScalesABitmap) {
         }
 
     // 1:1 and partly off the surface: only pixels inside it are written.
-    fill(*surface, 0x1111);
+    fillRaw(*surface, 0x1111);
     ASSERT_TRUE(dc->stretchBlt(-1, 3, 2, 2, memory, 0, 0, 2, 2));
     EXPECT_EQ(rawPixel(*surface, 0, 3), colourToPixel(PixelFormat::Rgb565, green));
     for (int y = 0; y < 3; ++y) EXPECT_EQ(rawPixel(*surface, 0, y), 0x1111u);

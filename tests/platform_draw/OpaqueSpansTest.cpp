@@ -13,11 +13,11 @@
 #include "platform/SurfaceImpl.h"
 
 using namespace orvex::platform;
-using orvex::testing::fill;
+using orvex::testing::fillRaw;
 using orvex::testing::makeSurface;
 using orvex::testing::rawPixel;
+using orvex::testing::rawPixels;
 using orvex::testing::setRawPixel;
-using orvex::testing::snapshot;
 using orvex::testing::SurfacePtr;
 
 namespace {
@@ -79,7 +79,7 @@ SurfacePtr target(PixelFormat f) {
 // What a keyed blit of r from src to (x, y) of dst must leave, pixel by pixel.
 std::vector<std::uint32_t> expected(const Surface& src, const Surface& dst, const Rect& r,
                                     std::int32_t x, std::int32_t y, std::uint32_t flags) {
-    std::vector<std::uint32_t> out = snapshot(dst);
+    std::vector<std::uint32_t> out = rawPixels(dst);
     for (std::int32_t ty = y; ty < y + r.bottom - r.top; ++ty)
         for (std::int32_t tx = x; tx < x + r.right - r.left; ++tx) {
             std::uint32_t& d = out[std::size_t(ty) * std::size_t(dst.width()) + std::size_t(tx)];
@@ -130,8 +130,8 @@ TEST(OpaqueSpans, KeyedBlitsThroughTheTableMatchThePlainLoopOnEveryContent) {
                     ASSERT_FALSE(hasTable(src));
                     ASSERT_EQ(spanned->bltFast(p.x, p.y, src.get(), &p.from, flags), kOk);
                     ASSERT_TRUE(hasTable(src));
-                    EXPECT_EQ(snapshot(constant(plain)), want);
-                    EXPECT_EQ(snapshot(constant(spanned)), want);
+                    EXPECT_EQ(rawPixels(constant(plain)), want);
+                    EXPECT_EQ(rawPixels(constant(spanned)), want);
                 }
 }
 
@@ -146,13 +146,13 @@ TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
         {"a blit into it",
          [](Surface& s) {
              SurfacePtr patch = makeSurface(16, 16, s.format());
-             fill(*patch, 77);
+             fillRaw(*patch, 77);
              ASSERT_EQ(s.bltFast(70, 10, patch.get(), nullptr, kBltFastWait), kOk);
          }},
         {"a keyed blit into it",
          [](Surface& s) {
              SurfacePtr patch = makeSurface(16, 16, s.format());
-             fill(*patch, 78);
+             fillRaw(*patch, 78);
              const ColorKey key{kSrcKey, kSrcKey};
              ASSERT_EQ(patch->setColorKey(kColorKeySrcBlt, &key), kOk);
              ASSERT_EQ(s.bltFast(90, 30, patch.get(), nullptr, kBltFastSrcColorKey), kOk);
@@ -204,14 +204,14 @@ TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
             ASSERT_EQ(src->getColorKey(kColorKeySrcBlt, &key), kOk);
             for (int i = 0; i < 2; ++i) {  // without the table, then with a new one
                 SurfacePtr dst = target(f);
-                std::vector<std::uint32_t> want = snapshot(constant(dst));
+                std::vector<std::uint32_t> want = rawPixels(constant(dst));
                 for (std::int32_t y = 0; y < 64; ++y)
                     for (std::int32_t x = 0; x < 64; ++x) {
                         const std::uint32_t s = rawPixel(constant(src), 64 + x, y);
                         if (s != key.low) want[std::size_t(y + 5) * kW + std::size_t(x + 5)] = s;
                     }
                 ASSERT_EQ(dst->bltFast(5, 5, src.get(), &cell, kBltFastSrcColorKey), kOk);
-                EXPECT_EQ(snapshot(constant(dst)), want) << "keyed blit " << i;
+                EXPECT_EQ(rawPixels(constant(dst)), want) << "keyed blit " << i;
             }
         }
 }
@@ -219,12 +219,12 @@ TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
 TEST(OpaqueSpans, AFullyTransparentRectangleLeavesTheTargetAlone) {
     SurfacePtr src = keyedSource(PixelFormat::Rgb565, Content::Empty);
     SurfacePtr dst = target(PixelFormat::Rgb565);
-    const auto before = snapshot(constant(dst));
+    const auto before = rawPixels(constant(dst));
     const Rect r{0, 0, kW, kH};
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(dst->bltFast(0, 0, src.get(), &r, kBltFastSrcColorKey), kOk);
     EXPECT_TRUE(hasTable(src));
-    EXPECT_EQ(snapshot(constant(dst)), before);
+    EXPECT_EQ(rawPixels(constant(dst)), before);
 }
 
 TEST(OpaqueSpans, DrawingThroughADeviceContextStillHeldIsSeenByTheNextKeyedBlit) {

@@ -1,6 +1,8 @@
 // Surface memory, colour keys, locking, loss, device contexts and references.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "SurfaceHelpers.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
@@ -130,7 +132,7 @@ TEST_F(SurfaceTest, ColourWrittenThroughADeviceContextReadsBackRawFromTheFirstWo
                           {PixelFormat::Rgb565, rgb(0, 0, 0), 0}};
     for (const Case& c : cases) {
         SurfacePtr s = makeSurface(3, 2, c.f);
-        orvex::testing::fill(*s, 0xFFFFFFFFu);
+        orvex::testing::fillRaw(*s, 0xFFFFFFFFu);
         DeviceContext* dc = nullptr;
         ASSERT_EQ(s->getDC(&dc), kOk);
         dc->setPixel(0, 0, c.colour);

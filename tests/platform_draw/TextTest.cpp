@@ -5,7 +5,7 @@
 #include "platform/testing/Faults.h"
 
 using namespace orvex::platform;
-using orvex::testing::fill;
+using orvex::testing::fillRaw;
 using orvex::testing::makeSurface;
 using orvex::testing::rawPixel;
 using orvex::testing::SurfacePtr;
@@ -69,7 +69,7 @@ TEST_F(TextTest, DrawingPaintsGlyphsOnlyInsideTheRectangle) {
         {"rectangle starting left of the surface", {-8, -4, 30, 30}},
     };
     for (const Case& c : cases) {
-        fill(*surface, kBackground);
+        fillRaw(*surface, kBackground);
         Rect r = c.r;
         if (r.right == 0) r = measure("World Y", r.left, r.top);
         EXPECT_NE(dc->drawText("World Y", -1, &r, kDtSingleLine), 0) << c.what;
@@ -99,7 +99,7 @@ TEST_F(TextTest, FaultsFailTheirOwnCallOnly) {
 
     resetFaults();
     faults().drawText = true;
-    fill(*surface, kBackground);
+    fillRaw(*surface, kBackground);
     EXPECT_NE(dc->drawText("x", -1, &r, kDtCalcRect | kDtSingleLine), 0);
     EXPECT_EQ(dc->drawText("x", -1, &r, kDtSingleLine), 0);
     EXPECT_EQ(rawPixel(*surface, 3, 8), kBackground);

@@ -34,12 +34,6 @@ Decoded readPng(const std::string& path) {
     return d;
 }
 
-// Writes one pixel value of the surface's format.
-void put(Surface* s, int x, int y, std::uint32_t value) {
-    std::uint8_t* p = s->pixels() + y * s->pitch() + x * bytesPerPixel(s->format());
-    for (int b = 0; b < bytesPerPixel(s->format()); ++b) p[b] = std::uint8_t(value >> (8 * b));
-}
-
 class Capture : public HeadlessPlatform {
 protected:
     TempFolder folder;
@@ -54,7 +48,8 @@ TEST_F(Capture, ListedFlipsAreWrittenFromTheShownPicture) {
     for (int flip = 1; flip <= 3; ++flip) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
-                put(open.back, x, y,
+                setRawPixel(
+                    *open.back, x, y,
                     colourToPixel(PixelFormat::Rgb565, flip == 3 ? colours[y][x] : rgb(9, 9, 9)));
         ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
     }
@@ -84,8 +79,8 @@ TEST_F(Capture, EnvironmentAsksForAllFlipsOfAnIndexedDisplayIntoANewFolder) {
         unsetenv("ORVEX_CAPTURE_FRAMES");
         unsetenv("ORVEX_CAPTURE");
         ASSERT_TRUE(open.ready());
-        put(open.back, 0, 0, 0xE0);  // pure red in the colour cube
-        put(open.back, 1, 0, 0x03);  // pure blue
+        setRawPixel(*open.back, 0, 0, 0xE0);  // pure red in the colour cube
+        setRawPixel(*open.back, 1, 0, 0x03);  // pure blue
         ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
         ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
     }

@@ -61,11 +61,6 @@ std::string hashLine(int flip, const std::vector<std::uint8_t>& rgb) {
     return text;
 }
 
-void put(Surface* s, int x, int y, std::uint32_t value) {
-    std::uint8_t* p = s->pixels() + y * s->pitch() + x * bytesPerPixel(s->format());
-    for (int b = 0; b < bytesPerPixel(s->format()); ++b) p[b] = std::uint8_t(value >> (8 * b));
-}
-
 class FrameHashes : public HeadlessPlatform {
 protected:
     void TearDown() override {
@@ -114,7 +109,7 @@ TEST_F(FrameHashes, OneLinePerFlipHashesTheShownPictureAsRgbBytes) {
             OpenDisplay open(3, 2, c.bits);
             ASSERT_TRUE(open.ready());
             for (int y = 0; y < 2; ++y)
-                for (int x = 0; x < 3; ++x) put(open.back, x, y, c.pixels[y][x]);
+                for (int x = 0; x < 3; ++x) setRawPixel(*open.back, x, y, c.pixels[y][x]);
             ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
             // The second flip shows the first picture's rear buffer: still zeroed.
             ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
@@ -140,7 +135,7 @@ TEST_F(FrameHashes, HashTheCapturedPicture) {
         for (int flip = 1; flip <= 2; ++flip) {
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 37; ++x)
-                    put(open.back, x, y, std::uint32_t(x * 1777 + y * 313 + flip));
+                    setRawPixel(*open.back, x, y, std::uint32_t(x * 1777 + y * 313 + flip));
             ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
         }
     }

@@ -10,28 +10,13 @@
 #include "platform/platform.h"
 #include "platform/testing/Faults.h"
 #include "platform/testing/HeadlessControls.h"
+#include "support/Pixels.h"
+#include "support/TempFolder.h"
 
 namespace orvex::platform::testing {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "orvex-platform-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using orvex::testing::setRawPixel;
+using orvex::testing::TempFolder;
 
 class HeadlessPlatform : public ::testing::Test {
 protected:

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "platform/ScreenshotName.h"
+#include "support/TempFolder.h"
 
 namespace orvex::platform {
 namespace {
 
 TEST(ScreenshotName, ShotsInTheSameSecondGetACounterAndNeverShareAFile) {
-    char folder[] = "/tmp/orvex-shots-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const orvex::testing::TempFolder folder;
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(folder), 0);
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
 
     std::tm when{};
     when.tm_year = 2026 - 1900;
@@ -35,9 +35,7 @@ TEST(ScreenshotName, ShotsInTheSameSecondGetACounterAndNeverShareAFile) {
                                         "orvex-20261218-190405-3.png"}));
     for (const std::string& name : names) EXPECT_EQ(access(name.c_str(), F_OK), 0) << name;
 
-    for (const std::string& name : names) unlink(name.c_str());
     ASSERT_EQ(chdir(previous), 0);
-    rmdir(folder);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -38,12 +40,11 @@ bool hasLine(const std::string& text, const std::string& line) {
 class GameRun {
 public:
     GameRun(const std::string& program, const std::vector<std::string>& environment) {
-        char pattern[] = "/tmp/orvex-signals-XXXXXX";
-        folder_ = mkdtemp(pattern) ? pattern : "/tmp";
+        const std::string outFile = folder_.file("out"), errFile = folder_.file("err");
         pid_ = fork();
         if (pid_ == 0) {
-            const int out = open((folder_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open((folder_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
             dup2(err, 2);
             if (chdir(DEMO_DIR) != 0) _exit(120);
@@ -60,14 +61,12 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    std::string out() const { return readFile(folder_ + "/out"); }
-    std::string err() const { return readFile(folder_ + "/err"); }
+    std::string out() const { return readFile(folder_.file("out")); }
+    std::string err() const { return readFile(folder_.file("err")); }
 
     // Waits until standard error holds the line; false if the program ended first or
     // took longer than the time given.
@@ -98,7 +97,7 @@ private:
         return ended_;
     }
 
-    std::string folder_;
+    orvex::testing::TempFolder folder_;
     pid_t pid_ = -1;
     bool ended_ = false;
     int status_ = 0;

@@ -152,7 +152,8 @@ TEST(CaptureTest, WhenEveryVoiceIsBusyTheOldestGivesWay) {
     CapturedGame captured(temp);
     std::vector<std::unique_ptr<Sound>> sounds;
     for (int i = 0; i <= kVoices; ++i)
-        sounds.emplace_back(new Sound((temp.path + "/voice" + std::to_string(i) + ".wav").c_str()));
+        sounds.emplace_back(
+            new Sound((temp.path() + "/voice" + std::to_string(i) + ".wav").c_str()));
 
     std::vector<SoundHandle> handles;
     for (int i = 0; i < kVoices; ++i) {

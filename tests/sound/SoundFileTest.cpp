@@ -67,16 +67,16 @@ TEST(SoundFileTest, ABadFileIsNamedWithItsReasonAndRefused) {
         {"surround.wav", wavBytes(3, 48000, 16, std::vector<std::int16_t>(300, 5))},
     };
     for (const auto& [name, bytes] : files) ASSERT_TRUE(writeBytes(temp.file(name), bytes));
-    const std::string folder = temp.path;
+    const std::string folder = temp.path();
 
     HeadlessGame game;
     struct Case {
         std::string file, reason;
     };
     const std::vector<Case> cases = {
-        {temp.path + "/absent.wav", "not found"}, {folder, "not a regular file"},
-        {temp.path + "/truncated.wav", "SDL"},    {temp.path + "/words.wav", "SDL"},
-        {temp.path + "/empty.wav", "SDL"},        {temp.path + "/surround.wav", "3 channels"},
+        {temp.path() + "/absent.wav", "not found"}, {folder, "not a regular file"},
+        {temp.path() + "/truncated.wav", "SDL"},    {temp.path() + "/words.wav", "SDL"},
+        {temp.path() + "/empty.wav", "SDL"},        {temp.path() + "/surround.wav", "3 channels"},
     };
     for (const Case& c : cases) {
         CapturedOutput output;

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "LiteralCollision.h"
+#include "support/LiteralCollision.h"
 #include "SpriteFixture.h"
 
 namespace sprite_test {

@@ -16,6 +16,7 @@
 #include "platform/testing/HeadlessControls.h"
 #include "sound/Output.h"
 #include "support/HeadlessGame.h"
+#include "support/TempFolder.h"
 
 namespace orvex::testing {
 
@@ -106,28 +107,6 @@ inline Capture readCapture(const std::string& path) {
     c.valid = true;
     return c;
 }
-
-// A fresh folder under /tmp, removed with what it holds.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/orvex-sound-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made ? made : "/tmp";
-    }
-    ~TempFolder() {
-        for (const std::string& f : files) unlink(f.c_str());
-        rmdir(path.c_str());
-    }
-    std::string file(const std::string& name) {
-        files.push_back(path + "/" + name);
-        return files.back();
-    }
-    std::string path;
-
-private:
-    std::vector<std::string> files;
-};
 
 // A headless game whose audio is captured into a file of the temp folder. Every test runs
 // in a process of its own (ctest runs them so), which owns the one sound output.

@@ -11,6 +11,8 @@
 #include "core/Exception.h"
 #include "graphics/Picture.h"
 #include "platform/platform.h"
+#include "support/Pixels.h"
+#include "support/ThrownMessage.h"
 #include "world/AbstractWorld.h"
 #include "world/MapLayout.h"
 #include "world/MapWorld.h"
@@ -77,46 +79,20 @@ struct NumberedMap {
     std::vector<DrawCall> log;
 };
 
-template <class F>
-std::string thrownMessage(F&& f) {
-    try {
-        f();
-    } catch (const orvex::Exception& e) {
-        return e.getMessage();
-    }
-    return "(nothing thrown)";
-}
-
-inline void putPixel(orvex::platform::Surface* s, std::int32_t x, std::int32_t y,
-                     std::uint32_t value) {
-    std::uint8_t* p = s->pixels() + std::size_t(y) * std::size_t(s->pitch()) +
-                      std::size_t(x) * std::size_t(orvex::platform::bytesPerPixel(s->format()));
-    std::memcpy(p, &value, std::size_t(orvex::platform::bytesPerPixel(s->format())));
-}
-
-inline std::uint32_t readPixel(orvex::platform::Surface* s, std::int32_t x, std::int32_t y) {
-    std::uint32_t value = 0;
-    const std::uint8_t* p =
-        s->pixels() + std::size_t(y) * std::size_t(s->pitch()) +
-        std::size_t(x) * std::size_t(orvex::platform::bytesPerPixel(s->format()));
-    std::memcpy(&value, p, std::size_t(orvex::platform::bytesPerPixel(s->format())));
-    return value;
-}
+using orvex::testing::thrownMessage;
 
 // A new picture filled with one colour.
 inline orvex::Picture* solidPicture(std::int32_t w, std::int32_t h,
                                     orvex::platform::ColorRef colour) {
     auto* picture = new orvex::Picture(w, h);
     orvex::platform::Surface* s = picture->getSurface();
-    std::uint32_t value = orvex::platform::colourToPixel(s->format(), colour);
-    for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) putPixel(s, x, y, value);
+    orvex::testing::fillRaw(*s, orvex::platform::colourToPixel(s->format(), colour));
     return picture;
 }
 
 inline orvex::platform::ColorRef backBufferColour(std::int32_t x, std::int32_t y) {
-    orvex::platform::Surface* s = orvex::backBuffer;
-    return orvex::platform::pixelToColour(s->format(), readPixel(s, x, y));
+    const orvex::platform::Surface& s = *orvex::backBuffer;
+    return orvex::platform::pixelToColour(s.format(), orvex::testing::rawPixel(s, x, y));
 }
 
 // The colour the back buffer shows for a colour written into it.
@@ -125,10 +101,6 @@ inline orvex::platform::ColorRef shownAs(orvex::platform::ColorRef colour) {
     return orvex::platform::pixelToColour(f, orvex::platform::colourToPixel(f, colour));
 }
 
-inline void clearBackBuffer() {
-    orvex::platform::Surface* s = orvex::backBuffer;
-    for (std::int32_t y = 0; y < s->height(); ++y)
-        for (std::int32_t x = 0; x < s->width(); ++x) putPixel(s, x, y, 0);
-}
+inline void clearBackBuffer() { orvex::testing::fillRaw(*orvex::backBuffer, 0); }
 
 }  // namespace worldtest
