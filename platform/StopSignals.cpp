@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 
 #include "platform/Driver.h"
 
@@ -11,12 +14,30 @@ namespace orvex::platform {
 
 namespace {
 
-// Written by the handler, read by the pump: a lock-free flag is all a handler may touch.
+// Written by the handler, read by the pump: lock-free values are all a handler may touch.
 volatile std::sig_atomic_t caughtSignal = 0;
 volatile std::sig_atomic_t delivered = 0;
+std::atomic<std::int64_t> firstSignalAt{0};  // monotonic nanoseconds
+static_assert(std::atomic<std::int64_t>::is_always_lock_free,
+              "the handler needs a lock-free clock");
+
+// A repeat this soon after the first is the same request delivered twice: `timeout` sends
+// its signal to the game and then to the game's whole process group.
+constexpr std::int64_t kSameRequestNs = 200'000'000;
+
+std::int64_t monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);  // safe in a signal handler
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 extern "C" void onStopSignal(int number) {
-    if (caughtSignal != 0) _exit(128 + number);  // asked twice: no more waiting
+    const std::int64_t now = monotonicNs();
+    if (caughtSignal != 0) {
+        if (now - firstSignalAt.load() < kSameRequestNs) return;
+        _exit(128 + number);  // asked again: no more waiting
+    }
+    firstSignalAt.store(now);
     caughtSignal = number;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/Audio.h"
 #include "platform/AudioDriver.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
@@ -132,6 +133,9 @@ bool capture(const Surface::Impl& front, const Palette* palette, std::uint32_t f
 bool present(const Surface::Impl& front, const Palette* palette) {
     HeadlessState& s = state();
     ++s.flips;
+    // The sound is rendered as the game goes, a frame's worth at each flip, so that the end
+    // of a long run never waits for all of its music at once.
+    syncAudio();
     return !wantsCapture(s, s.flips) || capture(front, palette, s.flips);
 }
 

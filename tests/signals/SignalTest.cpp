@@ -153,6 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"game_headless_term", SIGNAL_GAME, "Playing", kHeadless, SIGTERM}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
+// `timeout` sends its signal to the game and at once to the game's process group: the two
+// copies are one request, and the game ends in order.
+TEST(FirstSignal, TwiceAtOnceIsOneRequest) {
+    GameRun run(DEMO_PROGRAM, kHeadless);
+    ASSERT_TRUE(run.waitForLine("Initialization finished")) << run.err();
+    run.send(SIGTERM);
+    run.send(SIGTERM);
+    const int status = run.waitForEnd();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status) << "\n"
+                                                               << run.err();
+    EXPECT_TRUE(hasLine(run.err(), "OrvexGame base destructor finished")) << run.err();
+}
+
 struct SecondCase {
     const char* name;
     std::vector<std::string> environment;
@@ -173,6 +186,8 @@ TEST_P(SecondSignal, DuringTheShutdownEndsTheProcessAtOnce) {
     ASSERT_TRUE(run.waitForLine("Playing")) << run.err();
     run.send(c.first);
     ASSERT_TRUE(run.waitForLine("Exit requested")) << run.err();
+    // Asked again, not the same request delivered twice (that is a fraction of a second).
+    std::this_thread::sleep_for(400ms);
     run.send(c.second);
     const int status = run.waitForEnd(30s);
     ASSERT_TRUE(WIFEXITED(status)) << describe(status);
