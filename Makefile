@@ -1,10 +1,12 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run    install what is missing, build, play the demo
 #   make test   install what is missing, build, run every test
+#   make check  the same tests built by clang with warnings as errors, and again with
+#               address, undefined-behaviour and leak sanitizers (scripts/check.sh)
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench docs clean
+.PHONY: all deps build run test check bench docs clean
 
 all: build
 
@@ -27,6 +29,10 @@ run: deps
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+check:
+	@bash scripts/install-deps.sh check
+	@BUILD=$(BUILD) JOBS=$(JOBS) bash scripts/check.sh
+
 bench:
 	@bash scripts/install-deps.sh bench
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DORVEX_BUILD_BENCH=ON -DORVEX_BUILD_TESTS=OFF >/dev/null
@@ -42,4 +48,4 @@ docs: deps
 	@echo "API reference: $(BUILD)/docs/html/index.html"
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-clang $(BUILD)-sanitize

@@ -15,9 +15,11 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev        # tests and benchmarks
   doxygen                              # the API reference (make docs) and its warning check
 )
-# `install-deps.sh fuzz` adds clang and its sanitizer runtimes, which the libFuzzer target
-# of tests/fuzz needs (then configure with CXX=clang++).
-if [ "${1:-}" = "fuzz" ]; then
+# `install-deps.sh check` (make check, CI) and `install-deps.sh fuzz` add clang and its
+# sanitizer and libFuzzer runtimes (libclang-rt-dev follows the default clang's version):
+# the clang and sanitizer builds of scripts/check.sh and the libFuzzer target of tests/fuzz
+# (configure with CXX=clang++) need them.
+if [ "${1:-}" = "check" ] || [ "${1:-}" = "fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi
 
