@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Colour.h"
@@ -19,6 +20,17 @@ constexpr std::size_t kFileSize = 2, kPixelOffset = 10, kInfoSize = 14, kWidth =
 }
 
 struct BmpImage {
+    BmpImage() = default;
+    // A file of rows already packed (see packRows).
+    BmpImage(std::int32_t w, std::int32_t h, std::uint16_t depth, std::uint32_t compressionMode,
+             std::vector<platform::ColorRef> colours, std::vector<std::uint8_t> packed)
+        : width(w),
+          height(h),
+          bits(depth),
+          compression(compressionMode),
+          table(std::move(colours)),
+          data(std::move(packed)) {}
+
     std::int32_t width = 1;
     std::int32_t height = 1;  // negative: the rows are stored top row first
     std::uint16_t bits = 24;
