@@ -31,26 +31,26 @@ bool loadWav(const char* fileName, std::vector<float>* out, std::string* why) {
     if (!S_ISREG(info.st_mode)) return refuse(why, "not a regular file");
     if (info.st_size > kMaxWavBytes) return refuse(why, "larger than 32 MiB");
 
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(fileName, &spec, &data, &length))
+    if (!SDL_LoadWAV(fileName, &source, &data, &length))
         return refuse(why, std::string("not a WAV file SDL can read: ") + SDL_GetError());
-    if (spec.channels != 1 && spec.channels != 2) {
+    if (source.channels != 1 && source.channels != 2) {
         SDL_FreeWAV(data);
-        return refuse(why, std::to_string(spec.channels) + " channels (mono or stereo only)");
+        return refuse(why, std::to_string(source.channels) + " channels (mono or stereo only)");
     }
 
-    const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (spec.freq <= 0 || bytesPerFrame <= 0 ||
-        length / Uint32(bytesPerFrame) > Uint32(spec.freq) * kMaxSeconds) {
+    const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(source.format) / 8) * source.channels;
+    if (source.freq <= 0 || bytesPerFrame <= 0 ||
+        length / Uint32(bytesPerFrame) > Uint32(source.freq) * kMaxSeconds) {
         SDL_FreeWAV(data);
         return refuse(why, "longer than " + std::to_string(kMaxSeconds) + " seconds");
     }
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kAudioChannels,
-                          kAudioRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_F32SYS,
+                          kAudioChannels, kAudioRate) < 0) {
         SDL_FreeWAV(data);
         return refuse(why, std::string("its samples cannot be converted: ") + SDL_GetError());
     }

@@ -6,9 +6,9 @@
 #include "support/BmpWriter.h"
 #include "support/HeadlessGame.h"
 #include "support/Pixels.h"
-#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"
+#include "support/UnusualFiles.h"
 
 namespace orvex {
 namespace {
@@ -143,8 +143,8 @@ TEST(PaletteFile, MissingFileGivesTheColourCube) {
 TEST(PaletteFile, FoldersFifosAndDevicesGiveTheColourCubeWithoutBlocking) {
     HeadlessGame g(800, 600, 8);
     HangGuard guard;
-    SpecialFiles special;
-    for (const auto& c : special.all()) {
+    UnusualFiles unusual;
+    for (const auto& c : unusual.all()) {
         SCOPED_TRACE(c.label);
         PaletteEntries e = cube();
         EXPECT_FALSE(readPaletteFile(c.path.c_str(), e));

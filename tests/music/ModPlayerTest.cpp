@@ -15,7 +15,7 @@
 #include "platform/testing/Faults.h"
 #include "platform/testing/TestHooks.h"
 #include "support/HeadlessGame.h"
-#include "support/SpecialFiles.h"
+#include "support/UnusualFiles.h"
 
 namespace orvex {
 namespace {
@@ -168,9 +168,9 @@ TEST_F(ModPlayerTest, AFileThatIsNowhereIsNotHandedToThePluginAndTheLineSaysWher
 // the module limit; anything else is refused with a line naming it, before any call.
 TEST_F(ModPlayerTest, OnlyRegularFilesWithinTheLimitReachThePlugin) {
     testing::HangGuard guard;
-    testing::SpecialFiles special;
-    std::vector<testing::SpecialFile> cases = special.all();
-    cases.push_back({"too large", special.sparse("huge.mod", (256u << 20) + 1),
+    testing::UnusualFiles unusual;
+    std::vector<testing::UnusualFile> cases = unusual.all();
+    cases.push_back({"too large", unusual.sparse("huge.mod", (256u << 20) + 1),
                      "268435457 bytes, more than a module may have (268435456)"});
     StubPlugin stub("full");
     ModPlayer player;
@@ -183,7 +183,7 @@ TEST_F(ModPlayerTest, OnlyRegularFilesWithinTheLimitReachThePlugin) {
         EXPECT_EQ(stub.log(), "");
         EXPECT_FALSE(player.isLoaded());
     }
-    const std::string atLimit = special.sparse("large.mod", 256u << 20);
+    const std::string atLimit = unusual.sparse("large.mod", 256u << 20);
     stub.clear();
     player.load(atLimit.c_str());
     EXPECT_EQ(stub.log(), "Load(" + atLimit + ");SetCurrentPosition(player,0);");

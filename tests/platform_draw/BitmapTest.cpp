@@ -9,8 +9,8 @@
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
 #include "support/BmpWriter.h"
-#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
+#include "support/UnusualFiles.h"
 
 using namespace orvex::platform;
 using orvex::testing::BmpImage;
@@ -353,8 +353,8 @@ TEST_F(BitmapTest, MalformedFilesAreRefused) {
 // Only regular files are opened: a FIFO would block the open, a device never ends.
 TEST_F(BitmapTest, FoldersFifosAndDevicesAreRefusedWithoutBlocking) {
     orvex::testing::HangGuard guard;
-    orvex::testing::SpecialFiles special;
-    for (const auto& c : special.all()) {
+    orvex::testing::UnusualFiles unusual;
+    for (const auto& c : unusual.all()) {
         EXPECT_EQ(load(c.path), nullptr) << c.label;
         EXPECT_EQ(lastErrorDetail(), c.path + ": " + c.reason);
     }

@@ -10,7 +10,7 @@
 #include "platform/KeyNames.h"
 #include "platform/headless/KeyScript.h"
 #include "platform/testing/HeadlessControls.h"
-#include "support/SpecialFiles.h"
+#include "support/UnusualFiles.h"
 
 namespace orvex::platform::testing {
 namespace {
@@ -242,9 +242,9 @@ TEST_F(ScriptFile, MissingOrBadFileStopsTheDisplayAndSaysWhy) {
 // (a FIFO would block the open, /dev/zero never ends).
 TEST_F(ScriptFile, OnlyARegularFileWithinTheLimitIsRead) {
     orvex::testing::HangGuard guard;
-    orvex::testing::SpecialFiles special;
-    std::vector<orvex::testing::SpecialFile> cases = special.all();
-    cases.push_back({"too large", special.sparse("big.keys", (64u << 20) + 1),
+    orvex::testing::UnusualFiles unusual;
+    std::vector<orvex::testing::UnusualFile> cases = unusual.all();
+    cases.push_back({"too large", unusual.sparse("big.keys", (64u << 20) + 1),
                      "67108865 bytes, more than a keyboard script may have (67108864)"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

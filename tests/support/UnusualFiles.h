@@ -26,17 +26,17 @@ public:
 };
 
 // A name that no reader may open as a file, and the reason the engine gives for it.
-struct SpecialFile {
+struct UnusualFile {
     std::string label;
     std::string path;
     std::string reason;
 };
 
 // A temporary folder holding a FIFO and a folder; with the zero device, the three kinds.
-class SpecialFiles {
+class UnusualFiles {
 public:
-    SpecialFiles() {
-        char pattern[] = "/tmp/orvex-special-XXXXXX";
+    UnusualFiles() {
+        char pattern[] = "/tmp/orvex-unusual-XXXXXX";
         if (!mkdtemp(pattern)) return;
         folder_ = pattern;
         const std::string fifo = folder_ + "/fifo.dat", sub = folder_ + "/folder.dat";
@@ -46,14 +46,14 @@ public:
                 {"folder", sub, "a folder, not a file"},
                 {"device", "/dev/zero", "a device, not a regular file"}};
     }
-    ~SpecialFiles() {
+    ~UnusualFiles() {
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     }
-    SpecialFiles(const SpecialFiles&) = delete;
-    SpecialFiles& operator=(const SpecialFiles&) = delete;
+    UnusualFiles(const UnusualFiles&) = delete;
+    UnusualFiles& operator=(const UnusualFiles&) = delete;
 
-    const std::vector<SpecialFile>& all() const { return all_; }
+    const std::vector<UnusualFile>& all() const { return all_; }
 
     // A file of that many bytes in the folder that takes no room on disk (one hole);
     // "" if it could not be made.
@@ -68,7 +68,7 @@ public:
 
 private:
     std::string folder_;
-    std::vector<SpecialFile> all_;
+    std::vector<UnusualFile> all_;
 };
 
 }  // namespace orvex::testing
