@@ -7,20 +7,21 @@
 // compares the two answers at every offset of the asteroid around the ship.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "support/LiteralCollision.h"
-#include "support/HeadlessGame.h"
+#include "BenchSupport.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
 #include "sprite/Sprite.h"
+#include "support/LiteralCollision.h"
 #include "world/AbstractWorld.h"
 
 namespace {
+
+using orvex::bench::median;
 
 class WrappingWorld : public orvex::AbstractWorld {
 public:
@@ -88,11 +89,6 @@ void BM_CollidesWith_Hit_BitByBit(benchmark::State& state) { plain(state, 80, 20
 void BM_CollidesWith_Miss(benchmark::State& state) { engine(state, 110, 80); }
 void BM_CollidesWith_Miss_BitByBit(benchmark::State& state) { plain(state, 110, 80); }
 
-double medianOf(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // Nanoseconds per call, over a batch of calls.
 template <class Body>
 double batchNanoseconds(int calls, Body body) {
@@ -140,9 +136,9 @@ void PixelsOverlapSpeedup(benchmark::State& state) {
             benchmark::DoNotOptimize(h);
         }));
     }
-    state.counters["engine_ns"] = medianOf(engine);
-    state.counters["bit_by_bit_ns"] = medianOf(plain);
-    state.counters["speedup"] = medianOf(plain) / medianOf(engine);  // goal >= 20
+    state.counters["engine_ns"] = median(engine);
+    state.counters["bit_by_bit_ns"] = median(plain);
+    state.counters["speedup"] = median(plain) / median(engine);  // goal >= 20
     state.counters["offsets_compared"] = double(compared);
     state.counters["mismatches"] = double(mismatches);  // must be 0
     state.SetLabel(hit ? "hit" : "miss");

@@ -12,16 +12,14 @@
 // forces (bench/run.sh runs the program once per setting).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "support/HeadlessGame.h"
+#include "BenchSupport.h"
 #include "core/Display.h"
 #include "graphics/BitmapLoading.h"
 #include "graphics/Image.h"
@@ -30,7 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using orvex::bench::median;
+using orvex::bench::warmMicroseconds;
 constexpr int kScreenW = 800, kScreenH = 600, kTile = 64;
 
 struct Placed {
@@ -38,20 +37,6 @@ struct Placed {
     int x, y;
     bool keyed;
 };
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-template <class Body>
-double microseconds(Body body) {
-    body();  // warm: the timed run finds its data where a frame loop would
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 // The demo's pictures cut as the demo cuts them, placed as one frame shows them.
 struct DemoScene {
@@ -190,32 +175,25 @@ private:
 
 void Composition(benchmark::State& state) {
     const int bits = int(state.range(0));
-    if (chdir(ORVEX_DEMO_DIR) != 0) {
-        state.SkipWithError("no demo folder");
-        return;
-    }
-    orvex::testing::HeadlessGame game(kScreenW, kScreenH, bits);
-    orvex::testing::CapturedOutput quiet;  // picture loading lines
+    if (!orvex::bench::enterDemoFolder(state)) return;
+    const orvex::bench::QuietDisplay display(bits, kScreenW, kScreenH);
     const DemoScene scene;
     const auto format = orvex::backBuffer->format();
     SdlScene sdlKeyed(scene, format, false, false), sdlRle(scene, format, true, false),
         sdlRleSheets(scene, format, true, true);
-    std::vector<std::uint8_t> a(std::size_t(kScreenW * kScreenH * bits / 8), 1), b(a.size());
+    auto screenCopy = orvex::bench::CopyYardstick::screen(bits, kScreenW, kScreenH);
 
     std::vector<double> copy, frame, opaque, keyedLayers, sprites, sdlKey, sdlRleFrame,
         sdlRleSheetFrame;
     for (auto _ : state) {
-        copy.push_back(microseconds([&] {
-            std::memcpy(b.data(), a.data(), a.size());
-            benchmark::ClobberMemory();
-        }));
-        frame.push_back(microseconds([&] { scene.frame(); }));
-        opaque.push_back(microseconds([&] { DemoScene::draw(scene.opaqueLayer); }));
-        keyedLayers.push_back(microseconds([&] { DemoScene::draw(scene.keyedLayers); }));
-        sprites.push_back(microseconds([&] { DemoScene::draw(scene.sprites); }));
-        sdlRleFrame.push_back(microseconds([&] { sdlRle.frame(); }));
-        sdlRleSheetFrame.push_back(microseconds([&] { sdlRleSheets.frame(); }));
-        sdlKey.push_back(microseconds([&] { sdlKeyed.frame(); }));
+        copy.push_back(screenCopy.microseconds());
+        frame.push_back(warmMicroseconds([&] { scene.frame(); }));
+        opaque.push_back(warmMicroseconds([&] { DemoScene::draw(scene.opaqueLayer); }));
+        keyedLayers.push_back(warmMicroseconds([&] { DemoScene::draw(scene.keyedLayers); }));
+        sprites.push_back(warmMicroseconds([&] { DemoScene::draw(scene.sprites); }));
+        sdlRleFrame.push_back(warmMicroseconds([&] { sdlRle.frame(); }));
+        sdlRleSheetFrame.push_back(warmMicroseconds([&] { sdlRleSheets.frame(); }));
+        sdlKey.push_back(warmMicroseconds([&] { sdlKeyed.frame(); }));
     }
     const double m = median(copy), f = median(frame), rle = median(sdlRleFrame);
     state.counters["memcpy_us"] = m;

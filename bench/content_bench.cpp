@@ -19,13 +19,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "../tests/support/HeadlessGame.h"
+#include "BenchSupport.h"
 #include "core/Display.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
@@ -34,7 +33,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using orvex::bench::median;
+using orvex::bench::minimum;
+using orvex::bench::warmMicroseconds;
 using orvex::platform::Surface;
 constexpr int kScreenW = 800, kScreenH = 600, kTile = 64, kSpriteW = 120, kSpriteH = 90;
 constexpr int kSheetW = 640, kSheetH = 1320, kSpriteTop = 640;
@@ -44,24 +45,6 @@ constexpr std::uint16_t kKey = 0;
 
 enum class Content { Dense, Sparse, Noise };
 const char* const kContentNames[] = {"dense", "sparse", "noise"};
-
-struct Stats {
-    std::vector<double> values;
-    double min() const { return *std::min_element(values.begin(), values.end()); }
-    double median() const {
-        std::vector<double> v = values;
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    }
-};
-
-template <class Body>
-double microseconds(Body body) {
-    body();  // warm: the timed run finds its data where a frame loop would
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 std::uint16_t* pixelAt(Surface& s, int x, int y) {
     return reinterpret_cast<std::uint16_t*>(s.pixels() + std::size_t(y) * std::size_t(s.pitch())) +
@@ -246,70 +229,62 @@ orvex::Picture* opaqueTiles() {
 
 void KeyedContent(benchmark::State& state) {
     const auto content = Content(state.range(0));
-    orvex::testing::HeadlessGame game(kScreenW, kScreenH, 16);
-    orvex::testing::CapturedOutput quiet;
+    const orvex::bench::QuietDisplay display(16, kScreenW, kScreenH);
     const Scene scene(content, opaqueTiles());
     SdlScene perImage(scene, false), sheets(scene, true);
-    std::vector<std::uint8_t> from(scene.bytesWritten, 1), to(scene.bytesWritten);
-    std::vector<std::uint8_t> screenA(std::size_t(kScreenW) * kScreenH * 2, 1),
-        screenB(screenA.size());
+    orvex::bench::CopyYardstick boundCopy(scene.bytesWritten),
+        screenCopy = orvex::bench::CopyYardstick::screen(16, kScreenW, kScreenH);
 
-    Stats frameUs, sdlImageUs, sdlSheetUs, boundUs, screenUs, opaqueUs, vsImage, vsSheet, vsBound,
-        opaqueVsScreen, emptyNs, sdlEmptyNs, buildUs;
+    std::vector<double> frameUs, sdlImageUs, sdlSheetUs, boundUs, screenUs, opaqueUs, vsImage,
+        vsSheet, vsBound, opaqueVsScreen, emptyNs, sdlEmptyNs, buildUs;
     const Placed empty{scene.emptyTile, 300, 200, true};
     for (auto _ : state) {
-        const double frame = microseconds([&] { scene.frame(); });
-        const double sdlImage = microseconds([&] { perImage.frame(); });
-        const double sdlSheet = microseconds([&] { sheets.frame(); });
-        const double bound = microseconds([&] {
-            std::memcpy(to.data(), from.data(), from.size());
-            benchmark::ClobberMemory();
-        });
-        const double screen = microseconds([&] {
-            std::memcpy(screenB.data(), screenA.data(), screenA.size());
-            benchmark::ClobberMemory();
-        });
-        const double opaque = microseconds([&] { Scene::draw(scene.opaqueLayer); });
-        frameUs.values.push_back(frame);
-        sdlImageUs.values.push_back(sdlImage);
-        sdlSheetUs.values.push_back(sdlSheet);
-        boundUs.values.push_back(bound);
-        screenUs.values.push_back(screen);
-        opaqueUs.values.push_back(opaque);
-        vsImage.values.push_back(frame / sdlImage);
-        vsSheet.values.push_back(frame / sdlSheet);
-        vsBound.values.push_back(frame / bound);
-        opaqueVsScreen.values.push_back(opaque / screen);
+        const double frame = warmMicroseconds([&] { scene.frame(); });
+        const double sdlImage = warmMicroseconds([&] { perImage.frame(); });
+        const double sdlSheet = warmMicroseconds([&] { sheets.frame(); });
+        const double bound = boundCopy.microseconds();
+        const double screen = screenCopy.microseconds();
+        const double opaque = warmMicroseconds([&] { Scene::draw(scene.opaqueLayer); });
+        frameUs.push_back(frame);
+        sdlImageUs.push_back(sdlImage);
+        sdlSheetUs.push_back(sdlSheet);
+        boundUs.push_back(bound);
+        screenUs.push_back(screen);
+        opaqueUs.push_back(opaque);
+        vsImage.push_back(frame / sdlImage);
+        vsSheet.push_back(frame / sdlSheet);
+        vsBound.push_back(frame / bound);
+        opaqueVsScreen.push_back(opaque / screen);
         constexpr int kCalls = 1000;
-        emptyNs.values.push_back(microseconds([&] {
-                                     for (int i = 0; i < kCalls; ++i)
-                                         orvex::drawImage(empty.image, empty.x, empty.y, 0, true,
-                                                          false);
-                                 }) *
-                                 1000.0 / kCalls);
-        sdlEmptyNs.values.push_back(microseconds([&] { perImage.drawOne(empty, kCalls); }) *
-                                    1000.0 / kCalls);
+        emptyNs.push_back(warmMicroseconds([&] {
+                              for (int i = 0; i < kCalls; ++i)
+                                  orvex::drawImage(empty.image, empty.x, empty.y, 0, true, false);
+                          }) *
+                          1000.0 / kCalls);
+        sdlEmptyNs.push_back(warmMicroseconds([&] { perImage.drawOne(empty, kCalls); }) * 1000.0 /
+                             kCalls);
         const Surface& sheet = *scene.sheet->getSurface();
-        buildUs.values.push_back(microseconds([&] {
+        buildUs.push_back(warmMicroseconds([&] {
             auto table = orvex::platform::OpaqueSpans::build(sheet.pixels(), sheet.pitch(), kSheetW,
                                                              kSheetH, 2, kKey);
             benchmark::DoNotOptimize(table.get());
         }));
     }
-    auto ratio = [&](const char* name, const Stats& engine, const Stats& yardstick,
-                     const Stats& perIteration) {
-        state.counters[std::string(name) + "_best"] = engine.min() / yardstick.min();
-        state.counters[std::string(name) + "_med"] = perIteration.median();
+    auto ratio = [&](const char* name, const std::vector<double>& engine,
+                     const std::vector<double>& yardstick,
+                     const std::vector<double>& perIteration) {
+        state.counters[std::string(name) + "_best"] = minimum(engine) / minimum(yardstick);
+        state.counters[std::string(name) + "_med"] = median(perIteration);
     };
     ratio("frame/sdl_rle_image", frameUs, sdlImageUs, vsImage);  // goal <= 0.7 (sparse 0.9)
     ratio("frame/sdl_rle_sheet", frameUs, sdlSheetUs, vsSheet);
     ratio("frame/bound", frameUs, boundUs, vsBound);                  // goal <= 1.4 (dense)
     ratio("opaque/screen_copy", opaqueUs, screenUs, opaqueVsScreen);  // goal <= 1.1
-    state.counters["frame_us_min"] = frameUs.min();
-    state.counters["empty_tile_ns_min"] = emptyNs.min();
-    state.counters["sdl_empty_tile_ns_min"] = sdlEmptyNs.min();
-    state.counters["sheet_table_us_min"] = buildUs.min();
-    state.counters["sheet_table_us_med"] = buildUs.median();
+    state.counters["frame_us_min"] = minimum(frameUs);
+    state.counters["empty_tile_ns_min"] = minimum(emptyNs);
+    state.counters["sdl_empty_tile_ns_min"] = minimum(sdlEmptyNs);
+    state.counters["sheet_table_us_min"] = minimum(buildUs);
+    state.counters["sheet_table_us_med"] = median(buildUs);
     state.SetLabel(std::string(kContentNames[state.range(0)]) + ", " +
                    orvex::platform::kernels::activeInstructionSet().name);
 }

@@ -5,32 +5,18 @@
 // Argument: bits per pixel.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/FrameHashes.h"
 #include "platform/SurfaceImpl.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-template <class Body>
-double microseconds(Body body) {
-    body();
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
+using orvex::bench::median;
+using orvex::bench::warmMicroseconds;
 
 void FrameHash(benchmark::State& state) {
     using namespace orvex::platform;
@@ -49,8 +35,8 @@ void FrameHash(benchmark::State& state) {
     std::vector<double> hashUs, copyUs, ratios;
     std::uint64_t sink = 0;
     for (auto _ : state) {
-        const double h = microseconds([&] { sink += frameHash(picture, nullptr); });
-        const double c = microseconds([&] {
+        const double h = warmMicroseconds([&] { sink += frameHash(picture, nullptr); });
+        const double c = warmMicroseconds([&] {
             std::memcpy(copy.data(), picture.pixels, bytes);
             benchmark::ClobberMemory();
         });

@@ -5,15 +5,11 @@
 // the same iterations, the bits compared word for word.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
-#include "support/HeadlessGame.h"
+#include "BenchSupport.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
 
@@ -95,12 +91,8 @@ struct Cell {
 };
 
 void DemoSheetMasks(benchmark::State& state) {
-    if (chdir(ORVEX_DEMO_DIR) != 0) {
-        state.SkipWithError("no demo folder");
-        return;
-    }
-    orvex::testing::HeadlessGame game(800, 600, int(state.range(0)));
-    orvex::testing::CapturedOutput quiet;
+    if (!orvex::bench::enterDemoFolder(state)) return;
+    const orvex::bench::QuietDisplay display(int(state.range(0)));
     const Cell cells[] = {{"Asteroids.bmp", 25, 10, 81, 61, 79, 59},
                           {"VornShip.bmp", 30, 5, 120, 90, 120, 90},
                           {"Torpedo.bmp", 20, 20, 32, 0, 32, 24},
@@ -118,30 +110,23 @@ void DemoSheetMasks(benchmark::State& state) {
     long differing = 0;
     std::vector<double> fast, slow;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        auto start = orvex::bench::Clock::now();
         for (orvex::Image* image : images) {
             delete[] image->collisionMask;
             image->collisionMask = nullptr;
             image->buildCollisionMask();
         }
-        fast.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-        start = std::chrono::steady_clock::now();
+        fast.push_back(orvex::bench::microsecondsSince(start));
+        start = orvex::bench::Clock::now();
         differing = 0;
         for (orvex::Image* image : images) {
             buildByGetPixel(*image, reference);
             if (std::memcmp(reference.data(), image->collisionMask, reference.size() * 4) != 0)
                 ++differing;
         }
-        slow.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
+        slow.push_back(orvex::bench::microsecondsSince(start));
     }
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
+    using orvex::bench::median;
     state.counters["masks"] = double(images.size());
     state.counters["from_memory_us"] = median(fast);
     state.counters["by_getpixel_us"] = median(slow);
