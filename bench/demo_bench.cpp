@@ -2,36 +2,44 @@
 // work of one frame (world, game frame, sprites with their collisions, flip), each frame
 // set beside one memcpy of the 800 x 600 x 16 screen timed in the same iteration.
 //
-// A session is 400 frames with the player busy: thrust, then turn and fire, then thrust
-// and fire, then coast, so the ship flies through asteroids, shots and sparks collide and
-// explosions play. The start-up time is AsteroidAnim::init without its 2000 ms pause
-// (the headless clock is virtual, so the pause costs nothing here).
+// DemoFrame: sessions of 400 frames with the player busy: thrust, then turn and fire,
+// then thrust and fire, then coast, so the ship flies through asteroids, shots and sparks
+// collide and explosions play.
+//
+// DemoWorstFrame: the busiest frames the demo makes. Right Control is held, which starts
+// an explosion (160 x 120, 45 frames) somewhere on the screen every frame; Space is held
+// and W pressed every other frame, so the weapon changes back and forth and each fresh
+// weapon fires at once: a flame and a laser bolt leave every four frames. The ship turns
+// to face down the asteroids' diagonal, gathers a little speed and weaves through them
+// (20 degrees to either side), so flames break asteroids into more explosions and bolts
+// strike them in sparks. Only frames from the 60th on are counted, once the explosions
+// have built up; each session has the sprites on screen counted after every frame.
+//
+// DemoStartup: AsteroidAnim::init without its 2000 ms pause (the headless clock is
+// virtual, so the pause costs nothing here).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstring>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/Display.h"
+#include "core/Registries.h"
+#include "demo/Particles.h"
+#include "graphics/Image.h"
+#include "sprite/Sprite.h"
 #include "support/DemoSession.h"
+#include "world/AbstractWorld.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const auto k = std::size_t(p * double(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
-    return v[k];
-}
+using orvex::bench::Clock;
+using orvex::bench::microsecondsBetween;
+using orvex::bench::microsecondsSince;
+using orvex::bench::minimum;
+using orvex::bench::percentile;
 
 // The keys a busy player holds in frame n of a session.
 std::vector<std::uint8_t> heldIn(int n) {
@@ -41,6 +49,22 @@ std::vector<std::uint8_t> heldIn(int n) {
     if (phase == 0 || phase == 2) held.push_back(Up);
     if (phase == 1) held.push_back(Right);
     if (phase == 1 || phase == 2) held.push_back(Space);
+    return held;
+}
+
+// The keys held in frame n of the busiest session.
+std::vector<std::uint8_t> busiestHeldIn(int n) {
+    using namespace orvex::keys;
+    std::vector<std::uint8_t> held{Space, RightControl};
+    if (n % 2 == 0) held.push_back(W);
+    if (n < 14) {
+        held.push_back(Right);  // 140 degrees: down and to the right
+    } else if (n < 16) {
+        held.push_back(Up);  // 4 world units a frame
+    } else {
+        const int step = (n - 16) % 8;  // +20, -40, +20 degrees
+        held.push_back(step < 2 || step >= 6 ? Right : Left);
+    }
     return held;
 }
 
@@ -56,7 +80,7 @@ std::unique_ptr<orvex::testing::DemoSession> startSession(benchmark::State& stat
 }
 
 void DemoFrame(benchmark::State& state) {
-    std::vector<std::uint8_t> a(800 * 600 * 2, 1), b(a.size());
+    auto screenCopy = orvex::bench::CopyYardstick::screen(16);
     std::vector<double> frames, copies;
     for (auto _ : state) {
         const auto session = startSession(state);
@@ -64,14 +88,10 @@ void DemoFrame(benchmark::State& state) {
         session->init();
         for (int n = 0; n < 400; ++n) {
             const std::vector<std::uint8_t> held = heldIn(n);
-            std::memcpy(b.data(), a.data(), a.size());  // warm, then timed
-            auto start = Clock::now();
-            std::memcpy(b.data(), a.data(), a.size());
-            benchmark::ClobberMemory();
-            copies.push_back(since(start));
-            start = Clock::now();
+            copies.push_back(screenCopy.microseconds());
+            const auto start = Clock::now();
             session->runFrame(held);
-            frames.push_back(since(start));
+            frames.push_back(microsecondsSince(start));
         }
     }
     const double copy = percentile(copies, 0.5);
@@ -82,6 +102,92 @@ void DemoFrame(benchmark::State& state) {
     state.counters["frame_p90/memcpy"] = percentile(frames, 0.9) / copy;
 }
 
+// The sprites of the registry the frame drew, and those of them that met the screen at
+// one of their placements (a sprite is drawn once more a world's size to either side on
+// each wrapping axis); explosions counted apart, being the largest pictures.
+struct SpriteCount {
+    int alive = 0, onScreen = 0, explosionsOnScreen = 0;
+};
+
+bool meetsScreen(orvex::Image* image, float x, float y) {
+    const int left = orvex::worldToScreenX(x, false), top = orvex::worldToScreenY(y, false);
+    return left < orvex::getScreenWidth() && top < orvex::getScreenHeight() &&
+           left + image->getWidth() > 0 && top + image->getHeight() > 0;
+}
+
+bool onScreen(const orvex::Sprite& sprite) {
+    orvex::Image* image = sprite.getImage();
+    if (!sprite.active || !sprite.visible || image == nullptr) return false;
+    const orvex::AbstractWorld& world = *orvex::activeWorld;
+    const float x = sprite.getX(), y = sprite.getY();
+    const double w = world.isWrapX() ? world.getWidth() : 0;
+    const double h = world.isWrapY() ? world.getHeight() : 0;
+    for (const double dx : {0.0, -w, w})
+        for (const double dy : {0.0, -h, h})
+            if (meetsScreen(image, float(x + dx), float(y + dy))) return true;
+    return false;
+}
+
+SpriteCount countSprites() {
+    SpriteCount count;
+    const auto& registry = orvex::spriteRegistry;
+    for (auto* node = registry.first(); node != registry.getRoot(); node = node->next) {
+        ++count.alive;
+        if (!onScreen(*node->item)) continue;
+        ++count.onScreen;
+        if (dynamic_cast<const asteroids::Explosion*>(node->item) != nullptr)
+            ++count.explosionsOnScreen;
+    }
+    return count;
+}
+
+void DemoWorstFrame(benchmark::State& state) {
+    constexpr int kFrames = 600, kCountedFrom = 60;
+    auto screenCopy = orvex::bench::CopyYardstick::screen(16);
+    std::vector<double> frames, copies, ratios, world, game, sprites, alive, shown, explosions;
+    for (auto _ : state) {
+        const auto session = startSession(state);
+        if (!session) return;
+        session->init();
+        for (int n = 0; n < kFrames; ++n) {
+            orvex::testing::DemoSession::holdKeys(busiestHeldIn(n));
+            const double copy = screenCopy.microseconds();
+            const auto start = Clock::now();
+            orvex::beginFrame();
+            const auto worldDrawn = Clock::now();
+            session->game().frame();
+            const auto gameDone = Clock::now();
+            orvex::endFrame();
+            const auto flipped = Clock::now();
+            if (n < kCountedFrom) continue;
+            const double frame = microsecondsBetween(start, flipped);
+            copies.push_back(copy);
+            frames.push_back(frame);
+            ratios.push_back(frame / copy);
+            world.push_back(microsecondsBetween(start, worldDrawn) / copy);
+            game.push_back(microsecondsBetween(worldDrawn, gameDone) / copy);
+            sprites.push_back(microsecondsBetween(gameDone, flipped) / copy);
+            const SpriteCount count = countSprites();
+            alive.push_back(count.alive);
+            shown.push_back(count.onScreen);
+            explosions.push_back(count.explosionsOnScreen);
+        }
+    }
+    state.counters["frame/memcpy_med"] = percentile(ratios, 0.5);
+    state.counters["frame/memcpy_p90"] = percentile(ratios, 0.9);  // goal <= 6
+    state.counters["frame/memcpy_min"] = minimum(ratios);
+    state.counters["frame_us_med"] = percentile(frames, 0.5);
+    state.counters["frame_us_p90"] = percentile(frames, 0.9);
+    state.counters["memcpy_us_med"] = percentile(copies, 0.5);
+    state.counters["world/memcpy_med"] = percentile(world, 0.5);
+    state.counters["game/memcpy_med"] = percentile(game, 0.5);
+    state.counters["sprites/memcpy_med"] = percentile(sprites, 0.5);
+    state.counters["sprites_alive_med"] = percentile(alive, 0.5);
+    state.counters["sprites_shown_med"] = percentile(shown, 0.5);
+    state.counters["sprites_shown_min"] = minimum(shown);
+    state.counters["explosions_shown_med"] = percentile(explosions, 0.5);
+}
+
 void DemoStartup(benchmark::State& state) {
     std::vector<double> inits;
     for (auto _ : state) {
@@ -89,7 +195,7 @@ void DemoStartup(benchmark::State& state) {
         if (!session) return;
         const auto start = Clock::now();
         session->init();
-        const double microseconds = since(start);
+        const double microseconds = microsecondsSince(start);
         inits.push_back(microseconds);
         state.SetIterationTime(microseconds / 1e6);
     }
@@ -100,4 +206,5 @@ void DemoStartup(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(DemoFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoWorstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DemoStartup)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

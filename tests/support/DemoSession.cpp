@@ -42,9 +42,13 @@ void DemoSession::runFrame(std::initializer_list<std::uint8_t> held) {
     runFrame(std::vector<std::uint8_t>(held));
 }
 
-void DemoSession::runFrame(const std::vector<std::uint8_t>& held) {
+void DemoSession::holdKeys(const std::vector<std::uint8_t>& held) {
     std::memset(keyboardState, 0, sizeof keyboardState);
     for (std::uint8_t key : held) keyboardState[key] = 0x80;
+}
+
+void DemoSession::runFrame(const std::vector<std::uint8_t>& held) {
+    holdKeys(held);
     beginFrame();
     game_->frame();
     endFrame();

@@ -26,6 +26,9 @@ public:
     // One frame with these keys held: snapshot, world, the game's frame, sprites, flip.
     void runFrame(std::initializer_list<std::uint8_t> held = {});
     void runFrame(const std::vector<std::uint8_t>& held);
+    // The snapshot alone: these keys held, every other key up (for a caller that runs and
+    // times the frame's steps itself).
+    static void holdKeys(const std::vector<std::uint8_t>& held);
 
     asteroids::AsteroidAnim& game() { return *game_; }
     // What the demo wrote since the session began.
