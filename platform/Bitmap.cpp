@@ -1,10 +1,11 @@
 // Bitmap files: our own check of the headers (so that a broken or hostile file is refused
-// with a reason before any decoder sees it), then the pixels: our own decoder for 16 and
-// 32 bits per pixel, SDL's for the paletted (1, 2, 4 and 8 bits), RLE and 24-bit forms.
+// with a reason before any decoder sees it), then the pixels: our own decoder for 16, 24
+// and 32 bits per pixel, SDL's for the paletted (1, 2, 4 and 8 bits) and RLE forms.
 #include "platform/Bitmap.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,7 +92,9 @@ Bitmap* decode(std::FILE* stream, const char* name) {
 // 16- and 32-bit files are decoded here rather than by SDL: SDL widens 5- and 6-bit
 // channels so that full intensity can come out as 254, and it refuses masks it has no
 // format for (4-4-4, 10-10-10). Each channel is widened by repeating its bits, as the
-// 16-bit display does, so a 5-6-5 file shows the same colours at every depth.
+// 16-bit display does, so a 5-6-5 file shows the same colours at every depth. 24-bit
+// files, whose bytes are the channels, are read here too: SDL's path through two whole
+// surfaces of its own made them the slowest part of loading a sprite sheet.
 struct ChannelMask {
     std::uint32_t mask = 0;
     int shift = 0;
@@ -111,6 +114,10 @@ struct ChannelMask {
     }
 };
 
+// Rows are read a block at a time: the whole pixel data at once would be one more copy
+// of a large sheet in memory, each page of it faulted in only to be read once.
+constexpr std::size_t kReadBlockBytes = 64 * 1024;
+
 Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* header) {
     const std::uint32_t offset = u32(header + 10);
     const std::uint8_t* info = header + kFileHeaderBytes;
@@ -121,7 +128,7 @@ Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* head
     // Plain files have fixed masks; with bit fields a 40-byte header is followed by the
     // three masks, a longer one holds them.
     std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
-    if (bits == 32) {
+    if (bits >= 24) {
         masks[0] = 0x00FF0000;
         masks[1] = 0x0000FF00;
         masks[2] = 0x000000FF;
@@ -129,13 +136,17 @@ Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* head
     if (compression == 3)
         for (int i = 0; i < 3; ++i) masks[i] = u32(info + kInfoHeaderBytes + 4 * std::size_t(i));
     const ChannelMask red(masks[0]), green(masks[1]), blue(masks[2]);
+    // Whole bytes in the usual places: each channel is a byte of the pixel as it stands.
+    const bool plainBytes =
+        masks[0] == 0x00FF0000 && masks[1] == 0x0000FF00 && masks[2] == 0x000000FF;
 
     const std::int64_t height = signedHeight < 0 ? -std::int64_t(signedHeight) : signedHeight;
     const std::size_t rowBytes = ((std::size_t(width) * bits + 31) / 32) * 4;
-    std::vector<std::uint8_t> data;
+    const std::size_t blockRows = std::max<std::size_t>(1, kReadBlockBytes / rowBytes);
+    std::vector<std::uint8_t> block;
     Bitmap* bitmap = nullptr;
     try {
-        data.resize(rowBytes * std::size_t(height));
+        block.resize(rowBytes * std::min<std::size_t>(blockRows, std::size_t(height)));
         bitmap = new Bitmap;
         bitmap->width = width;
         bitmap->height = std::int32_t(height);
@@ -145,23 +156,36 @@ Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* head
         setErrorDetail(printable(name) + ": out of memory");
         return nullptr;
     }
-    const bool read = std::fseek(file, long(offset), SEEK_SET) == 0 &&
-                      std::fread(data.data(), 1, data.size(), file) == data.size();
-    if (!read) {
+    if (std::fseek(file, long(offset), SEEK_SET) != 0) {
         delete bitmap;
         setErrorDetail(printable(name) + ": cannot read pixel data");
         return nullptr;
     }
     const std::size_t pixelBytes = bits / 8;
-    for (std::int64_t y = 0; y < height; ++y) {
-        // Bottom row first unless the height is negative.
-        const std::int64_t fileRow = signedHeight < 0 ? y : height - 1 - y;
-        const std::uint8_t* in = data.data() + std::size_t(fileRow) * rowBytes;
-        ColorRef* out = bitmap->colours.data() + std::size_t(y) * std::size_t(width);
-        for (std::int32_t x = 0; x < width; ++x, in += pixelBytes) {
-            const std::uint32_t pixel = pixelBytes == 2 ? u16(in) : u32(in);
-            out[x] = rgb(red.widen(pixel), green.widen(pixel), blue.widen(pixel));
+    for (std::int64_t first = 0; first < height;) {
+        const std::size_t rows = std::min<std::size_t>(blockRows, std::size_t(height - first));
+        if (std::fread(block.data(), 1, rows * rowBytes, file) != rows * rowBytes) {
+            delete bitmap;
+            setErrorDetail(printable(name) + ": cannot read pixel data");
+            return nullptr;
         }
+        for (std::size_t r = 0; r < rows; ++r) {
+            // Bottom row first unless the height is negative.
+            const std::int64_t fileRow = first + std::int64_t(r);
+            const std::int64_t y = signedHeight < 0 ? fileRow : height - 1 - fileRow;
+            const std::uint8_t* in = block.data() + r * rowBytes;
+            ColorRef* out = bitmap->colours.data() + std::size_t(y) * std::size_t(width);
+            if (plainBytes) {
+                for (std::int32_t x = 0; x < width; ++x, in += pixelBytes)
+                    out[x] = rgb(in[2], in[1], in[0]);
+                continue;
+            }
+            for (std::int32_t x = 0; x < width; ++x, in += pixelBytes) {
+                const std::uint32_t pixel = pixelBytes == 2 ? u16(in) : u32(in);
+                out[x] = rgb(red.widen(pixel), green.widen(pixel), blue.widen(pixel));
+            }
+        }
+        first += std::int64_t(rows);
     }
     return bitmap;
 }
@@ -303,8 +327,9 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
 
     const bool coreHeader = u32(header + kFileHeaderBytes) == kCoreHeaderBytes;
     const std::uint32_t bits = u16(header + kFileHeaderBytes + 14);
-    Bitmap* bitmap = !coreHeader && (bits == 16 || bits == 32) ? decodeDirect(file, name, header)
-                                                               : decode(file, name);
+    Bitmap* bitmap = !coreHeader && (bits == 16 || bits == 24 || bits == 32)
+                         ? decodeDirect(file, name, header)
+                         : decode(file, name);
     std::fclose(file);
     if (!bitmap) return nullptr;
     const std::int32_t w = width ? width : bitmap->width;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "platform/Bitmap.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
 #include "support/BmpWriter.h"
@@ -191,6 +193,45 @@ TEST_F(BitmapTest, PalettedFormsSdlReadsGiveSdlsPixels) {
             }
         deleteBitmap(b);
     }
+}
+
+// Sheets larger than one read of the file, in rows that end inside a word and are padded:
+// every pixel is SDL's, bottom-up and top-down, at 24 and at 32 bits.
+TEST_F(BitmapTest, LargeDirectFilesGiveSdlsPixelsInEveryRow) {
+    const int width = 301, height = 150;  // 903 bytes a row at 24 bits, 135 kB in all
+    std::vector<std::uint32_t> colours;   // top row first, 0x00BBGGRR
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = std::uint32_t(x * 2654435761u) ^ std::uint32_t(y * 40503u);
+            colours.push_back(v & 0x00FFFFFFu);
+        }
+    for (const std::uint16_t bits : {std::uint16_t(24), std::uint16_t(32)})
+        for (const bool topDown : {false, true}) {
+            SCOPED_TRACE(std::to_string(bits) + (topDown ? " bits, top-down" : " bits"));
+            BmpImage image;
+            image.width = width;
+            image.height = topDown ? -height : height;
+            image.bits = bits;
+            image.pixels = colours;
+            const std::vector<std::uint8_t> bytes = encodeBmp(image);
+            const std::vector<ColorRef> sdl = sdlPixels(bytes);
+            ASSERT_EQ(sdl.size(), colours.size()) << SDL_GetError();
+
+            Bitmap* b = load(file("large", bytes));
+            ASSERT_NE(b, nullptr) << lastErrorDetail();
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const std::size_t i = std::size_t(y * width + x);
+                    if (b->at(x, y) != sdl[i] || b->at(x, y) != colours[i]) {
+                        if (++wrong <= 5)
+                            ADD_FAILURE() << "at " << x << "," << y << ": " << b->at(x, y)
+                                          << ", SDL " << sdl[i] << ", file " << colours[i];
+                    }
+                }
+            EXPECT_EQ(wrong, 0);
+            deleteBitmap(b);
+        }
 }
 
 // 16- and 32-bit files with plain or bit-field masks: each channel is widened by repeating
