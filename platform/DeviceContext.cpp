@@ -76,6 +76,48 @@ bool inside(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     return x >= 0 && y >= 0 && x < w && y < h;
 }
 
+// One row of a stretched copy: pixel i takes the colour of source column columns[i] (a
+// negative column leaves it alone), and each run of one colour is converted once.
+template <typename Pixel, typename ColourAt>
+void stretchRow(Pixel* out, const std::int32_t* columns, std::size_t count, ColourAt colourAt,
+                PixelFormat format, const Palette* palette) {
+    ColorRef lastColour = 0;
+    std::uint32_t lastPixel = 0;
+    bool converted = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t px = columns[i];
+        if (px < 0) continue;
+        const ColorRef colour = colourAt(px);
+        if (!converted || colour != lastColour) {
+            lastPixel = colourToPixel(format, colour, palette);
+            lastColour = colour;
+            converted = true;
+        }
+        out[i] = Pixel(lastPixel);
+    }
+}
+
+template <typename ColourAt>
+void stretchRowInto(Surface::Impl& d, std::int32_t y, std::int32_t x0,
+                    const std::vector<std::int32_t>& columns, ColourAt colourAt,
+                    const Palette* palette) {
+    std::uint8_t* row = d.row(y);
+    const std::size_t n = columns.size();
+    switch (d.format) {
+        case PixelFormat::Indexed8:
+            stretchRow(row + x0, columns.data(), n, colourAt, d.format, palette);
+            break;
+        case PixelFormat::Rgb565:
+            stretchRow(reinterpret_cast<std::uint16_t*>(row) + x0, columns.data(), n, colourAt,
+                       d.format, palette);
+            break;
+        case PixelFormat::Xrgb8888:
+            stretchRow(reinterpret_cast<std::uint32_t*>(row) + x0, columns.data(), n, colourAt,
+                       d.format, palette);
+            break;
+    }
+}
+
 }  // namespace
 
 DeviceContext::DeviceContext(Impl* impl) : impl_(impl) {}
@@ -200,14 +242,11 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
     if (!bitmap && !from) return false;
     const std::int32_t srcWidth = bitmap ? bitmap->width : from->width;
     const std::int32_t srcHeight = bitmap ? bitmap->height : from->height;
-    auto colourAt = [&](std::int32_t px, std::int32_t py) {
-        return bitmap ? bitmap->at(px, py)
-                      : pixelToColour(from->format, readPixel(*from, px, py), paletteOf(*from));
-    };
 
     // Nearest neighbour: destination pixel i samples source pixel floor(i * sw / w). The
     // columns are worked out once (two divisions a pixel were most of the time of loading
-    // a picture), and runs of one colour are converted once.
+    // a picture), each row is written through its own pointer, and runs of one colour
+    // are converted once.
     const std::int32_t y0 = std::max(y, 0),
                        y1 = std::int32_t(std::min<std::int64_t>(std::int64_t(y) + h, d.height));
     const std::int32_t x0 = std::max(x, 0),
@@ -218,26 +257,33 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
     } catch (const std::bad_alloc&) {
         return false;
     }
+    bool anyColumn = false;
     for (std::int32_t tx = x0; tx < x1; ++tx) {
         const std::int64_t px = sx + (std::int64_t(tx - x) * sw) / w;
-        columns[std::size_t(tx - x0)] = px < 0 || px >= srcWidth ? -1 : std::int32_t(px);
+        const bool within = px >= 0 && px < srcWidth;
+        columns[std::size_t(tx - x0)] = within ? std::int32_t(px) : -1;
+        anyColumn = anyColumn || within;
     }
+    if (!anyColumn) return true;
     for (std::int32_t ty = y0; ty < y1; ++ty) {
         const std::int64_t py = sy + (std::int64_t(ty - y) * sh) / h;
         if (py < 0 || py >= srcHeight) continue;
-        ColorRef lastColour = 0;
-        std::uint32_t lastPixel = 0;
-        bool converted = false;
-        for (std::int32_t tx = x0; tx < x1; ++tx) {
-            const std::int32_t px = columns[std::size_t(tx - x0)];
-            if (px < 0) continue;
-            const ColorRef colour = colourAt(px, std::int32_t(py));
-            if (!converted || colour != lastColour) {
-                lastPixel = colourToPixel(d.format, colour, targetPalette);
-                lastColour = colour;
-                converted = true;
-            }
-            writePixel(d, tx, ty, lastPixel);
+        d.rowsChanged(ty, ty + 1);
+        if (bitmap) {
+            const ColorRef* source =
+                bitmap->colours.data() + std::size_t(py) * std::size_t(bitmap->width);
+            stretchRowInto(
+                d, ty, x0, columns, [source](std::int32_t px) { return source[px]; },
+                targetPalette);
+        } else {
+            Surface::Impl& s = *from;
+            const std::int32_t row = std::int32_t(py);
+            stretchRowInto(
+                d, ty, x0, columns,
+                [&s, row](std::int32_t px) {
+                    return pixelToColour(s.format, readPixel(s, px, row), paletteOf(s));
+                },
+                targetPalette);
         }
     }
     return true;
