@@ -1,6 +1,6 @@
-// Text through fontconfig (finding the file) and SDL2_ttf (rasterising). Solid rendering
-// only: text is painted into pictures that are then blitted with a colour key, so glyph
-// edges must be one colour, never blended with whatever lies behind.
+// Text through a known path or fontconfig (finding the file) and SDL2_ttf (rasterising).
+// Solid rendering only: text is painted into pictures that are then blitted with a colour
+// key, so glyph edges must be one colour, never blended with whatever lies behind.
 #include "platform/Text.h"
 #include "platform/DiagnosticsImpl.h"
 
@@ -32,7 +32,7 @@ private:
     bool ready_;
 };
 
-std::string findFontFile() {
+std::string askFontconfig() {
     std::string path;
     const FontconfigSession session;
     if (!session.ready()) return path;
@@ -54,19 +54,42 @@ std::string findFontFile() {
     return path;
 }
 
+// Where the font packages put the file that fontconfig gives for "DejaVu Sans:bold".
+// Found there, start-up reads none of fontconfig's configuration files and caches, which
+// took longer than everything else that text needs.
+constexpr const char* kKnownFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",    // Debian, Ubuntu
+    "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf",  // Fedora
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",                // Arch
+};
+
+std::string findFontFile() {
+    for (const char* known : kKnownFontFiles) {
+        struct stat st {};
+        if (stat(known, &st) == 0 && S_ISREG(st.st_mode)) return known;
+    }
+    return askFontconfig();
+}
+
 // Opens the file at the point size whose line height comes closest to the wanted one.
+// The sizes are tried on one opened font (each open reads and parses the file again),
+// and the chosen size is then opened afresh.
 TTF_Font* openSized(const std::string& file) {
+    TTF_Font* probe = TTF_OpenFont(file.c_str(), 8);
+    if (!probe) return nullptr;
     int bestSize = 0, bestError = 1 << 30;
     for (int size = 8; size <= 24; ++size) {
-        TTF_Font* probe = TTF_OpenFont(file.c_str(), size);
-        if (!probe) return nullptr;
+        if (TTF_SetFontSize(probe, size) != 0) {
+            TTF_CloseFont(probe);
+            return nullptr;
+        }
         const int error = std::abs(TTF_FontHeight(probe) - kWantedLineHeight);
-        TTF_CloseFont(probe);
         if (error < bestError) {
             bestError = error;
             bestSize = size;
         }
     }
+    TTF_CloseFont(probe);
     return bestSize ? TTF_OpenFont(file.c_str(), bestSize) : nullptr;
 }
 
