@@ -1,7 +1,8 @@
 // One collidesWith in the demo's usual case, a 120 x 90 ship frame against an
 // overlapping 79 x 59 asteroid frame, both round, in a world that wraps across: the
 // engine against the plain bit-at-a-time procedure. "Hit" stops at the first common
-// word; "miss" has only the boxes' corners meeting, so every row is compared.
+// word; "miss" has only the boxes' corners meeting, so every row is compared; "apart"
+// has the boxes apart, the usual case of the demo's shots against its asteroids.
 // PixelsOverlapSpeedup times pixelsOverlap itself (one placement, no bounds test) against
 // the bit-at-a-time procedure in the same iterations and reports the ratio, and first
 // compares the two answers at every offset of the asteroid around the ship.
@@ -88,6 +89,9 @@ void BM_CollidesWith_Hit(benchmark::State& state) { engine(state, 80, 20); }
 void BM_CollidesWith_Hit_BitByBit(benchmark::State& state) { plain(state, 80, 20); }
 void BM_CollidesWith_Miss(benchmark::State& state) { engine(state, 110, 80); }
 void BM_CollidesWith_Miss_BitByBit(benchmark::State& state) { plain(state, 110, 80); }
+// The demo's most frequent test, every shot against every asteroid each frame: boxes
+// apart at every placement.
+void BM_CollidesWith_Apart(benchmark::State& state) { engine(state, 300, 200); }
 
 // Nanoseconds per call, over a batch of calls.
 template <class Body>
@@ -155,3 +159,4 @@ BENCHMARK(BM_CollidesWith_Hit);
 BENCHMARK(BM_CollidesWith_Hit_BitByBit);
 BENCHMARK(BM_CollidesWith_Miss);
 BENCHMARK(BM_CollidesWith_Miss_BitByBit);
+BENCHMARK(BM_CollidesWith_Apart);

@@ -57,20 +57,50 @@ Box imageBox(Image* image, float x, float y) {
     return box;
 }
 
-// This sprite's rectangle on the screen for one placement, at its construction size.
-Box spriteBox(const Sprite& sprite, std::uint32_t placement) {
+// The world's size in screen pixels, by which the placements other than 16 move a box.
+struct WorldShift {
+    std::int64_t across = 0, down = 0;
+};
+
+WorldShift worldShift() {
     const float worldWidth = activeWorld != nullptr ? activeWorld->getWidth() : 0.0f;
     const float worldHeight = activeWorld != nullptr ? activeWorld->getHeight() : 0.0f;
+    return {worldToScreenX(worldWidth, true), worldToScreenY(worldHeight, true)};
+}
+
+// The box of placement 16 moved to another placement.
+Box placed(Box box, std::uint32_t placement, const WorldShift& shift) {
+    std::int64_t dx = 0, dy = 0;
+    if (placement & kRight) dx += shift.across;
+    if (placement & kLeft) dx -= shift.across;
+    if (placement & kUp) dy -= shift.down;
+    if (placement & kDown) dy += shift.down;
+    return {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+}
+
+// This sprite's rectangle on the screen, unshifted (placement 16), at its construction
+// size.
+Box unshiftedSpriteBox(const Sprite& sprite) {
     Box box;
     box.left = worldToScreenX(sprite.getX(), false);
-    if (placement & kRight) box.left += worldToScreenX(worldWidth, true);
-    if (placement & kLeft) box.left -= worldToScreenX(worldWidth, true);
     box.top = worldToScreenY(sprite.getY(), false);
-    if (placement & kUp) box.top -= worldToScreenY(worldHeight, true);
-    if (placement & kDown) box.top += worldToScreenY(worldHeight, true);
     box.right = box.left + sprite.getWidth();
     box.bottom = box.top + sprite.getHeight();
     return box;
+}
+
+// This sprite's rectangle on the screen for one placement, at its construction size.
+Box spriteBox(const Sprite& sprite, std::uint32_t placement) {
+    const WorldShift shift = placement == 16 ? WorldShift{} : worldShift();
+    return placed(unshiftedSpriteBox(sprite), placement, shift);
+}
+
+bool boxesMeet(const Box& a, const Box& b) {
+    if (a.bottom < b.top) return false;
+    if (a.top > b.bottom) return false;
+    if (a.right < b.left) return false;
+    if (a.left > b.right) return false;
+    return true;
 }
 
 // Makes both scratch areas hold at least `needed` bytes. New areas are taken before the
@@ -127,8 +157,14 @@ bool Sprite::collidesWithImage(Image* image, float imageX, float imageY) {
         placements[count++] = kDown | kLeft;
         placements[count++] = kDown | kRight;
     }
+    // The boxes differ between placements only by the world's size: converted once, as
+    // each laser bolt and flame is tested against every asteroid every frame.
+    const Box unshifted = unshiftedSpriteBox(*this);
+    const Box b = imageBox(image, imageX, imageY);
+    WorldShift shift;
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (boundsOverlap(image, imageX, imageY, placements[i]) &&
+        if (i == 1) shift = worldShift();  // placement 16 alone needs none
+        if (boxesMeet(placed(unshifted, placements[i], shift), b) &&
             pixelsOverlap(image, imageX, imageY, placements[i])) {
             return true;
         }
@@ -138,13 +174,7 @@ bool Sprite::collidesWithImage(Image* image, float imageX, float imageY) {
 
 bool Sprite::boundsOverlap(Image* image, float imageX, float imageY, std::uint32_t placement) {
     if (image == nullptr) return false;
-    const Box a = spriteBox(*this, placement);
-    const Box b = imageBox(image, imageX, imageY);
-    if (a.bottom < b.top) return false;
-    if (a.top > b.bottom) return false;
-    if (a.right < b.left) return false;
-    if (a.left > b.right) return false;
-    return true;
+    return boxesMeet(spriteBox(*this, placement), imageBox(image, imageX, imageY));
 }
 
 bool Sprite::pixelsOverlap(Image* image, float imageX, float imageY, std::uint32_t placement) {
