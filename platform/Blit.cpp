@@ -29,7 +29,7 @@ void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
 // built on the second keyed read since the pixels last changed anywhere, and brought up
 // to date for the rows written since; never while the surface is locked (its pixels may
 // be changing under the caller's pointer).
-const OpaqueSpans* spansOf(Surface::Impl& s) {
+OpaqueSpans* spansOf(Surface::Impl& s) {
     if (s.locked) return nullptr;
     if (s.spans && s.spans->key() == s.srcKey) {
         if (s.changedTop < s.changedBottom) {
@@ -80,7 +80,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     // costs nothing more.
     const kernels::Extent* rows = nullptr;
     if (useSrcKey) {
-        if (const OpaqueSpans* spans = spansOf(s)) {
+        if (OpaqueSpans* spans = spansOf(s)) {
             static thread_local std::vector<kernels::Extent> extents;
             if (extents.size() < std::size_t(h)) {
                 try {
@@ -89,8 +89,8 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
                     return kErrOutOfMemory;
                 }
             }
-            if (!spans->extents(from, extents.data())) return kOk;
-            rows = extents.data();
+            rows = spans->extentsOf(from, s.pixels, s.pitch, int(bpp), extents.data());
+            if (!rows) return kOk;
         }
     }
     d.rowsChanged(y, y + h);

@@ -40,8 +40,14 @@ template <class T, KeyMode Mode>
 struct PortableRows {
     static void run(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* rows,
                     T srcKey, T destKey) {
-        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();)
-            selectRow<Mode, T>(walk.target, walk.source, walk.count, srcKey, destKey);
+        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();) {
+            if (Mode == KeyMode::Source && walk.solid)
+                copyBytes(reinterpret_cast<std::uint8_t*>(walk.target),
+                          reinterpret_cast<const std::uint8_t*>(walk.source),
+                          std::size_t(walk.count) * sizeof(T));
+            else
+                selectRow<Mode, T>(walk.target, walk.source, walk.count, srcKey, destKey);
+        }
     }
 };
 
@@ -73,15 +79,36 @@ ORVEX_AVX2 __m256i equal256(__m256i a, __m256i b) {
         return _mm256_cmpeq_epi32(a, b);
 }
 
+template <class T>
+ORVEX_AVX2 __m128i equal128(__m128i a, __m128i b) {
+    if constexpr (sizeof(T) == 1)
+        return _mm_cmpeq_epi8(a, b);
+    else if constexpr (sizeof(T) == 2)
+        return _mm_cmpeq_epi16(a, b);
+    else
+        return _mm_cmpeq_epi32(a, b);
+}
+
+// n bytes copied 32 at a time, the last step overlapping the one before.
+ORVEX_AVX2 void copyBytes256(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (n < 32) return copyBytes(d, s, n);
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+    if (i < n)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+}
+
 template <class T, KeyMode Mode>
 struct Avx2Row {
     __m256i sk, dk;
     T srcKey, destKey;
 
-    // takesSource, 32 bytes at a time: all ones where the source pixel goes in.
-    ORVEX_AVX2 void step(T* d, const T* s) const {
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    // takesSource on 32 bytes: the source pixels where the rule takes them, else the
+    // target's.
+    ORVEX_AVX2 __m256i select(__m256i sv, __m256i dv) const {
         __m256i take;
         if constexpr (Mode == KeyMode::Source)
             take = _mm256_xor_si256(equal256<T>(sv, sk), _mm256_set1_epi8(-1));
@@ -89,15 +116,52 @@ struct Avx2Row {
             take = equal256<T>(dv, dk);
         else
             take = _mm256_andnot_si256(equal256<T>(sv, sk), equal256<T>(dv, dk));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(dv, sv, take));
+        return _mm256_blendv_epi8(dv, sv, take);
+    }
+    ORVEX_AVX2 __m128i select(__m128i sv, __m128i dv) const {
+        const __m128i sk128 = _mm256_castsi256_si128(sk), dk128 = _mm256_castsi256_si128(dk);
+        __m128i take;
+        if constexpr (Mode == KeyMode::Source)
+            take = _mm_xor_si128(equal128<T>(sv, sk128), _mm_set1_epi8(-1));
+        else if constexpr (Mode == KeyMode::Destination)
+            take = equal128<T>(dv, dk128);
+        else
+            take = _mm_andnot_si128(equal128<T>(sv, sk128), equal128<T>(dv, dk128));
+        return _mm_blendv_epi8(dv, sv, take);
     }
 
+    // The last step overlaps the one before it, and its target is read before that step
+    // stores: a load that straddles a store just made waits for the store to retire
+    // (forwarding fails on a partial overlap), which cost more than the rest of the row.
+    // Reading the target early is harmless because the overlapped pixels come out the
+    // same from the old target as from the new one.
     ORVEX_AVX2 void operator()(T* d, const T* s, std::int32_t n) const {
-        constexpr std::int32_t lanes = 32 / sizeof(T);
-        if (n < lanes) return selectRow<Mode, T>(d, s, n, srcKey, destKey);
+        constexpr std::int32_t lanes = 32 / sizeof(T), half = lanes / 2;
+        if (n < half) return selectRow<Mode, T>(d, s, n, srcKey, destKey);
+        if (n < lanes) {
+            const __m128i s0 = load128(s), d0 = load128(d);
+            const __m128i s1 = load128(s + n - half), d1 = load128(d + n - half);
+            store128(d, select(s0, d0));
+            return store128(d + n - half, select(s1, d1));
+        }
+        const __m256i lastS = load256(s + n - lanes), lastD = load256(d + n - lanes);
         std::int32_t i = 0;
-        for (; i + lanes <= n; i += lanes) step(d + i, s + i);
-        if (i < n) step(d + n - lanes, s + n - lanes);
+        for (; i + lanes <= n; i += lanes) store256(d + i, select(load256(s + i), load256(d + i)));
+        if (i < n) store256(d + n - lanes, select(lastS, lastD));
+    }
+
+private:
+    static ORVEX_AVX2 __m256i load256(const T* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+    static ORVEX_AVX2 void store256(T* p, __m256i v) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
+    static ORVEX_AVX2 __m128i load128(const T* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+    static ORVEX_AVX2 void store128(T* p, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
     }
 };
 
@@ -108,8 +172,14 @@ struct Avx2Rows {
                                                     T destKey) {
         const Avx2Row<T, Mode> row{broadcast256<T>(srcKey), broadcast256<T>(destKey), srcKey,
                                    destKey};
-        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();)
-            row(walk.target, walk.source, walk.count);
+        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();) {
+            if (Mode == KeyMode::Source && walk.solid)
+                copyBytes256(reinterpret_cast<std::uint8_t*>(walk.target),
+                             reinterpret_cast<const std::uint8_t*>(walk.source),
+                             std::size_t(walk.count) * sizeof(T));
+            else
+                row(walk.target, walk.source, walk.count);
+        }
     }
 };
 
@@ -185,6 +255,17 @@ ORVEX_AVX512 typename Lanes512<T>::Mask unequal512(typename Lanes512<T>::Mask m,
         return _mm512_mask_cmpneq_epi32_mask(m, a, b);
 }
 
+// n bytes copied 64 at a time, the tail one masked step.
+ORVEX_AVX512 void copyBytes512(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    const std::size_t whole = n & ~std::size_t(63);
+    for (std::size_t i = 0; i < whole; i += 64)
+        _mm512_storeu_si512(d + i, _mm512_loadu_si512(s + i));
+    if (whole < n) {
+        const __mmask64 tail = _cvtu64_mask64((std::uint64_t(1) << (n & 63)) - 1);
+        _mm512_mask_storeu_epi8(d + whole, tail, _mm512_maskz_loadu_epi8(tail, s + whole));
+    }
+}
+
 template <class T, KeyMode Mode>
 struct Avx512Row {
     using Mask = typename Lanes512<T>::Mask;
@@ -220,8 +301,14 @@ struct Avx512Rows {
                                                                      const Extent* rows, T srcKey,
                                                                      T destKey) {
         const Avx512Row<T, Mode> row{broadcast512<T>(srcKey), broadcast512<T>(destKey)};
-        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();)
-            row(walk.target, walk.source, walk.count);
+        for (RowWalk<T> walk(d, s, w, h, rows); walk.next();) {
+            if (Mode == KeyMode::Source && walk.solid)
+                copyBytes512(reinterpret_cast<std::uint8_t*>(walk.target),
+                             reinterpret_cast<const std::uint8_t*>(walk.source),
+                             std::size_t(walk.count) * sizeof(T));
+            else
+                row(walk.target, walk.source, walk.count);
+        }
     }
 };
 

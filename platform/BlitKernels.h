@@ -37,9 +37,11 @@ inline __attribute__((always_inline)) bool takesSource(T source, T target, T src
 }
 
 // The columns of one row that can hold anything to draw, relative to the rectangle's
-// left edge; begin >= end for a row with nothing to draw.
+// left edge; begin >= end for a row with nothing to draw. `solid` when no pixel between
+// them is the source key, so that a source-keyed row is a plain copy.
 struct Extent {
     std::int32_t begin, end;
+    bool solid;
 };
 
 // Tiles and sprites touch short rows far apart in a screen that does not stay in the
@@ -87,6 +89,7 @@ struct RowWalk {
             target = reinterpret_cast<T*>(dst.pixels + y * dst.pitch) + e.begin;
             source = reinterpret_cast<const T*>(src.pixels + y * src.pitch) + e.begin;
             count = e.end - e.begin;
+            solid = e.solid;
             return true;
         }
         return false;
@@ -95,10 +98,11 @@ struct RowWalk {
     T* target = nullptr;
     const T* source = nullptr;
     std::int32_t count = 0;
+    bool solid = false;  // no source pixel of this row's piece is the key
 
 private:
     inline __attribute__((always_inline)) Extent extentOf(std::int32_t row) const {
-        return rows ? rows[row] : Extent{0, width};
+        return rows ? rows[row] : Extent{0, width, false};
     }
 
     Plane dst;
@@ -115,6 +119,30 @@ inline __attribute__((always_inline)) void selectRow(T* __restrict d, const T* _
     for (std::int32_t i = 0; i < n; ++i) {
         const T sv = s[i], dv = d[i];
         d[i] = takesSource<Mode>(sv, dv, srcKey, destKey) ? sv : dv;
+    }
+}
+
+// n bytes from s to d (not overlapping), 16 bytes a step with the last step overlapping the
+// one before, and fixed-size moves below that: a row of a tile is too short to be worth a
+// call to memcpy.
+inline __attribute__((always_inline)) void copyBytes(std::uint8_t* __restrict d,
+                                                     const std::uint8_t* __restrict s,
+                                                     std::size_t n) {
+    if (n >= 16) {
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) __builtin_memcpy(d + i, s + i, 16);
+        if (i < n) __builtin_memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        __builtin_memcpy(d, s, 8);
+        __builtin_memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        __builtin_memcpy(d, s, 4);
+        __builtin_memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n >= 2) {
+        __builtin_memcpy(d, s, 2);
+        __builtin_memcpy(d + n - 2, s + n - 2, 2);
+    } else if (n == 1) {
+        *d = *s;
     }
 }
 

@@ -18,33 +18,65 @@ bool allKey(const T* p, std::int32_t n, T key) {
 }
 
 // Rows [top, bottom) of the table from the pixels.
-template <class T>
+template <class T, class Cell>
 void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, std::int32_t top,
-          std::int32_t bottom, std::int32_t blocks, T key, std::uint16_t* cells,
-          std::uint64_t* rowsOf, std::int32_t rowWords) {
+          std::int32_t bottom, std::int32_t blocks, T key, Cell* cells, std::uint64_t* rowsOf,
+          std::int32_t rowWords) {
     for (std::int32_t y = top; y < bottom; ++y) {
         const T* row = reinterpret_cast<const T*>(pixels + y * pitch);
         for (std::int32_t b = 0; b < blocks; ++b) {
             const std::int32_t x0 = b << 6, n = std::min<std::int32_t>(64, width - x0);
             const T* p = row + x0;
-            std::uint16_t* cell =
-                cells + 2 * (std::size_t(y) * std::size_t(blocks) + std::size_t(b));
+            Cell& cell = cells[std::size_t(y) * std::size_t(blocks) + std::size_t(b)];
             std::uint64_t& word =
                 rowsOf[std::size_t(b) * std::size_t(rowWords) + std::size_t(y >> 6)];
             const std::uint64_t bit = std::uint64_t(1) << (y & 63);
             if (allKey<T>(p, n, key)) {
-                cell[0] = cell[1] = 0;
+                cell = Cell{0, 0, 0};
                 word &= ~bit;
                 continue;
             }
             std::int32_t first = 0, last = n - 1;  // both stop: some pixel differs
             while (p[first] == key) ++first;
             while (p[last] == key) --last;
-            cell[0] = std::uint16_t(x0 + first);
-            cell[1] = std::uint16_t(x0 + last + 1);
+            bool solid = true;
+            for (std::int32_t i = first; i < last; ++i) solid &= p[i] != key;
+            cell =
+                Cell{std::uint16_t(x0 + first), std::uint16_t(solid), std::uint16_t(x0 + last + 1)};
             word |= bit;
         }
     }
+}
+
+// Exact extents of rows [r.top, r.bottom) of r; false when no pixel differs from the key.
+template <class T>
+bool exactExtents(const std::uint8_t* pixels, std::ptrdiff_t pitch, const Rect& r, T key,
+                  kernels::Extent* out) {
+    bool any = false;
+    const std::int32_t w = r.right - r.left;
+    for (std::int32_t y = r.top; y < r.bottom; ++y) {
+        const T* p = reinterpret_cast<const T*>(pixels + y * pitch) + r.left;
+        std::int32_t begin = 0, end = w;
+        while (begin < w && p[begin] == key) ++begin;
+        while (end > begin && p[end - 1] == key) --end;
+        bool solid = true;
+        for (std::int32_t x = begin; x < end; ++x) solid &= p[x] != key;
+        *out++ = begin < end ? kernels::Extent{begin, end, solid} : kernels::Extent{0, 0, false};
+        any |= begin < end;
+    }
+    return any;
+}
+
+// Rectangles kept at most, and rows of extents kept at most, per picture: tiles and frames
+// are a few hundred; rectangles clipped at the screen's edges are new every frame and
+// would otherwise pile up.
+constexpr std::size_t kMaxKept = 4096;
+constexpr std::size_t kMaxKeptRows = std::size_t(1) << 18;
+
+std::uint64_t keyOf(const Rect& r) {
+    return std::uint64_t(std::uint16_t(r.left)) | std::uint64_t(std::uint16_t(r.top)) << 16 |
+           std::uint64_t(std::uint16_t(r.right)) << 32 |
+           std::uint64_t(std::uint16_t(r.bottom)) << 48;
 }
 
 }  // namespace
@@ -52,7 +84,7 @@ void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, 
 std::unique_ptr<OpaqueSpans> OpaqueSpans::build(const std::uint8_t* pixels, std::ptrdiff_t pitch,
                                                 std::int32_t width, std::int32_t height,
                                                 int bytesPerPixel, std::uint32_t key) {
-    if (!pixels || width <= 0 || height <= 0 || width > 65535) return nullptr;
+    if (!pixels || width <= 0 || height <= 0 || width > 32767) return nullptr;
     if (bytesPerPixel != 1 && bytesPerPixel != 2 && bytesPerPixel != 4) return nullptr;
     std::unique_ptr<OpaqueSpans> t(new (std::nothrow) OpaqueSpans);
     if (!t) return nullptr;
@@ -77,7 +109,15 @@ void OpaqueSpans::rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::
                          std::int32_t bottom, int bytesPerPixel) {
     top = std::max(top, 0);
     bottom = std::min(bottom, height_);
-    auto* cells = reinterpret_cast<std::uint16_t*>(cells_.data());
+    for (auto i = kept_.begin(); i != kept_.end();) {
+        if (i->second.top < bottom && top < i->second.bottom) {
+            keptRows_ -= i->second.rows.size();
+            i = kept_.erase(i);
+        } else {
+            ++i;
+        }
+    }
+    Cell* cells = cells_.data();
     switch (bytesPerPixel) {
         case 1:
             return scan<std::uint8_t>(pixels, pitch, width_, top, bottom, blocks_,
@@ -111,17 +151,67 @@ bool OpaqueSpans::extents(const Rect& r, kernels::Extent* out) const {
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
         const Cell* row = cells_.data() + std::size_t(y) * std::size_t(blocks_);
         std::int32_t begin = 0, end = 0;
+        bool solid = true;
         for (std::int32_t b = firstBlock; b <= lastBlock; ++b) {
-            if (row[b].begin == row[b].end) continue;
-            if (begin == end) begin = row[b].begin;
-            end = row[b].end;
+            const Cell c = row[b];
+            if (c.begin == c.end) continue;
+            if (begin == end)
+                begin = c.begin;
+            else
+                solid &= end == c.begin;  // the run goes on across the block's edge
+            solid &= c.solid;
+            end = c.end;
         }
+        // Cutting one unbroken run to the rectangle leaves one unbroken run.
         begin = std::max(begin, r.left);
         end = std::min(end, r.right);
-        *out++ =
-            begin < end ? kernels::Extent{begin - r.left, end - r.left} : kernels::Extent{0, 0};
+        *out++ = begin < end ? kernels::Extent{begin - r.left, end - r.left, solid}
+                             : kernels::Extent{0, 0, false};
     }
     return true;
+}
+
+}  // namespace orvex::platform
+
+namespace orvex::platform {
+
+const kernels::Extent* OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pixels,
+                                              std::ptrdiff_t pitch, int bytesPerPixel,
+                                              kernels::Extent* scratch) {
+    Kept* kept = nullptr;
+    try {
+        if (kept_.size() >= kMaxKept || keptRows_ >= kMaxKeptRows) {
+            kept_.clear();
+            keptRows_ = 0;
+        }
+        auto [at, isNew] = kept_.try_emplace(keyOf(r), Kept{r.top, r.bottom, false, false, {}});
+        if (!isNew) kept = &at->second;
+        if (kept && !kept->exact) {
+            kept->rows.resize(std::size_t(r.bottom - r.top));
+            keptRows_ += kept->rows.size();
+            kernels::Extent* rows = kept->rows.data();
+            switch (bytesPerPixel) {
+                case 1:
+                    kept->any =
+                        exactExtents<std::uint8_t>(pixels, pitch, r, std::uint8_t(key_), rows);
+                    break;
+                case 2:
+                    kept->any =
+                        exactExtents<std::uint16_t>(pixels, pitch, r, std::uint16_t(key_), rows);
+                    break;
+                default:
+                    kept->any = exactExtents<std::uint32_t>(pixels, pitch, r, key_, rows);
+                    break;
+            }
+            kept->exact = true;
+        }
+    } catch (const std::bad_alloc&) {
+        kept_.clear();  // what is kept is an aid; the blocks still give the answer
+        keptRows_ = 0;
+        kept = nullptr;
+    }
+    if (kept) return kept->any ? kept->rows.data() : nullptr;
+    return extents(r, scratch) ? scratch : nullptr;
 }
 
 }  // namespace orvex::platform

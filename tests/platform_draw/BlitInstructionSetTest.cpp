@@ -95,7 +95,8 @@ TEST(InstructionSets, TheSettingChoosesTheKernelsOrStopsTheProgramWithOneLine) {
 
 TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {
     std::mt19937 random(5);
-    const int widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 120, 130};
+    const int widths[] = {1,  3,  4,  5,  7,  8,  9,  12, 15,  16, 17,
+                          24, 31, 32, 33, 63, 64, 65, 79, 120, 130};
     const std::uint32_t modes[] = {0, kBltFastSrcColorKey, kBltFastDestColorKey,
                                    kBltFastSrcColorKey | kBltFastDestColorKey};
     for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {

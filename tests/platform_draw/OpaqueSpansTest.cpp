@@ -1,8 +1,9 @@
 // Source-keyed blits through a picture's opaque-span table give the same pixels as the
 // plain keyed loop: on every kind of content, for rectangles that do and do not line up
-// with the table's column blocks, in both modes that use the source key, and after every
-// kind of write to the picture (each must drop the table, or the blit would draw what
-// the picture used to hold).
+// with the table's column blocks, in both modes that use the source key, with every set
+// of kernels, whether the rectangle is new to the table or kept from before, and after
+// every kind of write to the picture (each must reach the table, or the blit would draw
+// what the picture used to hold).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "SurfaceHelpers.h"
+#include "platform/BlitKernels.h"
 #include "platform/SurfaceImpl.h"
 
 using namespace orvex::platform;
@@ -27,7 +29,9 @@ constexpr std::int32_t kW = 200, kH = 150;
 
 // The picture content classes the engine meets: shapes with large opaque areas, a few
 // scattered pixels, per-pixel noise, nothing at all, everything.
-enum class Content { Dense, Sparse, Noise, Empty, Full };
+// Seams: opaque rows broken by one key pixel on either side of a block edge, or not at
+// all, so that a row is one run or two where the table's blocks meet.
+enum class Content { Dense, Sparse, Noise, Empty, Full, Seams };
 
 void paint(Surface& s, Content content, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -52,6 +56,11 @@ void paint(Surface& s, Content content, std::uint32_t seed) {
                 case Content::Full:
                     opaque = true;
                     break;
+                case Content::Seams: {
+                    static const int kHoles[] = {-1, 63, 64, 127, 128, 37, 190};
+                    opaque = x != kHoles[y % 7];
+                    break;
+                }
             }
             setRawPixel(s, x, y, opaque ? 1 + random() % 200 : kSrcKey);
         }
@@ -112,27 +121,53 @@ const Placement kPlacements[] = {
 }  // namespace
 
 TEST(OpaqueSpans, KeyedBlitsThroughTheTableMatchThePlainLoopOnEveryContent) {
-    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888})
-        for (Content content :
-             {Content::Dense, Content::Sparse, Content::Noise, Content::Empty, Content::Full})
-            for (const Placement& p : kPlacements)
-                for (std::uint32_t flags : kModes) {
-                    SCOPED_TRACE(::testing::Message()
-                                 << "format " << int(f) << " content " << int(content) << ", "
-                                 << p.what << ", flags " << flags);
-                    SurfacePtr src = keyedSource(f, content);
-                    SurfacePtr plain = target(f), spanned = target(f);
-                    const auto want =
-                        expected(constant(src), constant(plain), p.from, p.x, p.y, flags);
-                    // The first keyed read after a change goes without a table, the second
-                    // builds one.
-                    ASSERT_EQ(plain->bltFast(p.x, p.y, src.get(), &p.from, flags), kOk);
-                    ASSERT_FALSE(hasTable(src));
-                    ASSERT_EQ(spanned->bltFast(p.x, p.y, src.get(), &p.from, flags), kOk);
-                    ASSERT_TRUE(hasTable(src));
-                    EXPECT_EQ(rawPixels(constant(plain)), want);
-                    EXPECT_EQ(rawPixels(constant(spanned)), want);
-                }
+    for (const kernels::InstructionSet* set : kernels::supportedInstructionSets()) {
+        ASSERT_TRUE(kernels::useInstructionSet(set->name));
+        for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888})
+            for (Content content : {Content::Dense, Content::Sparse, Content::Noise, Content::Empty,
+                                    Content::Full, Content::Seams})
+                for (const Placement& p : kPlacements)
+                    for (std::uint32_t flags : kModes) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << set->name << ", format " << int(f) << ", content "
+                                     << int(content) << ", " << p.what << ", flags " << flags);
+                        SurfacePtr src = keyedSource(f, content);
+                        SurfacePtr probe = target(f);
+                        const auto want =
+                            expected(constant(src), constant(probe), p.from, p.x, p.y, flags);
+                        // The first keyed read after a change goes without a table, the
+                        // second builds one and reads its blocks, the third works the
+                        // rectangle out exactly and keeps it, the fourth uses what was kept.
+                        for (int i = 0; i < 4; ++i) {
+                            SurfacePtr dst = target(f);
+                            ASSERT_EQ(dst->bltFast(p.x, p.y, src.get(), &p.from, flags), kOk);
+                            EXPECT_EQ(hasTable(src), i > 0) << "blit " << i;
+                            EXPECT_EQ(rawPixels(constant(dst)), want) << "blit " << i;
+                        }
+                    }
+    }
+    kernels::useInstructionSet("");
+}
+
+TEST(OpaqueSpans, AWriteOutsideAKeptRectangleLeavesItAndOneInsideIsSeen) {
+    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
+        SCOPED_TRACE(::testing::Message() << "format " << int(f));
+        SurfacePtr src = keyedSource(f, Content::Sparse);
+        const Rect cell{64, 0, 128, 64};
+        SurfacePtr scratch = target(f);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
+        SurfacePtr patch = makeSurface(8, 8, f);
+        for (const auto& [y, value] : {std::pair<std::int32_t, std::uint32_t>{100, 55}, {60, 66}}) {
+            fillRaw(*patch, value);  // rows 100..108 miss the cell, 60..68 reach into it
+            ASSERT_EQ(src->bltFast(80, y, patch.get(), nullptr, kBltFastWait), kOk);
+            SurfacePtr dst = target(f);
+            const auto want =
+                expected(constant(src), constant(dst), cell, 5, 5, kBltFastSrcColorKey);
+            ASSERT_EQ(dst->bltFast(5, 5, src.get(), &cell, kBltFastSrcColorKey), kOk);
+            EXPECT_EQ(rawPixels(constant(dst)), want) << "patch at row " << y;
+        }
+    }
 }
 
 TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
@@ -195,7 +230,7 @@ TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
             SCOPED_TRACE(::testing::Message() << "format " << int(f) << ", " << write.what);
             SurfacePtr src = keyedSource(f, Content::Sparse);
             SurfacePtr scratch = target(f);
-            for (int i = 0; i < 2; ++i)
+            for (int i = 0; i < 3; ++i)  // the table built, and the cell kept in it
                 ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
             ASSERT_TRUE(hasTable(src));
 
