@@ -1,5 +1,5 @@
-// Front buffer to window framebuffer: table-driven conversion and nearest-neighbour
-// scaling in one pass over the picture's area.
+// Front buffer to window framebuffer: conversion and nearest-neighbour scaling in one pass
+// over the picture's area.
 #include "platform/FramePresenter.h"
 
 #include <algorithm>
@@ -66,8 +66,9 @@ void FramePresenter::rebuildChannelTables() {
     red_ = channelTable(layout_.red);
     green_ = channelTable(layout_.green);
     blue_ = channelTable(layout_.blue);
-    identity_ = layout_.red == 0x00FF0000 && layout_.green == 0x0000FF00 &&
-                layout_.blue == 0x000000FF && layout_.alpha == 0;
+    xrgbOrder_ = layout_.red == 0x00FF0000 && layout_.green == 0x0000FF00 &&
+                 layout_.blue == 0x000000FF && (layout_.alpha & 0x00FFFFFFu) == 0;
+    identity_ = xrgbOrder_ && layout_.alpha == 0;
     wideValid_ = false;
     narrowValid_ = false;
 }
@@ -153,8 +154,12 @@ void FramePresenter::draw(const Surface::Impl& front, const Palette& palette, st
         return;
     switch (front.format) {
         case PixelFormat::Rgb565:
-            refreshWideTable();
-            drawThrough<std::uint16_t>(front, target, targetPitch, wide_.data());
+            if (xrgbOrder_) {
+                drawRgb565(front, target, targetPitch);
+            } else {
+                refreshWideTable();
+                drawThrough<std::uint16_t>(front, target, targetPitch, wide_.data());
+            }
             break;
         case PixelFormat::Indexed8:
             refreshPaletteTable(palette);
@@ -184,6 +189,29 @@ void FramePresenter::draw(const Surface::Impl& front, const Palette& palette, st
             }
             break;
     }
+}
+
+// A scaled picture's rows are converted whole first (their pixels are read about twice
+// each when enlarged), then sampled through the column map.
+void FramePresenter::drawRgb565(const Surface::Impl& front, std::uint8_t* target,
+                                std::int32_t targetPitch) {
+    const windowpixels::Rgb565Row convert =
+        (forcedConversion_ ? *forcedConversion_ : windowpixels::preferredRgb565Conversion()).row;
+    const std::uint32_t fill = layout_.alpha;
+    sourceRow_.resize(std::size_t(sourceWidth_));
+    std::uint32_t* converted = sourceRow_.data();
+    const std::int32_t sourceWidth = sourceWidth_;
+    drawRows<std::uint16_t>(
+        front, target, targetPitch,
+        [convert, fill](const std::uint16_t* in, std::uint32_t* out, std::int32_t width) {
+            convert(in, out, width, fill);
+        },
+        [convert, fill, converted, sourceWidth](const std::uint16_t* in, std::uint32_t* out,
+                                                const std::int32_t* __restrict columns,
+                                                std::int32_t width) {
+            convert(in, converted, sourceWidth, fill);
+            for (std::int32_t x = 0; x < width; ++x) out[x] = converted[columns[x]];
+        });
 }
 
 template <typename SourcePixel>

@@ -1,6 +1,7 @@
 // Internal to platform/: puts the front buffer into a 32-bit window framebuffer in one
-// pass, converting each pixel through a table and scaling to fit with the aspect kept
-// (nearest neighbour, black bars). The sdl backend presents through it; it knows nothing of
+// pass, converting each pixel (16-bit ones by arithmetic for the usual window layout,
+// everything else through a table) and scaling to fit with the aspect kept (nearest
+// neighbour, black bars). The sdl backend presents through it; it knows nothing of
 // SDL, so any backend with a framebuffer can use it, and tests drive it on plain memory.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/SurfaceImpl.h"
+#include "platform/WindowPixels.h"
 
 namespace orvex::platform {
 
@@ -47,6 +49,12 @@ public:
     // Fills the whole target with black (for the bars).
     void clear(std::uint8_t* target, std::int32_t targetPitch) const;
 
+    // For tests and benchmarks: the version 16-bit pictures go through where the window
+    // is XRGB (nullptr: the preferred one).
+    void useRgb565Conversion(const windowpixels::Rgb565Conversion* conversion) {
+        forcedConversion_ = conversion;
+    }
+
 private:
     void rebuildArea();
     void rebuildChannelTables();
@@ -61,6 +69,7 @@ private:
     template <typename SourcePixel, typename Row, typename ScaledRow>
     void drawRows(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch,
                   Row row, ScaledRow scaledRow) const;
+    void drawRgb565(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch);
     template <typename SourcePixel>
     void drawThrough(const Surface::Impl& front, std::uint8_t* target, std::int32_t targetPitch,
                      const std::uint32_t* table) const;
@@ -78,8 +87,11 @@ private:
     // One 8-bit channel value to its bits in the window pixel.
     std::array<std::uint32_t, 256> red_{}, green_{}, blue_{};
     bool identity_ = false;  // XRGB8888 source pixels are window pixels as they stand
+    bool xrgbOrder_ = false;  // red, green, blue in bits 16-23, 8-15, 0-7, alpha above them
+    const windowpixels::Rgb565Conversion* forcedConversion_ = nullptr;
+    std::vector<std::uint32_t> sourceRow_;  // one source row converted, for scaling
 
-    std::vector<std::uint32_t> wide_;  // RGB565 -> window pixel, built for layout_
+    std::vector<std::uint32_t> wide_;  // RGB565 -> window pixel, for other layouts
     bool wideValid_ = false;
     std::array<std::uint32_t, 256> narrow_{};  // palette index -> window pixel
     PaletteEntries narrowFrom_{};

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/FramePresenter.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/WindowPixels.h"
 
 namespace orvex::platform {
 namespace {
@@ -155,6 +157,93 @@ TEST(Presenter, APaletteChangeShowsAtTheNextFrame) {
     front.palette.setEntries(grey);
     presenter.draw(front.impl, front.palette, target.bytes(), 8 * 4);
     for (std::uint32_t p : target.pixels) EXPECT_EQ(p, 0x005A5A5Au);
+}
+
+// Every value a pixel can hold, in every window layout, straight, enlarged and with bars,
+// through every version of the 16-bit conversion this processor runs: each window pixel
+// is the source pixel's colour as pixelToColour gives it (what the tables are built from).
+struct EveryValueCase {
+    PixelFormat format;
+    int targetW, targetH;
+};
+
+class PresenterEveryValueTest : public ::testing::TestWithParam<EveryValueCase> {};
+
+TEST_P(PresenterEveryValueTest, ComesOutAsItsColour) {
+    const EveryValueCase c = GetParam();
+    // 16 bits: 256 x 256, pixel (x, y) holds y * 256 + x; 8 bits: 16 x 16 indices; 32 bits:
+    // 256 x 256 colours, each channel taking every value.
+    const int side = c.format == PixelFormat::Indexed8 ? 16 : 256;
+    Front front(side, side, c.format);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const std::uint32_t v = std::uint32_t(y * side + x);
+            const std::uint32_t wide = std::uint32_t((x << 16) | (y << 8) | (x ^ y));
+            front.set(x, y, c.format == PixelFormat::Xrgb8888 ? wide : v);
+        }
+    const std::vector<const windowpixels::Rgb565Conversion*> versions =
+        windowpixels::supportedRgb565Conversions();
+    ASSERT_FALSE(versions.empty());
+    EXPECT_STREQ(versions.back()->name, "portable");
+    for (const windowpixels::Rgb565Conversion* version : versions) {
+        for (const WindowPixelLayout& layout : {kXrgb, kArgb, kXbgr}) {
+            SCOPED_TRACE(std::string(version->name) + " layout red " + std::to_string(layout.red) +
+                         " alpha " + std::to_string(layout.alpha));
+            Target target(c.targetW, c.targetH);
+            FramePresenter presenter;
+            presenter.useRgb565Conversion(version);
+            presenter.setTarget(c.targetW, c.targetH, layout);
+            presenter.setSource(side, side, c.format);
+            presenter.draw(front.impl, front.palette, target.bytes(), c.targetW * 4);
+            const PictureArea& a = presenter.picture();
+            ASSERT_GT(a.width, 0);
+            const int scale = a.width / side;
+            ASSERT_EQ(a.width, scale * side);
+            int wrong = 0;
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x)
+                    wrong += target.at(a.x + x, a.y + y) !=
+                             packed(front.colourAt(x / scale, y / scale), layout);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PresenterEveryValueTest,
+    ::testing::Values(EveryValueCase{PixelFormat::Rgb565, 256, 256},  // straight
+                      EveryValueCase{PixelFormat::Rgb565, 512, 512},  // enlarged twice
+                      EveryValueCase{PixelFormat::Rgb565, 300, 256},  // bars left and right
+                      EveryValueCase{PixelFormat::Indexed8, 16, 16},
+                      EveryValueCase{PixelFormat::Indexed8, 48, 32},
+                      EveryValueCase{PixelFormat::Xrgb8888, 256, 256},
+                      EveryValueCase{PixelFormat::Xrgb8888, 512, 600}));
+
+// The conversions alone, on rows of every length around their step of 16 pixels and at
+// every start, against the formula pixelToColour uses; the bytes after a row stay as
+// they were.
+TEST(WindowPixels, RowsOfEveryLengthAndStartMatchTheColourOfEachPixel) {
+    std::vector<std::uint16_t> values(65536 + 64);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::uint16_t(i * 40503u);
+    for (const windowpixels::Rgb565Conversion* version :
+         windowpixels::supportedRgb565Conversions()) {
+        SCOPED_TRACE(version->name);
+        for (const std::uint32_t fill : {0u, 0xFF000000u}) {
+            for (int start = 0; start < 16; ++start)
+                for (int n : {0, 1, 2, 7, 15, 16, 17, 31, 32, 33, 47, 100, 65536}) {
+                    std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xDEADBEEFu);
+                    version->row(values.data() + start, out.data(), n, fill);
+                    int wrong = 0;
+                    for (int i = 0; i < n; ++i) {
+                        const ColorRef colour = pixelToColour(PixelFormat::Rgb565,
+                                                              values[std::size_t(start + i)]);
+                        wrong += out[std::size_t(i)] != (packed(colour, kXrgb) | fill);
+                    }
+                    EXPECT_EQ(wrong, 0) << "start " << start << " length " << n;
+                    EXPECT_EQ(out[std::size_t(n)], 0xDEADBEEFu) << "length " << n;
+                }
+        }
+    }
 }
 
 }  // namespace
