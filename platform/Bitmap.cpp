@@ -15,6 +15,7 @@
 #include "platform/DiagnosticsImpl.h"
 #include "platform/FaultPoints.h"
 #include "platform/Files.h"
+#include "platform/FreshMemory.h"
 #include "platform/PrintableText.h"
 #include "platform/SurfaceImpl.h"
 
@@ -69,7 +70,7 @@ Bitmap* decode(std::FILE* stream, const char* name) {
         bitmap = new Bitmap;
         bitmap->width = argb->w;
         bitmap->height = argb->h;
-        bitmap->colours.resize(std::size_t(argb->w) * std::size_t(argb->h));
+        resizeFresh(bitmap->colours, std::size_t(argb->w) * std::size_t(argb->h));
     } catch (const std::bad_alloc&) {
         delete bitmap;
         SDL_FreeSurface(argb);
@@ -150,7 +151,7 @@ Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* head
         bitmap = new Bitmap;
         bitmap->width = width;
         bitmap->height = std::int32_t(height);
-        bitmap->colours.resize(std::size_t(width) * std::size_t(height));
+        resizeFresh(bitmap->colours, std::size_t(width) * std::size_t(height));
     } catch (const std::bad_alloc&) {
         delete bitmap;
         setErrorDetail(printable(name) + ": out of memory");

@@ -7,6 +7,7 @@
 
 #include "platform/DeviceContextImpl.h"
 #include "platform/FaultPoints.h"
+#include "platform/FreshMemory.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/TestHooks.h"
 
@@ -22,7 +23,8 @@ bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
     if (bytes > kMaxSurfaceBytes) return false;
     try {
         // 63 extra bytes to align the start, 64 of slack after the last row for vector loads.
-        std::vector<std::uint8_t> memory(bytes + 64 + 63);
+        std::vector<std::uint8_t> memory;
+        resizeFresh(memory, bytes + 64 + 63);
         storage.swap(memory);
     } catch (const std::bad_alloc&) {
         return false;
