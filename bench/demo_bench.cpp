@@ -19,6 +19,7 @@
 // virtual, so the pause costs nothing here).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -102,30 +103,36 @@ void DemoFrame(benchmark::State& state) {
     state.counters["frame_p90/memcpy"] = percentile(frames, 0.9) / copy;
 }
 
-// The sprites of the registry the frame drew, and those of them that met the screen at
-// one of their placements (a sprite is drawn once more a world's size to either side on
-// each wrapping axis); explosions counted apart, being the largest pictures.
+// The sprites of the registry the frame drew, those of them that met the screen at one
+// of their placements (a sprite is drawn once more a world's size to either side on each
+// wrapping axis), the explosions among those (the largest pictures), and the screen
+// pixels their rectangles cover, clipped, summed over every placement drawn.
 struct SpriteCount {
     int alive = 0, onScreen = 0, explosionsOnScreen = 0;
+    double pixels = 0;
 };
 
-bool meetsScreen(orvex::Image* image, float x, float y) {
+// The pixels of the image's rectangle at world (x, y) that fall on the screen.
+double pixelsOnScreen(orvex::Image* image, float x, float y) {
     const int left = orvex::worldToScreenX(x, false), top = orvex::worldToScreenY(y, false);
-    return left < orvex::getScreenWidth() && top < orvex::getScreenHeight() &&
-           left + image->getWidth() > 0 && top + image->getHeight() > 0;
+    const int w = std::min(left + image->getWidth(), orvex::getScreenWidth()) - std::max(left, 0);
+    const int h = std::min(top + image->getHeight(), orvex::getScreenHeight()) - std::max(top, 0);
+    return w > 0 && h > 0 ? double(w) * double(h) : 0;
 }
 
-bool onScreen(const orvex::Sprite& sprite) {
+double pixelsOnScreen(const orvex::Sprite& sprite) {
     orvex::Image* image = sprite.getImage();
-    if (!sprite.active || !sprite.visible || image == nullptr) return false;
+    if (!sprite.active || !sprite.visible || image == nullptr) return 0;
     const orvex::AbstractWorld& world = *orvex::activeWorld;
     const float x = sprite.getX(), y = sprite.getY();
-    const double w = world.isWrapX() ? world.getWidth() : 0;
-    const double h = world.isWrapY() ? world.getHeight() : 0;
-    for (const double dx : {0.0, -w, w})
-        for (const double dy : {0.0, -h, h})
-            if (meetsScreen(image, float(x + dx), float(y + dy))) return true;
-    return false;
+    const int across = world.isWrapX() ? 3 : 1, down = world.isWrapY() ? 3 : 1;
+    const double shifts[] = {0.0, -1.0, 1.0};
+    double pixels = 0;
+    for (int i = 0; i < across; ++i)
+        for (int j = 0; j < down; ++j)
+            pixels += pixelsOnScreen(image, float(x + shifts[i] * world.getWidth()),
+                                     float(y + shifts[j] * world.getHeight()));
+    return pixels;
 }
 
 SpriteCount countSprites() {
@@ -133,8 +140,10 @@ SpriteCount countSprites() {
     const auto& registry = orvex::spriteRegistry;
     for (auto* node = registry.first(); node != registry.getRoot(); node = node->next) {
         ++count.alive;
-        if (!onScreen(*node->item)) continue;
+        const double pixels = pixelsOnScreen(*node->item);
+        if (pixels == 0) continue;
         ++count.onScreen;
+        count.pixels += pixels;
         if (dynamic_cast<const asteroids::Explosion*>(node->item) != nullptr)
             ++count.explosionsOnScreen;
     }
@@ -144,7 +153,8 @@ SpriteCount countSprites() {
 void DemoWorstFrame(benchmark::State& state) {
     constexpr int kFrames = 600, kCountedFrom = 60;
     auto screenCopy = orvex::bench::CopyYardstick::screen(16);
-    std::vector<double> frames, copies, ratios, world, game, sprites, alive, shown, explosions;
+    std::vector<double> frames, copies, ratios, world, game, sprites, alive, shown, explosions,
+        covered;
     for (auto _ : state) {
         const auto session = startSession(state);
         if (!session) return;
@@ -171,6 +181,7 @@ void DemoWorstFrame(benchmark::State& state) {
             alive.push_back(count.alive);
             shown.push_back(count.onScreen);
             explosions.push_back(count.explosionsOnScreen);
+            covered.push_back(count.pixels / (800.0 * 600.0));
         }
     }
     state.counters["frame/memcpy_med"] = percentile(ratios, 0.5);
@@ -186,6 +197,7 @@ void DemoWorstFrame(benchmark::State& state) {
     state.counters["sprites_shown_med"] = percentile(shown, 0.5);
     state.counters["sprites_shown_min"] = minimum(shown);
     state.counters["explosions_shown_med"] = percentile(explosions, 0.5);
+    state.counters["sprite_area/screen_med"] = percentile(covered, 0.5);
 }
 
 void DemoStartup(benchmark::State& state) {
