@@ -186,7 +186,9 @@ void DemoWorstFrame(benchmark::State& state) {
     }
     state.counters["frame/memcpy_med"] = percentile(ratios, 0.5);
     state.counters["frame/memcpy_p90"] = percentile(ratios, 0.9);  // goal <= 6
-    state.counters["frame/memcpy_min"] = minimum(ratios);
+    // The fastest frame over the fastest copy: the least disturbed figure (the least of
+    // the ratios per frame is set by whichever copy another process slowed most).
+    state.counters["frame/memcpy_best"] = minimum(frames) / minimum(copies);
     state.counters["frame_us_med"] = percentile(frames, 0.5);
     state.counters["frame_us_p90"] = percentile(frames, 0.9);
     state.counters["memcpy_us_med"] = percentile(copies, 0.5);
