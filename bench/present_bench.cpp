@@ -8,34 +8,20 @@
 // screen (the picture enlarged to 1440 x 1080 between bars).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/FramePresenter.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/WindowPixels.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-template <class Body>
-double microseconds(Body body) {
-    body();
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
+using orvex::bench::median;
+using orvex::bench::warmMicroseconds;
 
 void PresentFrame(benchmark::State& state) {
     using namespace orvex::platform;
@@ -96,21 +82,21 @@ void PresentFrame(benchmark::State& state) {
     std::vector<std::vector<double>> versionUs(versions.size()), versionRatio(versions.size());
     std::vector<double> tableUs, tableRatio, copyUs;
     for (auto _ : state) {
-        const double c = microseconds([&] {
+        const double c = warmMicroseconds([&] {
             std::memcpy(copy.data(), copySource.data(), writtenBytes);
             benchmark::ClobberMemory();
         });
         copyUs.push_back(c);
         for (std::size_t v = 0; v < versions.size(); ++v) {
             presenter.useRgb565Conversion(versions[v]);
-            const double t = microseconds([&] {
+            const double t = warmMicroseconds([&] {
                 presenter.draw(picture, palette, targetBytes, targetW * 4);
                 benchmark::ClobberMemory();
             });
             versionUs[v].push_back(t);
             versionRatio[v].push_back(t / c);
         }
-        const double t = microseconds(throughTable);
+        const double t = warmMicroseconds(throughTable);
         tableUs.push_back(t);
         tableRatio.push_back(t / c);
     }
