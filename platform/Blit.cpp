@@ -58,7 +58,15 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     if (!src) return kErrInvalidParams;
     Impl& s = *src->impl_;
     Impl& d = *impl_;
-    const Rect from = srcRect ? *srcRect : Rect{0, 0, s.width, s.height};
+    // Field by field: the caller has just stored the rectangle that way, and one wide
+    // load of four narrow stores would wait for them to retire.
+    Rect from{0, 0, s.width, s.height};
+    if (srcRect) {
+        from.left = srcRect->left;
+        from.top = srcRect->top;
+        from.right = srcRect->right;
+        from.bottom = srcRect->bottom;
+    }
     if (!rectInside(from, s.width, s.height)) return kErrInvalidRect;
     const std::int32_t w = from.right - from.left, h = from.bottom - from.top;
     if (x < 0 || y < 0 || std::int64_t(x) + w > d.width || std::int64_t(y) + h > d.height)
@@ -81,15 +89,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     const kernels::Extent* rows = nullptr;
     if (useSrcKey) {
         if (OpaqueSpans* spans = spansOf(s)) {
-            static thread_local std::vector<kernels::Extent> extents;
-            if (extents.size() < std::size_t(h)) {
-                try {
-                    extents.resize(std::size_t(h));
-                } catch (const std::bad_alloc&) {
-                    return kErrOutOfMemory;
-                }
-            }
-            rows = spans->extentsOf(from, s.pixels, s.pitch, int(bpp), extents.data());
+            rows = spans->extentsOf(from, s.pixels, s.pitch, int(bpp));
             if (!rows) return kOk;
         }
     }

@@ -89,16 +89,37 @@ ORVEX_AVX2 __m128i equal128(__m128i a, __m128i b) {
         return _mm_cmpeq_epi32(a, b);
 }
 
-// n bytes copied 32 at a time, the last step overlapping the one before.
+// n bytes by size class, with overlapping moves instead of a loop: rows of tiles and
+// sprites vary in length from one row to the next, and a loop's exit would be mispredicted
+// on most of them.
+ORVEX_AVX2 void move32(std::uint8_t* d, const std::uint8_t* s) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+}
+
 ORVEX_AVX2 void copyBytes256(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
-    if (n < 32) return copyBytes(d, s, n);
+    if (n < 32) {
+        if (n < 16) return copyBytes(d, s, n);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
+        return;
+    }
+    if (n <= 64) {
+        move32(d, s);
+        return move32(d + n - 32, s + n - 32);
+    }
     std::size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
-    if (i < n)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+    for (; i + 128 < n; i += 64) {  // long rows: whole 64-byte steps until at most 128 remain
+        move32(d + i, s + i);
+        move32(d + i + 32, s + i + 32);
+    }
+    // 65 to 128 bytes left from i: two steps from i, two ending at n.
+    move32(d + i, s + i);
+    move32(d + i + 32, s + i + 32);
+    move32(d + n - 64, s + n - 64);
+    move32(d + n - 32, s + n - 32);
 }
 
 template <class T, KeyMode Mode>

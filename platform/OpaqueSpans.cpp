@@ -73,12 +73,6 @@ bool exactExtents(const std::uint8_t* pixels, std::ptrdiff_t pitch, const Rect& 
 constexpr std::size_t kMaxKept = 4096;
 constexpr std::size_t kMaxKeptRows = std::size_t(1) << 18;
 
-std::uint64_t keyOf(const Rect& r) {
-    return std::uint64_t(std::uint16_t(r.left)) | std::uint64_t(std::uint16_t(r.top)) << 16 |
-           std::uint64_t(std::uint16_t(r.right)) << 32 |
-           std::uint64_t(std::uint16_t(r.bottom)) << 48;
-}
-
 }  // namespace
 
 std::unique_ptr<OpaqueSpans> OpaqueSpans::build(const std::uint8_t* pixels, std::ptrdiff_t pitch,
@@ -96,6 +90,7 @@ std::unique_ptr<OpaqueSpans> OpaqueSpans::build(const std::uint8_t* pixels, std:
     try {
         t->cells_.resize(std::size_t(height) * std::size_t(t->blocks_));
         t->rowsOf_.assign(std::size_t(t->blocks_) * std::size_t(t->rowWords_), 0);
+        t->scratch_.resize(std::size_t(height));
     } catch (const std::bad_alloc&) {
         return nullptr;
     } catch (const std::length_error&) {
@@ -109,14 +104,7 @@ void OpaqueSpans::rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::
                          std::int32_t bottom, int bytesPerPixel) {
     top = std::max(top, 0);
     bottom = std::min(bottom, height_);
-    for (auto i = kept_.begin(); i != kept_.end();) {
-        if (i->second.top < bottom && top < i->second.bottom) {
-            keptRows_ -= i->second.rows.size();
-            i = kept_.erase(i);
-        } else {
-            ++i;
-        }
-    }
+    kept_.dropRows(top, bottom);
     Cell* cells = cells_.data();
     switch (bytesPerPixel) {
         case 1:
@@ -176,19 +164,18 @@ bool OpaqueSpans::extents(const Rect& r, kernels::Extent* out) const {
 namespace orvex::platform {
 
 const kernels::Extent* OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pixels,
-                                              std::ptrdiff_t pitch, int bytesPerPixel,
-                                              kernels::Extent* scratch) {
-    Kept* kept = nullptr;
+                                              std::ptrdiff_t pitch, int bytesPerPixel) {
+    KeptRectangles::Entry* kept = nullptr;
     try {
-        if (kept_.size() >= kMaxKept || keptRows_ >= kMaxKeptRows) {
-            kept_.clear();
-            keptRows_ = 0;
-        }
-        auto [at, isNew] = kept_.try_emplace(keyOf(r), Kept{r.top, r.bottom, false, false, {}});
-        if (!isNew) kept = &at->second;
+        if (kept_.size() >= kMaxKept || kept_.rowsHeld >= kMaxKeptRows) kept_.clear();
+        const std::size_t before = kept_.size();
+        KeptRectangles::Entry& entry = kept_.find(r);
+        // A rectangle seen for the first time goes by the blocks: clipped ones are new
+        // every frame.
+        if (kept_.size() == before) kept = &entry;
         if (kept && !kept->exact) {
             kept->rows.resize(std::size_t(r.bottom - r.top));
-            keptRows_ += kept->rows.size();
+            kept_.rowsHeld += kept->rows.size();
             kernels::Extent* rows = kept->rows.data();
             switch (bytesPerPixel) {
                 case 1:
@@ -207,11 +194,10 @@ const kernels::Extent* OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t*
         }
     } catch (const std::bad_alloc&) {
         kept_.clear();  // what is kept is an aid; the blocks still give the answer
-        keptRows_ = 0;
         kept = nullptr;
     }
     if (kept) return kept->any ? kept->rows.data() : nullptr;
-    return extents(r, scratch) ? scratch : nullptr;
+    return extents(r, scratch_.data()) ? scratch_.data() : nullptr;
 }
 
 }  // namespace orvex::platform

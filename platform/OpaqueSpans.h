@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/BlitKernels.h"
+#include "platform/KeptRectangles.h"
 #include "platform/platform.h"
 
 namespace orvex::platform {
@@ -42,10 +42,10 @@ public:
     // extents, or nullptr when every pixel of r equals the key. Pictures are cut into the
     // same rectangles frame after frame (tiles, animation frames), so a rectangle asked for
     // a second time is worked out exactly from the pixels, gaps and all, and kept until a
-    // write reaches its rows; any other goes by the blocks into scratch (r's height).
+    // write reaches its rows; any other goes by the blocks, into room the table keeps
+    // (valid until the next call).
     const kernels::Extent* extentsOf(const Rect& r, const std::uint8_t* pixels,
-                                     std::ptrdiff_t pitch, int bytesPerPixel,
-                                     kernels::Extent* scratch);
+                                     std::ptrdiff_t pitch, int bytesPerPixel);
 
 private:
     static constexpr int kBlockShift = 6;  // 64-pixel column blocks
@@ -65,14 +65,8 @@ private:
     std::vector<Cell> cells_;            // height x blocks, row by row
     std::vector<std::uint64_t> rowsOf_;  // per block, one bit per row that has a cell
 
-    // Rectangles seen, by their edges; `exact` once seen twice, with one extent per row.
-    struct Kept {
-        std::int32_t top, bottom;
-        bool exact, any;
-        std::vector<kernels::Extent> rows;
-    };
-    std::unordered_map<std::uint64_t, Kept> kept_;
-    std::size_t keptRows_ = 0;
+    KeptRectangles kept_;
+    std::vector<kernels::Extent> scratch_;  // one per row of the picture
 };
 
 }  // namespace orvex::platform

@@ -1,0 +1,47 @@
+// Internal to platform/: the rectangles of one picture that source-keyed blits have asked
+// for, with their exact row extents once asked for twice. An open-addressed table with a
+// multiplicative hash: a look-up is on the path of every keyed blit, including the many
+// that find a fully transparent tile and return.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/BlitKernels.h"
+#include "platform/Geometry.h"
+
+namespace orvex::platform {
+
+class KeptRectangles {
+public:
+    struct Entry {
+        Rect rect;
+        bool exact = false;  // rows holds one extent per row of rect
+        bool any = false;    // some pixel of rect differs from the key
+        std::vector<kernels::Extent> rows;
+    };
+
+    // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
+    // Entries made earlier may move.
+    Entry& find(const Rect& r);
+    // Drops the entries with rows in [top, bottom).
+    void dropRows(std::int32_t top, std::int32_t bottom);
+    void clear();
+
+    std::size_t size() const { return entries_.size(); }
+    // Rows of extents held by exact entries; the owner adds to it as it fills them.
+    std::size_t rowsHeld = 0;
+
+private:
+    static std::uint64_t keyOf(const Rect& r);
+    std::size_t slotOf(std::uint64_t key) const;
+    void rehash(std::size_t slotCount);
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> keys_;  // per entry
+    // Open addressing, a power of two long, at most half full: entry index + 1, 0 free.
+    std::vector<std::uint32_t> slots_;
+};
+
+}  // namespace orvex::platform
