@@ -4,17 +4,54 @@
 #include <new>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvex::platform {
 
 namespace {
 
-// True when all n pixels equal the key: an or-reduction that the compiler vectorises, so
-// the empty blocks that sparse pictures are made of cost a few vector steps each.
+// Bit i set where p[i] differs from the key, for n <= 64 pixels.
 template <class T>
-bool allKey(const T* p, std::int32_t n, T key) {
-    T differing = 0;
-    for (std::int32_t i = 0; i < n; ++i) differing |= T(p[i] ^ key);
-    return differing == 0;
+std::uint64_t differing(const T* p, std::int32_t n, T key) {
+    std::uint64_t bits = 0;
+    for (std::int32_t i = 0; i < n; ++i) bits |= std::uint64_t(p[i] != key) << i;
+    return bits;
+}
+
+// The same for a whole block of 64 pixels, 16 bytes a compare (SSE2 is part of x86-64), so
+// that a sheet's table builds in a fraction of a millisecond.
+template <class T>
+std::uint64_t differing64(const T* p, T key) {
+#if defined(__SSE2__)
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    std::uint64_t equal = 0;
+    for (int i = 0; i < 4; ++i) {  // 16 pixels a pass
+        std::uint32_t bits;
+        if constexpr (sizeof(T) == 1) {
+            const __m128i k = _mm_set1_epi8(char(key));
+            bits = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + i), k)));
+        } else if constexpr (sizeof(T) == 2) {
+            const __m128i k = _mm_set1_epi16(short(key));
+            const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(v + 2 * i), k);
+            const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(v + 2 * i + 1), k);
+            bits = std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+        } else {
+            const __m128i k = _mm_set1_epi32(int(key));
+            const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(v + 4 * i), k);
+            const __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128(v + 4 * i + 1), k);
+            const __m128i c = _mm_cmpeq_epi32(_mm_loadu_si128(v + 4 * i + 2), k);
+            const __m128i d = _mm_cmpeq_epi32(_mm_loadu_si128(v + 4 * i + 3), k);
+            bits = std::uint32_t(
+                _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d))));
+        }
+        equal |= std::uint64_t(bits) << (16 * i);
+    }
+    return ~equal;
+#else
+    return differing(p, 64, key);
+#endif
 }
 
 // Rows [top, bottom) of the table from the pixels.
@@ -26,23 +63,23 @@ void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, 
         const T* row = reinterpret_cast<const T*>(pixels + y * pitch);
         for (std::int32_t b = 0; b < blocks; ++b) {
             const std::int32_t x0 = b << 6, n = std::min<std::int32_t>(64, width - x0);
-            const T* p = row + x0;
+            // A partial last block goes pixel by pixel: a whole one could read past the
+            // picture's memory.
+            const std::uint64_t m =
+                n == 64 ? differing64<T>(row + x0, key) : differing<T>(row + x0, n, key);
             Cell& cell = cells[std::size_t(y) * std::size_t(blocks) + std::size_t(b)];
             std::uint64_t& word =
                 rowsOf[std::size_t(b) * std::size_t(rowWords) + std::size_t(y >> 6)];
             const std::uint64_t bit = std::uint64_t(1) << (y & 63);
-            if (allKey<T>(p, n, key)) {
+            if (!m) {
                 cell = Cell{0, 0, 0};
                 word &= ~bit;
                 continue;
             }
-            std::int32_t first = 0, last = n - 1;  // both stop: some pixel differs
-            while (p[first] == key) ++first;
-            while (p[last] == key) --last;
-            bool solid = true;
-            for (std::int32_t i = first; i < last; ++i) solid &= p[i] != key;
-            cell =
-                Cell{std::uint16_t(x0 + first), std::uint16_t(solid), std::uint16_t(x0 + last + 1)};
+            const int first = __builtin_ctzll(m), end = 64 - __builtin_clzll(m);
+            const std::uint64_t run = m >> first;
+            const bool solid = (run & (run + 1)) == 0;  // one unbroken run of ones
+            cell = Cell{std::uint16_t(x0 + first), std::uint16_t(solid), std::uint16_t(x0 + end)};
             word |= bit;
         }
     }
