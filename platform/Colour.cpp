@@ -2,6 +2,7 @@
 // nearest-colour search. Every drawing path goes through here so that a colour written
 // by a fill, a text or a bitmap copy reads back the same way everywhere.
 #include "platform/Colour.h"
+#include "platform/ColourRows.h"
 
 #include <array>
 
@@ -46,21 +47,58 @@ const Palette& paletteOrDisplay(const Palette* palette) {
 
 }  // namespace
 
+namespace {
+
+std::uint32_t toRgb565(ColorRef colour) {
+    const std::uint32_t r5 = (std::uint32_t(redOf(colour)) * 31 + 127) / 255;
+    const std::uint32_t g6 = (std::uint32_t(greenOf(colour)) * 63 + 127) / 255;
+    const std::uint32_t b5 = (std::uint32_t(blueOf(colour)) * 31 + 127) / 255;
+    return (r5 << 11) | (g6 << 5) | b5;
+}
+
+std::uint32_t toXrgb8888(ColorRef colour) {
+    return (std::uint32_t(redOf(colour)) << 16) | (std::uint32_t(greenOf(colour)) << 8) |
+           blueOf(colour);
+}
+
+}  // namespace
+
 std::uint32_t colourToPixel(PixelFormat format, ColorRef colour, const Palette* palette) {
-    const std::uint32_t r = redOf(colour), g = greenOf(colour), b = blueOf(colour);
     switch (format) {
-        case PixelFormat::Rgb565: {
-            const std::uint32_t r5 = (r * 31 + 127) / 255;
-            const std::uint32_t g6 = (g * 63 + 127) / 255;
-            const std::uint32_t b5 = (b * 31 + 127) / 255;
-            return (r5 << 11) | (g6 << 5) | b5;
-        }
+        case PixelFormat::Rgb565:
+            return toRgb565(colour);
         case PixelFormat::Xrgb8888:
-            return (r << 16) | (g << 8) | b;
+            return toXrgb8888(colour);
         case PixelFormat::Indexed8:
             return paletteOrDisplay(palette).nearestIndex(colour & 0x00FFFFFFu);
     }
     return 0;
+}
+
+void coloursToPixels(PixelFormat format, const ColorRef* colours, std::size_t count, void* out,
+                     const Palette* palette) {
+    switch (format) {
+        case PixelFormat::Rgb565: {
+            auto* pixels = static_cast<std::uint16_t*>(out);
+            for (std::size_t i = 0; i < count; ++i) pixels[i] = std::uint16_t(toRgb565(colours[i]));
+            break;
+        }
+        case PixelFormat::Xrgb8888: {
+            auto* pixels = static_cast<std::uint32_t*>(out);
+            for (std::size_t i = 0; i < count; ++i) pixels[i] = toXrgb8888(colours[i]);
+            break;
+        }
+        case PixelFormat::Indexed8: {
+            // A run of one colour asks the palette once.
+            const Palette& searched = paletteOrDisplay(palette);
+            auto* pixels = static_cast<std::uint8_t*>(out);
+            for (std::size_t i = 0; i < count; ++i)
+                pixels[i] = i > 0 && colours[i] == colours[i - 1]
+                                ? pixels[i - 1]
+                                : searched.nearestIndex(colours[i] & 0x00FFFFFFu);
+            break;
+        }
+    }
 }
 
 ColorRef pixelToColour(PixelFormat format, std::uint32_t pixel, const Palette* palette) {

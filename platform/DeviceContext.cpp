@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/ColourRows.h"
 #include "platform/DeviceContextImpl.h"
 #include "platform/FaultPoints.h"
 #include "platform/SurfaceImpl.h"
@@ -265,6 +266,10 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
         anyColumn = anyColumn || within;
     }
     if (!anyColumn) return true;
+    // At the same width every destination pixel of a row takes the next source pixel: a
+    // bitmap's row is then converted as a whole.
+    const bool straight = bitmap && sw == w && columns.front() >= 0 && columns.back() >= 0;
+    const std::size_t pixelBytes = std::size_t(bytesPerPixel(d.format));
     for (std::int32_t ty = y0; ty < y1; ++ty) {
         const std::int64_t py = sy + (std::int64_t(ty - y) * sh) / h;
         if (py < 0 || py >= srcHeight) continue;
@@ -272,6 +277,11 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
         if (bitmap) {
             const ColorRef* source =
                 bitmap->colours.data() + std::size_t(py) * std::size_t(bitmap->width);
+            if (straight) {
+                coloursToPixels(d.format, source + columns.front(), columns.size(),
+                                d.row(ty) + std::size_t(x0) * pixelBytes, targetPalette);
+                continue;
+            }
             stretchRowInto(
                 d, ty, x0, columns, [source](std::int32_t px) { return source[px]; },
                 targetPalette);

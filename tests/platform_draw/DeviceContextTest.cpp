@@ -2,6 +2,8 @@
 // contexts and the stretched bitmap copy.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "SurfaceHelpers.h"
 #include "platform/Bitmap.h"
 #include "platform/SurfaceImpl.h"
@@ -155,6 +157,50 @@ TEST_F(DeviceContextTest, StretchBltConvertsAndScalesABitmap) {
     EXPECT_FALSE(deleteDC(dc));  // a surface's context goes back through releaseDC
     EXPECT_TRUE(deleteDC(memory));
     EXPECT_TRUE(deleteBitmap(bitmap));
+}
+
+// Copies at the same width convert whole rows: each pixel must still be its own colour's
+// conversion, in every format, with runs of one colour, a source origin inside the
+// bitmap, and the left or the right edge clipped.
+TEST_F(DeviceContextTest, StretchBltAtTheSameWidthConvertsEveryPixelAlone) {
+    const std::int32_t w = 37, h = 5;
+    std::vector<ColorRef> colours;
+    for (std::int32_t i = 0; i < w * h; ++i) {
+        const std::uint32_t v = std::uint32_t(i / 3) * 2654435761u;  // runs of three
+        colours.push_back(rgb(std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)));
+    }
+    Bitmap* bitmap = makeBitmap(w, h, colours);
+    DeviceContext* memory = createCompatibleDC(nullptr);
+    memory->selectBitmap(bitmap);
+    PaletteEntries ramp{};
+    for (int i = 0; i < 256; ++i)
+        ramp[std::size_t(i)] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 5), 0};
+    Palette palette;
+    palette.setEntries(ramp);
+
+    for (const PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888})
+        for (const std::int32_t left : {-2, 15}) {
+            SCOPED_TRACE(std::to_string(int(f)) + " bits, left " + std::to_string(left));
+            open(40, 6, f);
+            Palette* used = f == PixelFormat::Indexed8 ? &palette : nullptr;
+            implOf(surface.get())->palette = used;
+            fillRaw(*surface, 0x55);
+            // Source columns 3..32 and rows 1..4 onto columns left..left + 29, rows 1..4.
+            ASSERT_TRUE(dc->stretchBlt(left, 1, 30, 4, memory, 3, 1, 30, 4));
+            for (std::int32_t y = 0; y < 6; ++y)
+                for (std::int32_t x = 0; x < 40; ++x) {
+                    const bool written = y >= 1 && y < 5 && x >= left && x < left + 30;
+                    const std::uint32_t want =
+                        written ? colourToPixel(f, colours[std::size_t(y * w + 3 + x - left)], used)
+                                : 0x55u;
+                    EXPECT_EQ(rawPixel(*surface, x, y), want) << x << "," << y;
+                }
+            implOf(surface.get())->palette = nullptr;
+            surface->releaseDC(dc);
+            dc = nullptr;
+        }
+    deleteDC(memory);
+    deleteBitmap(bitmap);
 }
 
 TEST_F(DeviceContextTest, StretchBltOntoAnIndexedSurfaceUsesThePalette) {
