@@ -340,7 +340,14 @@ struct Avx512Rows {
 
 constexpr std::size_t kShortRow = 512;
 
+// The target rows before the first one the loop prefetches, asked for at once.
+inline void prefetchFirstRows(Plane d, std::size_t rowBytes, std::int32_t h) {
+    for (std::int32_t y = 0; y < kPrefetchRows && y < h; ++y)
+        prefetchRow(d.pixels + y * d.pitch, rowBytes);
+}
+
 void copyPortable(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
+    prefetchFirstRows(d, rowBytes, h);
     for (std::int32_t y = 0; y < h; ++y) {
         if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
         std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
@@ -352,6 +359,7 @@ void copyPortable(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
 __attribute__((target("avx2"))) void copyAvx2(Plane d, ConstPlane s, std::size_t rowBytes,
                                               std::int32_t h) {
     if (rowBytes < 32 || rowBytes > kShortRow) return copyPortable(d, s, rowBytes, h);
+    prefetchFirstRows(d, rowBytes, h);
     for (std::int32_t y = 0; y < h; ++y) {
         if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
         std::uint8_t* to = d.pixels + y * d.pitch;
@@ -374,6 +382,7 @@ __attribute__((target("avx512f,avx512bw,avx2"))) void copyAvx512(Plane d, ConstP
     if (rowBytes > kShortRow) return copyPortable(d, s, rowBytes, h);
     const std::size_t whole = rowBytes & ~std::size_t(63);
     const __mmask64 tail = _cvtu64_mask64((std::uint64_t(1) << (rowBytes & 63)) - 1);
+    prefetchFirstRows(d, rowBytes, h);
     for (std::int32_t y = 0; y < h; ++y) {
         if (y + kPrefetchRows < h) prefetchRow(d.pixels + (y + kPrefetchRows) * d.pitch, rowBytes);
         std::uint8_t* to = d.pixels + y * d.pitch;

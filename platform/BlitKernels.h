@@ -69,21 +69,15 @@ inline __attribute__((always_inline)) void prefetchSourceRow(const std::uint8_t*
 // one instruction set, can be inlined into a loop compiled for the same set.
 template <class T>
 struct RowWalk {
+    // The rows before the first one prefetched in the walk are asked for at once.
     RowWalk(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* extents)
-        : dst(d), src(s), width(w), height(h), rows(extents) {}
+        : dst(d), src(s), width(w), height(h), rows(extents) {
+        for (std::int32_t row = 0; row < kPrefetchRows && row < height; ++row) prefetch(row);
+    }
 
     inline __attribute__((always_inline)) bool next() {
         while (++y < height) {
-            const std::int32_t ahead = y + kPrefetchRows;
-            if (ahead < height) {
-                const Extent e = extentOf(ahead);
-                if (e.begin < e.end) {
-                    const std::ptrdiff_t at = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
-                    const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
-                    prefetchRow(dst.pixels + ahead * dst.pitch + at, bytes);
-                    prefetchSourceRow(src.pixels + ahead * src.pitch + at, bytes);
-                }
-            }
+            if (y + kPrefetchRows < height) prefetch(y + kPrefetchRows);
             const Extent e = extentOf(y);
             if (e.begin >= e.end) continue;
             target = reinterpret_cast<T*>(dst.pixels + y * dst.pitch) + e.begin;
@@ -101,6 +95,15 @@ struct RowWalk {
     bool solid = false;  // no source pixel of this row's piece is the key
 
 private:
+    inline __attribute__((always_inline)) void prefetch(std::int32_t row) const {
+        const Extent e = extentOf(row);
+        if (e.begin < e.end) {
+            const std::ptrdiff_t at = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
+            const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
+            prefetchRow(dst.pixels + row * dst.pitch + at, bytes);
+            prefetchSourceRow(src.pixels + row * src.pitch + at, bytes);
+        }
+    }
     inline __attribute__((always_inline)) Extent extentOf(std::int32_t row) const {
         return rows ? rows[row] : Extent{0, width, false};
     }
