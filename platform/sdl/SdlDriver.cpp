@@ -4,8 +4,12 @@
 // scaled by our own loop; an SDL renderer is used only where no 32-bit framebuffer is had.
 #include <SDL.h>
 
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -193,6 +197,36 @@ void destroyWindow() {
     s.shownPalette = nullptr;
 }
 
+// Asks the scheduler for a short time slice for the calling thread, its nice value and
+// policy kept. Linux from 6.12 takes a normal thread's sched_runtime as the slice it
+// wants, and a thread with a short slice that wakes takes its processor from one with a
+// longer slice at once: on a loaded machine the main thread otherwise often waited out a
+// busy thread's slice (2.8 ms on 15 cores) after its sleep ended, and 1 to 4 % of frames
+// started over a millisecond late. Its share of the processor stays what it was. Threads
+// started later (SDL's audio thread) inherit it. Older kernels ignore the field; a thread
+// run under another policy is left alone.
+void requestShortSlice() {
+#if defined(__linux__) && defined(SYS_sched_setattr)
+    struct Attributes {  // struct sched_attr, its first version
+        std::uint32_t size, policy;
+        std::uint64_t flags;
+        std::int32_t nice;
+        std::uint32_t priority;
+        std::uint64_t runtime, deadline, period;
+    };
+    if (sched_getscheduler(0) != SCHED_OTHER) return;
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);  // this thread's
+    if (errno != 0) return;
+    Attributes a{};
+    a.size = sizeof a;
+    a.policy = SCHED_OTHER;
+    a.nice = nice;
+    a.runtime = 100000;  // ns; the shortest the kernel grants
+    syscall(SYS_sched_setattr, 0, &a, 0u);  // a refusal leaves the thread as it was
+#endif
+}
+
 // An environment variable's value, "" when it is not set.
 std::string environmentText(const char* name) {
     const char* value = std::getenv(name);
@@ -216,6 +250,7 @@ bool open() {
     // Sleeps between frames end on their instant, not up to 50 us later (the default
     // slack the kernel may add to a timer to group wake-ups).
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    requestShortSlice();
     // Only one kind of display named: SDL is asked for that one alone. Probing the other
     // kind writes warnings of its own to the console (Wayland's about XDG_RUNTIME_DIR),
     // and a fallback would hide which display failed.
