@@ -289,10 +289,67 @@ void KeyedContent(benchmark::State& state) {
                    orvex::platform::kernels::activeInstructionSet().name);
 }
 
+// The same frames drawn back to back, as a game's loop draws them: in each iteration 20
+// frames of the engine, 20 of SDL per image, 20 memcpys of the bytes a frame writes and 20
+// of the opaque layer beside 20 of one screen, each timed alone, so that every figure comes
+// from a steady state rather than from one warm run after other work.
+void KeyedContentBackToBack(benchmark::State& state) {
+    const auto content = Content(state.range(0));
+    const orvex::bench::QuietDisplay display(16, kScreenW, kScreenH);
+    const Scene scene(content, opaqueTiles());
+    SdlScene perImage(scene, false);
+    std::vector<std::uint8_t> boundFrom(scene.bytesWritten, 1), boundTo(boundFrom.size()),
+        screenFrom(std::size_t(kScreenW) * kScreenH * 2, 1), screenTo(screenFrom.size());
+    auto copy = [](std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& from) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    };
+    constexpr int kRun = 20;
+    auto run = [](auto body) {
+        std::vector<double> us;
+        for (int i = 0; i < kRun; ++i) {
+            const auto start = orvex::bench::Clock::now();
+            body();
+            us.push_back(orvex::bench::microsecondsSince(start));
+        }
+        return us;
+    };
+    std::vector<double> frameMin, sdlMin, boundMin, opaqueMin, screenMin, vsSdl, vsBound, vsScreen;
+    for (auto _ : state) {
+        const auto frame = run([&] { scene.frame(); });
+        const auto sdl = run([&] { perImage.frame(); });
+        const auto bound = run([&] { copy(boundTo, boundFrom); });
+        const auto opaque = run([&] { Scene::draw(scene.opaqueLayer); });
+        const auto screen = run([&] { copy(screenTo, screenFrom); });
+        frameMin.push_back(minimum(frame));
+        sdlMin.push_back(minimum(sdl));
+        boundMin.push_back(minimum(bound));
+        opaqueMin.push_back(minimum(opaque));
+        screenMin.push_back(minimum(screen));
+        vsSdl.push_back(median(frame) / median(sdl));
+        vsBound.push_back(median(frame) / median(bound));
+        vsScreen.push_back(median(opaque) / median(screen));
+    }
+    state.counters["frame/sdl_rle_image_best"] = minimum(frameMin) / minimum(sdlMin);
+    state.counters["frame/sdl_rle_image_med"] = median(vsSdl);
+    state.counters["frame/bound_best"] = minimum(frameMin) / minimum(boundMin);
+    state.counters["frame/bound_med"] = median(vsBound);
+    state.counters["opaque/screen_copy_best"] = minimum(opaqueMin) / minimum(screenMin);
+    state.counters["opaque/screen_copy_med"] = median(vsScreen);
+    state.counters["frame_us_min"] = minimum(frameMin);
+    state.SetLabel(std::string(kContentNames[state.range(0)]) + ", " +
+                   orvex::platform::kernels::activeInstructionSet().name);
+}
+
 }  // namespace
 
 BENCHMARK(KeyedContent)
     ->ArgName("content")
     ->DenseRange(0, 2)
     ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeyedContentBackToBack)
+    ->ArgName("content")
+    ->DenseRange(0, 2)
+    ->Iterations(10)
     ->Unit(benchmark::kMicrosecond);

@@ -36,11 +36,11 @@ inline __attribute__((always_inline)) bool takesSource(T source, T target, T src
         return (target == destKey) & (source != srcKey);  // no branch: stays a vector mask
 }
 
-// The columns of one row that can hold anything to draw, relative to the rectangle's
-// left edge; begin >= end for a row with nothing to draw. `solid` when no pixel between
+// One row of a blit that has something to draw: its row and the columns outside which
+// there is nothing, relative to the rectangle's top left; `solid` when no pixel between
 // them is the source key, so that a source-keyed row is a plain copy.
 struct Extent {
-    std::int32_t begin, end;
+    std::int32_t row, begin, end;
     bool solid;
 };
 
@@ -61,32 +61,30 @@ inline __attribute__((always_inline)) void prefetchSourceRow(const std::uint8_t*
     __builtin_prefetch(row + bytes - 1, 0, 3);
 }
 
-// Walks the rows of a w x h blit, each confined to its extent when `rows` is given
-// (nullptr: whole rows), and prefetches the target rows ahead:
-//     for (RowWalk<T> walk(d, s, w, h, rows); walk.next();) row(walk.target, walk.source,
-//     walk.count);
+// Walks the rows of a w x h blit: the `pieces` rows of `rows`, each confined to its
+// extent, or (rows nullptr) every row whole, and prefetches the rows ahead:
+//     for (RowWalk<T> walk(d, s, w, h, rows, pieces); walk.next();)
+//         row(walk.target, walk.source, walk.count);
 // A walker rather than a function taking the row's work, so that the work, compiled for
 // one instruction set, can be inlined into a loop compiled for the same set.
 template <class T>
 struct RowWalk {
     // The rows before the first one prefetched in the walk are asked for at once.
-    RowWalk(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* extents)
-        : dst(d), src(s), width(w), height(h), rows(extents) {
-        for (std::int32_t row = 0; row < kPrefetchRows && row < height; ++row) prefetch(row);
+    RowWalk(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* list,
+            std::int32_t pieces)
+        : dst(d), src(s), width(w), total(list ? pieces : h), rows(list) {
+        for (std::int32_t i = 0; i < kPrefetchRows && i < total; ++i) prefetch(i);
     }
 
     inline __attribute__((always_inline)) bool next() {
-        while (++y < height) {
-            if (y + kPrefetchRows < height) prefetch(y + kPrefetchRows);
-            const Extent e = extentOf(y);
-            if (e.begin >= e.end) continue;
-            target = reinterpret_cast<T*>(dst.pixels + y * dst.pitch) + e.begin;
-            source = reinterpret_cast<const T*>(src.pixels + y * src.pitch) + e.begin;
-            count = e.end - e.begin;
-            solid = e.solid;
-            return true;
-        }
-        return false;
+        if (++index >= total) return false;
+        if (index + kPrefetchRows < total) prefetch(index + kPrefetchRows);
+        const Extent e = piece(index);
+        target = reinterpret_cast<T*>(dst.pixels + e.row * dst.pitch) + e.begin;
+        source = reinterpret_cast<const T*>(src.pixels + e.row * src.pitch) + e.begin;
+        count = e.end - e.begin;
+        solid = e.solid;
+        return true;
     }
 
     T* target = nullptr;
@@ -95,24 +93,22 @@ struct RowWalk {
     bool solid = false;  // no source pixel of this row's piece is the key
 
 private:
-    inline __attribute__((always_inline)) void prefetch(std::int32_t row) const {
-        const Extent e = extentOf(row);
-        if (e.begin < e.end) {
-            const std::ptrdiff_t at = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
-            const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
-            prefetchRow(dst.pixels + row * dst.pitch + at, bytes);
-            prefetchSourceRow(src.pixels + row * src.pitch + at, bytes);
-        }
+    inline __attribute__((always_inline)) void prefetch(std::int32_t at) const {
+        const Extent e = piece(at);
+        const std::ptrdiff_t column = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
+        const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
+        prefetchRow(dst.pixels + e.row * dst.pitch + column, bytes);
+        prefetchSourceRow(src.pixels + e.row * src.pitch + column, bytes);
     }
-    inline __attribute__((always_inline)) Extent extentOf(std::int32_t row) const {
-        return rows ? rows[row] : Extent{0, width, false};
+    inline __attribute__((always_inline)) Extent piece(std::int32_t at) const {
+        return rows ? rows[at] : Extent{at, 0, width, false};
     }
 
     Plane dst;
     ConstPlane src;
-    std::int32_t width, height;
+    std::int32_t width, total;
     const Extent* rows;
-    std::int32_t y = -1;
+    std::int32_t index = -1;
 };
 
 // The rule applied pixel by pixel; rows of source and target never alias.
@@ -149,11 +145,11 @@ inline __attribute__((always_inline)) void copyBytes(std::uint8_t* __restrict d,
     }
 }
 
-// One keyed blit of w x h pixels of one width (1, 2 or 4 bytes); `rows` (or nullptr for
-// whole rows) confines each row's work.
+// One keyed blit of w x h pixels of one width (1, 2 or 4 bytes): only the `pieces` rows of
+// `rows`, each confined to its extent, or every row whole when rows is nullptr.
 using KeyedBlit = void (*)(Plane d, ConstPlane s, std::int32_t w, std::int32_t h,
-                           const Extent* rows, KeyMode mode, std::uint32_t srcKey,
-                           std::uint32_t destKey);
+                           const Extent* rows, std::int32_t pieces, KeyMode mode,
+                           std::uint32_t srcKey, std::uint32_t destKey);
 
 // An unkeyed copy of h rows of rowBytes bytes each (rows never overlap).
 using RowCopy = void (*)(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h);

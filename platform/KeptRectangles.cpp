@@ -32,19 +32,22 @@ KeptRectangles::Entry& KeptRectangles::find(const Rect& r) {
         rehash(2 * slots_.size());
         slot = slotOf(key);
     }
-    entries_.reserve(entries_.size() + 1);
-    keys_.reserve(keys_.size() + 1);
-    entries_.push_back(Entry{r, false, false, {}});  // cannot throw now
+    if (entries_.size() == entries_.capacity()) {  // grown by doubling, both alike
+        const std::size_t room = 2 * entries_.size() + 16;
+        entries_.reserve(room);
+        keys_.reserve(room);
+    }
+    entries_.push_back(Entry{r, false, {}});  // cannot throw now
     keys_.push_back(key);
     slots_[slot] = std::uint32_t(entries_.size());
     return entries_.back();
 }
 
-void KeptRectangles::dropRows(std::int32_t top, std::int32_t bottom) {
+template <class Drop>
+void KeptRectangles::dropIf(Drop drop) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Rect& r = entries_[i].rect;
-        if (r.top < bottom && top < r.bottom) {
+        if (drop(entries_[i])) {
             rowsHeld -= entries_[i].rows.size();
             continue;
         }
@@ -58,6 +61,14 @@ void KeptRectangles::dropRows(std::int32_t top, std::int32_t bottom) {
     entries_.resize(kept);
     keys_.resize(kept);
     rehash(slots_.size());
+}
+
+void KeptRectangles::dropRows(std::int32_t top, std::int32_t bottom) {
+    dropIf([top, bottom](const Entry& e) { return e.rect.top < bottom && top < e.rect.bottom; });
+}
+
+void KeptRectangles::dropSeenOnce() {
+    dropIf([](const Entry& e) { return !e.exact; });
 }
 
 void KeptRectangles::clear() {

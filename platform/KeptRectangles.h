@@ -17,8 +17,7 @@ class KeptRectangles {
 public:
     struct Entry {
         Rect rect;
-        bool exact = false;  // rows holds one extent per row of rect
-        bool any = false;    // some pixel of rect differs from the key
+        bool exact = false;  // rows holds the rows of rect with something to draw
         std::vector<kernels::Extent> rows;
     };
 
@@ -27,6 +26,8 @@ public:
     Entry& find(const Rect& r);
     // Drops the entries with rows in [top, bottom).
     void dropRows(std::int32_t top, std::int32_t bottom);
+    // Drops the entries seen only once (not exact).
+    void dropSeenOnce();
     void clear();
 
     std::size_t size() const { return entries_.size(); }
@@ -35,6 +36,8 @@ public:
 
 private:
     static std::uint64_t keyOf(const Rect& r);
+    template <class Drop>
+    void dropIf(Drop drop);
     std::size_t slotOf(std::uint64_t key) const;
     void rehash(std::size_t slotCount);
 

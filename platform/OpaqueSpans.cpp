@@ -85,25 +85,6 @@ void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, 
     }
 }
 
-// Exact extents of rows [r.top, r.bottom) of r; false when no pixel differs from the key.
-template <class T>
-bool exactExtents(const std::uint8_t* pixels, std::ptrdiff_t pitch, const Rect& r, T key,
-                  kernels::Extent* out) {
-    bool any = false;
-    const std::int32_t w = r.right - r.left;
-    for (std::int32_t y = r.top; y < r.bottom; ++y) {
-        const T* p = reinterpret_cast<const T*>(pixels + y * pitch) + r.left;
-        std::int32_t begin = 0, end = w;
-        while (begin < w && p[begin] == key) ++begin;
-        while (end > begin && p[end - 1] == key) --end;
-        bool solid = true;
-        for (std::int32_t x = begin; x < end; ++x) solid &= p[x] != key;
-        *out++ = begin < end ? kernels::Extent{begin, end, solid} : kernels::Extent{0, 0, false};
-        any |= begin < end;
-    }
-    return any;
-}
-
 // Rectangles kept at most, and rows of extents kept at most, per picture: tiles and frames
 // are a few hundred; rectangles clipped at the screen's edges are new every frame and
 // would otherwise pile up.
@@ -168,73 +149,87 @@ bool OpaqueSpans::anyIn(std::int32_t block, std::int32_t top, std::int32_t botto
     return false;
 }
 
-bool OpaqueSpans::extents(const Rect& r, kernels::Extent* out) const {
+template <class T>
+std::int32_t OpaqueSpans::exactRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                                    T key, kernels::Extent* out) const {
     const std::int32_t firstBlock = r.left >> kBlockShift, lastBlock = (r.right - 1) >> kBlockShift;
     bool any = false;
     for (std::int32_t b = firstBlock; b <= lastBlock && !any; ++b) any = anyIn(b, r.top, r.bottom);
-    if (!any) return false;
+    if (!any) return 0;
+    std::int32_t count = 0;
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
         const Cell* row = cells_.data() + std::size_t(y) * std::size_t(blocks_);
-        std::int32_t begin = 0, end = 0;
+        const T* p = reinterpret_cast<const T*>(pixels + y * pitch);
+        std::int32_t begin = -1, end = 0;
         bool solid = true;
         for (std::int32_t b = firstBlock; b <= lastBlock; ++b) {
             const Cell c = row[b];
             if (c.begin == c.end) continue;
-            if (begin == end)
-                begin = c.begin;
+            std::int32_t from = std::max<std::int32_t>(c.begin, r.left);
+            std::int32_t to = std::min<std::int32_t>(c.end, r.right);
+            if (from >= to) continue;  // its pixels lie beside the rectangle
+            bool unbroken = c.solid;   // a cut through one unbroken run leaves one
+            if (!unbroken && (from != c.begin || to != c.end)) {
+                // The rectangle cuts a broken run: where its part starts, ends and breaks
+                // is in the pixels.
+                while (from < to && p[from] == key) ++from;
+                while (to > from && p[to - 1] == key) --to;
+                if (from >= to) continue;
+                unbroken = true;
+                for (std::int32_t x = from; x < to; ++x) unbroken &= p[x] != key;
+            }
+            if (begin < 0)
+                begin = from;
             else
-                solid &= end == c.begin;  // the run goes on across the block's edge
-            solid &= c.solid;
-            end = c.end;
+                solid &= end == from;  // the run goes on across the block's edge
+            solid &= unbroken;
+            end = to;
         }
-        // Cutting one unbroken run to the rectangle leaves one unbroken run.
-        begin = std::max(begin, r.left);
-        end = std::min(end, r.right);
-        *out++ = begin < end ? kernels::Extent{begin - r.left, end - r.left, solid}
-                             : kernels::Extent{0, 0, false};
+        if (begin >= 0)
+            out[count++] = kernels::Extent{y - r.top, begin - r.left, end - r.left, solid};
     }
-    return true;
+    return count;
 }
 
-}  // namespace orvex::platform
+std::int32_t OpaqueSpans::rowsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                                 int bytesPerPixel, kernels::Extent* out) const {
+    switch (bytesPerPixel) {
+        case 1:
+            return exactRows<std::uint8_t>(r, pixels, pitch, std::uint8_t(key_), out);
+        case 2:
+            return exactRows<std::uint16_t>(r, pixels, pitch, std::uint16_t(key_), out);
+        default:
+            return exactRows<std::uint32_t>(r, pixels, pitch, key_, out);
+    }
+}
 
-namespace orvex::platform {
-
-const kernels::Extent* OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pixels,
-                                              std::ptrdiff_t pitch, int bytesPerPixel) {
-    KeptRectangles::Entry* kept = nullptr;
+OpaqueSpans::Pieces OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pixels,
+                                           std::ptrdiff_t pitch, int bytesPerPixel) {
     try {
-        if (kept_.size() >= kMaxKept || kept_.rowsHeld >= kMaxKeptRows) kept_.clear();
+        if (kept_.rowsHeld >= kMaxKeptRows) kept_.clear();
+        if (kept_.size() >= kMaxKept) {
+            kept_.dropSeenOnce();  // the clipped ones, mostly
+            if (kept_.size() >= kMaxKept / 2) kept_.clear();
+        }
         const std::size_t before = kept_.size();
         KeptRectangles::Entry& entry = kept_.find(r);
-        // A rectangle seen for the first time goes by the blocks: clipped ones are new
-        // every frame.
-        if (kept_.size() == before) kept = &entry;
-        if (kept && !kept->exact) {
-            kept->rows.resize(std::size_t(r.bottom - r.top));
-            kept_.rowsHeld += kept->rows.size();
-            kernels::Extent* rows = kept->rows.data();
-            switch (bytesPerPixel) {
-                case 1:
-                    kept->any =
-                        exactExtents<std::uint8_t>(pixels, pitch, r, std::uint8_t(key_), rows);
-                    break;
-                case 2:
-                    kept->any =
-                        exactExtents<std::uint16_t>(pixels, pitch, r, std::uint16_t(key_), rows);
-                    break;
-                default:
-                    kept->any = exactExtents<std::uint32_t>(pixels, pitch, r, key_, rows);
-                    break;
-            }
-            kept->exact = true;
+        // A rectangle seen for the first time is only noted: clipped ones are new every
+        // frame.
+        if (kept_.size() != before) {
+            return Pieces{scratch_.data(),
+                          rowsOf(r, pixels, pitch, bytesPerPixel, scratch_.data())};
         }
+        if (!entry.exact) {
+            const std::int32_t count = rowsOf(r, pixels, pitch, bytesPerPixel, scratch_.data());
+            entry.rows.assign(scratch_.begin(), scratch_.begin() + count);
+            kept_.rowsHeld += entry.rows.size();
+            entry.exact = true;
+        }
+        return Pieces{entry.rows.data(), std::int32_t(entry.rows.size())};
     } catch (const std::bad_alloc&) {
-        kept_.clear();  // what is kept is an aid; the blocks still give the answer
-        kept = nullptr;
+        kept_.clear();  // what is kept is an aid; the rows are worked out without it
+        return Pieces{scratch_.data(), rowsOf(r, pixels, pitch, bytesPerPixel, scratch_.data())};
     }
-    if (kept) return kept->any ? kept->rows.data() : nullptr;
-    return extents(r, scratch_.data()) ? scratch_.data() : nullptr;
 }
 
 }  // namespace orvex::platform

@@ -32,20 +32,20 @@ public:
     void rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t top,
                 std::int32_t bottom, int bytesPerPixel);
 
-    // For each row of r (inside the picture, not empty), the columns relative to r.left
-    // outside which every pixel of that row of r equals the key, and whether no pixel
-    // between them does (then the row is a plain copy): out[0 .. height of r). false, with
-    // out untouched, when every pixel of r equals the key.
-    bool extents(const Rect& r, kernels::Extent* out) const;
-
-    // The same for a source-keyed blit of r from these pixels: a pointer to r's height of
-    // extents, or nullptr when every pixel of r equals the key. Pictures are cut into the
-    // same rectangles frame after frame (tiles, animation frames), so a rectangle asked for
-    // a second time is worked out exactly from the pixels, gaps and all, and kept until a
-    // write reaches its rows; any other goes by the blocks, into room the table keeps
-    // (valid until the next call).
-    const kernels::Extent* extentsOf(const Rect& r, const std::uint8_t* pixels,
-                                     std::ptrdiff_t pitch, int bytesPerPixel);
+    // The rows of r (inside the picture, not empty) with a pixel that differs from the key,
+    // each with the columns outside which every pixel of that row of r equals the key and
+    // whether none between them does (then the row is a plain copy); none at all when
+    // every pixel of r equals the key. Exact: the blocks give most rows, and the pixels of
+    // a block are looked at only where r cuts through a broken run. Pictures are cut into
+    // the same rectangles frame after frame (tiles, animation frames), so a rectangle asked
+    // for a second time is kept, with its rows, until a write reaches them. The rows stay
+    // valid until the next call.
+    struct Pieces {
+        const kernels::Extent* rows;
+        std::int32_t count;
+    };
+    Pieces extentsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                     int bytesPerPixel);
 
 private:
     static constexpr int kBlockShift = 6;  // 64-pixel column blocks
@@ -59,6 +59,12 @@ private:
     };
 
     bool anyIn(std::int32_t block, std::int32_t top, std::int32_t bottom) const;
+    // The rows of r with something to draw into out (room for r's height); their number.
+    template <class T>
+    std::int32_t exactRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch, T key,
+                           kernels::Extent* out) const;
+    std::int32_t rowsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                        int bytesPerPixel, kernels::Extent* out) const;
 
     std::int32_t width_ = 0, height_ = 0, blocks_ = 0, rowWords_ = 0;
     std::uint32_t key_ = 0;

@@ -136,8 +136,8 @@ TEST(OpaqueSpans, KeyedBlitsThroughTheTableMatchThePlainLoopOnEveryContent) {
                         const auto want =
                             expected(constant(src), constant(probe), p.from, p.x, p.y, flags);
                         // The first keyed read after a change goes without a table, the
-                        // second builds one and reads its blocks, the third works the
-                        // rectangle out exactly and keeps it, the fourth uses what was kept.
+                        // second builds one and works the rows out, the third keeps them,
+                        // the fourth uses what was kept.
                         for (int i = 0; i < 4; ++i) {
                             SurfacePtr dst = target(f);
                             ASSERT_EQ(dst->bltFast(p.x, p.y, src.get(), &p.from, flags), kOk);
