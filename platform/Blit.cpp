@@ -58,15 +58,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     if (!src) return kErrInvalidParams;
     Impl& s = *src->impl_;
     Impl& d = *impl_;
-    // Field by field: the caller has just stored the rectangle that way, and one wide
-    // load of four narrow stores would wait for them to retire.
-    Rect from{0, 0, s.width, s.height};
-    if (srcRect) {
-        from.left = srcRect->left;
-        from.top = srcRect->top;
-        from.right = srcRect->right;
-        from.bottom = srcRect->bottom;
-    }
+    const Rect from = srcRect ? *srcRect : Rect{0, 0, s.width, s.height};
     if (!rectInside(from, s.width, s.height)) return kErrInvalidRect;
     const std::int32_t w = from.right - from.left, h = from.bottom - from.top;
     if (x < 0 || y < 0 || std::int64_t(x) + w > d.width || std::int64_t(y) + h > d.height)
