@@ -44,6 +44,7 @@ struct SdlState {
     bool framebuffer = false;
     bool surfaceStale = false;   // the window changed size: get its surface again
     bool wholeUpdate = false;    // the bars need showing too (new surface, exposed window)
+    bool surfaceCleared = false;  // the framebuffer's bars are black
     bool surfaceFailed = false;  // said once until the framebuffer works again
     FramePresenter presenter;
     SDL_Renderer* renderer = nullptr;
@@ -192,6 +193,7 @@ void destroyWindow() {
     s.framebuffer = false;
     s.surfaceStale = false;
     s.wholeUpdate = false;
+    s.surfaceCleared = false;
     s.surfaceFailed = false;
     s.shown = nullptr;
     s.shownPalette = nullptr;
@@ -339,7 +341,18 @@ bool framebufferLayout(const SDL_Surface* surface, WindowPixelLayout* layout) {
     return f.Rmask && f.Gmask && f.Bmask;
 }
 
-// Gets the window's framebuffer (again, after a resize) and fits the picture to it.
+// Fills the window's framebuffer with black; false when it cannot be locked.
+bool clearWindowSurface(SdlState& s, SDL_Surface* surface) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    s.presenter.clear(static_cast<std::uint8_t*>(surface->pixels), surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
+// Gets the window's framebuffer (again, after a resize) and fits the picture to it. It is
+// made black and shown whole at once: the first writes to its pages (8 MB at
+// 1920 x 1080) and the X server's first copy of the whole window happen here, not in
+// the first frame, which they made 12 to 15 ms late.
 bool takeWindowSurface(SdlState& s) {
     SDL_Surface* surface = SDL_GetWindowSurface(s.window);
     WindowPixelLayout layout;
@@ -351,6 +364,10 @@ bool takeWindowSurface(SdlState& s) {
     s.surfaceStale = false;
     s.wholeUpdate = true;
     s.presenter.setTarget(surface->w, surface->h, layout);
+    s.surfaceCleared = clearWindowSurface(s, surface);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (s.surfaceCleared && SDL_UpdateWindowSurfaceRects(s.window, &whole, 1) == 0)
+        s.wholeUpdate = false;
     return true;
 }
 
@@ -414,7 +431,11 @@ void presentToFramebuffer(SdlState& s, const Surface::Impl& front, const Palette
     SDL_Surface* surface = s.windowSurface;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-    if (s.wholeUpdate) s.presenter.clear(pixels, surface->pitch);
+    // Only this driver writes the framebuffer: its bars stay black once made so.
+    if (!s.surfaceCleared) {
+        s.presenter.clear(pixels, surface->pitch);
+        s.surfaceCleared = true;
+    }
     s.presenter.draw(front, palette, pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const PictureArea& a = s.presenter.picture();
