@@ -78,12 +78,21 @@ struct RowWalk {
 
     inline __attribute__((always_inline)) bool next() {
         if (++index >= total) return false;
-        if (index + kPrefetchRows < total) prefetch(index + kPrefetchRows);
         const Extent e = piece(index);
-        target = reinterpret_cast<T*>(dst.pixels + e.row * dst.pitch) + e.begin;
-        source = reinterpret_cast<const T*>(src.pixels + e.row * src.pitch) + e.begin;
+        std::uint8_t* to = dst.pixels + e.row * dst.pitch + e.begin * std::ptrdiff_t(sizeof(T));
+        const std::uint8_t* from =
+            src.pixels + e.row * src.pitch + e.begin * std::ptrdiff_t(sizeof(T));
+        target = reinterpret_cast<T*>(to);
+        source = reinterpret_cast<const T*>(from);
         count = e.end - e.begin;
         solid = e.solid;
+        // The same columns some rows down, which is where the rows ahead mostly are:
+        // looking their pieces up cost more than the requests themselves.
+        if (index + kPrefetchRows < total) {
+            const std::size_t bytes = std::size_t(count) * sizeof(T);
+            prefetchRow(to + kPrefetchRows * dst.pitch, bytes);
+            prefetchSourceRow(from + kPrefetchRows * src.pitch, bytes);
+        }
         return true;
     }
 
