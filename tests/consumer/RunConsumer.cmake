@@ -3,12 +3,7 @@
 # find_package(Orvex) and once with pkg-config in one compiler call, and each program run
 # headless to an Escape with its music playing through the installed plug-in.
 # Inputs: ENGINE_BUILD, ENGINE_SOURCE, GAME_SOURCE, TUNE (PX.mod), WORK_DIR, GENERATOR.
-set(failures 0)
-function(fail text)
-  message(STATUS "${text}")
-  math(EXPR n "${failures} + 1")
-  set(failures ${n} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/Failures.cmake)
 
 function(must_run name)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -2,13 +2,7 @@
 # Inputs: PROGRAM, PROBE (orvex_capture_probe), WORK_DIR, CHECKS (the example's script of
 # run_game / expect_line / probe calls below). The game runs in its own folder, beside the
 # assets and the plug-in that orvex_add_game placed there.
-set(failures 0)
-
-function(fail text)
-  message(STATUS "${text}")
-  math(EXPR n "${failures} + 1")
-  set(failures ${n} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/Failures.cmake)
 
 # run_game(KEYS <script text> CAPTURE <flips> [EXIT <code>])
 macro(run_game)

@@ -6,12 +6,7 @@
 #  - each game they run must show its text and end on Escape with the engine's closing.
 # Inputs: README, ENGINE_BUILD, ENGINE_SOURCE, PROBE, WORK_DIR.
 cmake_minimum_required(VERSION 3.16)
-set(failures 0)
-function(fail text)
-  message(STATUS "${text}")
-  math(EXPR n "${failures} + 1")
-  set(failures ${n} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/Failures.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/home)

@@ -4,12 +4,7 @@
 #  - a build type the parent sets holds for the engine too;
 #  - the demo, tests, benchmarks and examples stay out of the parent's build.
 # Inputs: ORVEX_SOURCE, PARENT (the parent project's folder), WORK_DIR, GENERATOR.
-set(failures 0)
-function(fail text)
-  message(STATUS "${text}")
-  math(EXPR n "${failures} + 1")
-  set(failures ${n} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/Failures.cmake)
 
 # The compile line of the first source whose path ends in `file`.
 function(compile_line commands file out)
