@@ -191,8 +191,8 @@ std::int32_t OpaqueSpans::exactRows(const Rect& r, const std::uint8_t* pixels, s
     return count;
 }
 
-std::int32_t OpaqueSpans::rowsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
-                                 int bytesPerPixel, kernels::Extent* out) const {
+std::int32_t OpaqueSpans::listRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                                   int bytesPerPixel, kernels::Extent* out) const {
     switch (bytesPerPixel) {
         case 1:
             return exactRows<std::uint8_t>(r, pixels, pitch, std::uint8_t(key_), out);
@@ -217,10 +217,10 @@ OpaqueSpans::Pieces OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pi
         // frame.
         if (kept_.size() != before) {
             return Pieces{scratch_.data(),
-                          rowsOf(r, pixels, pitch, bytesPerPixel, scratch_.data())};
+                          listRows(r, pixels, pitch, bytesPerPixel, scratch_.data())};
         }
         if (!entry.exact) {
-            const std::int32_t count = rowsOf(r, pixels, pitch, bytesPerPixel, scratch_.data());
+            const std::int32_t count = listRows(r, pixels, pitch, bytesPerPixel, scratch_.data());
             entry.rows.assign(scratch_.begin(), scratch_.begin() + count);
             kept_.rowsHeld += entry.rows.size();
             entry.exact = true;
@@ -228,7 +228,7 @@ OpaqueSpans::Pieces OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pi
         return Pieces{entry.rows.data(), std::int32_t(entry.rows.size())};
     } catch (const std::bad_alloc&) {
         kept_.clear();  // what is kept is an aid; the rows are worked out without it
-        return Pieces{scratch_.data(), rowsOf(r, pixels, pitch, bytesPerPixel, scratch_.data())};
+        return Pieces{scratch_.data(), listRows(r, pixels, pitch, bytesPerPixel, scratch_.data())};
     }
 }
 

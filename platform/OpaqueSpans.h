@@ -63,8 +63,8 @@ private:
     template <class T>
     std::int32_t exactRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch, T key,
                            kernels::Extent* out) const;
-    std::int32_t rowsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
-                        int bytesPerPixel, kernels::Extent* out) const;
+    std::int32_t listRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                          int bytesPerPixel, kernels::Extent* out) const;
 
     std::int32_t width_ = 0, height_ = 0, blocks_ = 0, rowWords_ = 0;
     std::uint32_t key_ = 0;
