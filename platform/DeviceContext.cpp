@@ -70,6 +70,32 @@ void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1
     }
 }
 
+// Sets the pixels of row y in [x0, x1) whose mask byte is non-zero (mask[0] is x0's).
+// The caller has marked the row changed.
+template <typename Pixel>
+void inkPixels(Pixel* out, const std::uint8_t* mask, std::size_t count, Pixel ink) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (mask[i]) out[i] = ink;
+}
+
+void inkRow(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
+            const std::uint8_t* mask, std::uint32_t value) {
+    std::uint8_t* row = s.row(y);
+    const std::size_t count = std::size_t(x1 - x0);
+    switch (s.format) {
+        case PixelFormat::Indexed8:
+            inkPixels(row + x0, mask, count, std::uint8_t(value));
+            break;
+        case PixelFormat::Rgb565:
+            inkPixels(reinterpret_cast<std::uint16_t*>(row) + x0, mask, count,
+                      std::uint16_t(value));
+            break;
+        case PixelFormat::Xrgb8888:
+            inkPixels(reinterpret_cast<std::uint32_t*>(row) + x0, mask, count, value);
+            break;
+    }
+}
+
 // The palette an 8-bit surface's values refer to (nullptr: the display's).
 const Palette* paletteOf(const Surface::Impl& s) { return s.palette; }
 
@@ -199,7 +225,7 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
 
     Surface* surface = impl_->surface;
     if (!surface) return 0;
-    std::vector<std::uint8_t> mask;
+    const std::uint8_t* mask = nullptr;
     std::int32_t w = 0, h = 0;
     if (!text::render(line, &mask, &w, &h)) return 0;
 
@@ -213,11 +239,12 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
         std::min<std::int64_t>({rect->right, s.width, std::int64_t(rect->left) + w});
     const std::int64_t clipBottom =
         std::min<std::int64_t>({rect->bottom, s.height, std::int64_t(rect->top) + h});
+    if (clipLeft >= clipRight || clipTop >= clipBottom) return h;
+    s.rowsChanged(std::int32_t(clipTop), std::int32_t(clipBottom));
     for (std::int64_t y = clipTop; y < clipBottom; ++y) {
-        const std::uint8_t* maskRow = mask.data() + std::size_t(y - rect->top) * std::size_t(w);
-        for (std::int64_t x = clipLeft; x < clipRight; ++x) {
-            if (maskRow[x - rect->left]) writePixel(s, std::int32_t(x), std::int32_t(y), ink);
-        }
+        const std::uint8_t* maskRow =
+            mask + std::size_t(y - rect->top) * std::size_t(w) + std::size_t(clipLeft - rect->left);
+        inkRow(s, std::int32_t(y), std::int32_t(clipLeft), std::int32_t(clipRight), maskRow, ink);
     }
     return h;
 }

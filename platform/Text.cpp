@@ -8,7 +8,10 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace orvex::platform::text {
 
@@ -113,28 +116,45 @@ TTF_Font* font() {
     return cached;
 }
 
-}  // namespace
+// A line is usually measured and painted several times in a row (a box measured, then its
+// shadow and the line itself, each measured and rendered again), and a readout that changes
+// every frame comes back to its earlier lines. The last few lines are kept with their size
+// and, once rendered, their mask: the one font never changes size, and colour is applied
+// by the caller, so a line's answers depend on its characters alone.
+struct KeptLine {
+    std::string text;
+    bool measured = false;  // width, height hold TTF_SizeText's answer
+    std::int32_t width = 0, height = 0;
+    bool rendered = false;  // mask, maskWidth, maskHeight hold the rendered line
+    std::vector<std::uint8_t> mask;
+    std::int32_t maskWidth = 0, maskHeight = 0;
+};
 
-bool available() { return font() != nullptr; }
+class KeptLines {
+public:
+    // The kept entry for line, or a fresh one taking the place of the oldest.
+    KeptLine& entry(const std::string& line) {
+        for (KeptLine& kept : lines_)
+            if ((kept.measured || kept.rendered) && kept.text == line) return kept;
+        KeptLine& fresh = lines_[next_];
+        next_ = (next_ + 1) % lines_.size();
+        fresh.text = line;
+        fresh.measured = fresh.rendered = false;
+        return fresh;
+    }
 
-bool measure(const std::string& line, std::int32_t* width, std::int32_t* height) {
-    TTF_Font* f = font();
-    if (!f) return false;
-    int w = 0, h = 0;
-    if (!line.empty() && TTF_SizeText(f, line.c_str(), &w, &h) != 0) return false;
-    *width = w;
-    *height = TTF_FontHeight(f);
-    return true;
+private:
+    std::array<KeptLine, 16> lines_;
+    std::size_t next_ = 0;
+};
+
+KeptLines& keptLines() {
+    static KeptLines kept;
+    return kept;
 }
 
-bool render(const std::string& line, std::vector<std::uint8_t>* mask, std::int32_t* width,
-            std::int32_t* height) {
-    TTF_Font* f = font();
-    if (!f) return false;
-    mask->clear();
-    *width = 0;
-    *height = TTF_FontHeight(f);
-    if (line.empty()) return true;
+// Rasterises line through SDL_ttf into kept's mask: one byte per pixel, 1 where ink is.
+bool rasterise(TTF_Font* f, const std::string& line, KeptLine* kept) {
     SDL_Surface* glyphs = TTF_RenderText_Solid(f, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyphs) {
         setErrorDetail(std::string("text: rendering failed: ") + TTF_GetError());
@@ -147,17 +167,63 @@ bool render(const std::string& line, std::vector<std::uint8_t>* mask, std::int32
         SDL_FreeSurface(glyphs);
         return false;
     }
-    *width = indexed->w;
-    *height = indexed->h;
-    mask->resize(std::size_t(indexed->w) * std::size_t(indexed->h));
+    kept->maskWidth = indexed->w;
+    kept->maskHeight = indexed->h;
+    kept->mask.resize(std::size_t(indexed->w) * std::size_t(indexed->h));
     const auto* base = static_cast<const std::uint8_t*>(indexed->pixels);
+    std::uint8_t* out = kept->mask.data();
     for (int y = 0; y < indexed->h; ++y) {
         const std::uint8_t* row = base + std::size_t(y) * std::size_t(indexed->pitch);
-        for (int x = 0; x < indexed->w; ++x)
-            (*mask)[std::size_t(y) * std::size_t(indexed->w) + std::size_t(x)] = row[x] != 0;
+        for (int x = 0; x < indexed->w; ++x) *out++ = row[x] != 0;
     }
     SDL_UnlockSurface(indexed);
     SDL_FreeSurface(glyphs);
+    return true;
+}
+
+}  // namespace
+
+bool available() { return font() != nullptr; }
+
+bool measure(const std::string& line, std::int32_t* width, std::int32_t* height) {
+    TTF_Font* f = font();
+    if (!f) return false;
+    if (line.empty()) {
+        *width = 0;
+        *height = TTF_FontHeight(f);
+        return true;
+    }
+    KeptLine& kept = keptLines().entry(line);
+    if (!kept.measured) {
+        int w = 0, h = 0;
+        if (TTF_SizeText(f, line.c_str(), &w, &h) != 0) return false;
+        kept.width = w;
+        kept.height = TTF_FontHeight(f);
+        kept.measured = true;
+    }
+    *width = kept.width;
+    *height = kept.height;
+    return true;
+}
+
+bool render(const std::string& line, const std::uint8_t** mask, std::int32_t* width,
+            std::int32_t* height) {
+    TTF_Font* f = font();
+    if (!f) return false;
+    if (line.empty()) {
+        *mask = nullptr;
+        *width = 0;
+        *height = TTF_FontHeight(f);
+        return true;
+    }
+    KeptLine& kept = keptLines().entry(line);
+    if (!kept.rendered) {
+        if (!rasterise(f, line, &kept)) return false;
+        kept.rendered = true;
+    }
+    *mask = kept.mask.data();
+    *width = kept.maskWidth;
+    *height = kept.maskHeight;
     return true;
 }
 

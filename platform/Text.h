@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace orvex::platform::text {
 
@@ -12,9 +11,11 @@ namespace orvex::platform::text {
 bool available();
 // Width and height in pixels of one line of text. false when no font is available.
 bool measure(const std::string& line, std::int32_t* width, std::int32_t* height);
-// Renders one line as a coverage mask: one byte per pixel, non-zero where a glyph is.
-// An empty line gives an empty mask of the line's height. false when no font is available.
-bool render(const std::string& line, std::vector<std::uint8_t>* mask, std::int32_t* width,
+// Renders one line as a coverage mask: one byte per pixel, non-zero where a glyph is, row
+// after row. The mask is the text layer's own and stays valid until the next call here;
+// an empty line gives no mask and the line's height. false when no font is available.
+// Recent lines are kept, measured and rendered, so asking again costs a look-up.
+bool render(const std::string& line, const std::uint8_t** mask, std::int32_t* width,
             std::int32_t* height);
 
 }  // namespace orvex::platform::text

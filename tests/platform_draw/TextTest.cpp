@@ -1,6 +1,10 @@
 // Text: measuring one line and painting only glyph pixels inside the rectangle.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "SurfaceHelpers.h"
 #include "platform/testing/Faults.h"
 
@@ -87,6 +91,56 @@ TEST_F(TextTest, DrawingPaintsGlyphsOnlyInsideTheRectangle) {
             }
         EXPECT_GT(ink, 0) << c.what;
     }
+}
+
+// Recent lines are kept with their size and mask; a line asked for again, after others,
+// through a reused buffer or in another colour, must come out as it did the first time.
+TEST_F(TextTest, ALineAskedForAgainPaintsAsItFirstDid) {
+    // Where a line's ink lies, and its measured box, on a cleared surface.
+    struct Painted {
+        Rect box;
+        std::vector<bool> ink;
+    };
+    auto paint = [&](const char* text, ColorRef colour) {
+        fillRaw(*surface, kBackground);
+        Painted p{measure(text, 4, 20), {}};
+        dc->setTextColor(colour);
+        Rect r = p.box;
+        EXPECT_NE(dc->drawText(text, -1, &r, kDtSingleLine), 0) << text;
+        const std::uint32_t raw = colourToPixel(PixelFormat::Rgb565, colour);
+        for (int y = 0; y < surface->height(); ++y)
+            for (int x = 0; x < surface->width(); ++x) {
+                const std::uint32_t v = rawPixel(*surface, x, y);
+                EXPECT_TRUE(v == kBackground || v == raw) << text << " at " << x << "," << y;
+                p.ink.push_back(v == raw);
+            }
+        return p;
+    };
+    auto same = [](const Painted& a, const Painted& b) {
+        return a.box.right == b.box.right && a.box.bottom == b.box.bottom && a.ink == b.ink;
+    };
+
+    // Each line the first time it is seen: readout values, near neighbours of each other,
+    // and lines that share a prefix or differ only in length.
+    std::vector<std::string> lines;
+    for (int v = 1190; v < 1230; ++v) lines.push_back(std::to_string(v));
+    lines.insert(lines.end(), {"11", "111", "1111", "-1", "World Y", "World Y:", "W"});
+    std::vector<Painted> first;
+    for (const std::string& line : lines) first.push_back(paint(line.c_str(), rgb(255, 255, 255)));
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        ASSERT_FALSE(same(first[i], first[i - 1])) << lines[i] << " paints as " << lines[i - 1];
+
+    // Again, newest first (still kept) and then oldest first (long since replaced), each
+    // written into one buffer as the demo's readout is, in another colour.
+    char buffer[16] = {};
+    const ColorRef colours[] = {rgb(0, 255, 0), rgb(255, 0, 0)};
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::size_t i = pass == 0 ? lines.size() - 1 - k : k;
+            std::snprintf(buffer, sizeof buffer, "%s", lines[i].c_str());
+            const Painted again = paint(buffer, colours[pass]);
+            EXPECT_TRUE(same(again, first[i])) << lines[i] << " pass " << pass;
+        }
 }
 
 TEST_F(TextTest, FaultsFailTheirOwnCallOnly) {
