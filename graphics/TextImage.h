@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/Image.h"
 #include "platform/platform.h"
@@ -21,6 +22,9 @@ public:
     TextImage* getImage() override { return this; }
 
     /// Shows newText (not copied: keep it alive), repainting and, unless fixedSize, remeasuring.
+    /// The same characters as the last paint, with nothing changed since (the settings
+    /// below, the rectangle, the picture's transparent colour, its pixels), are left as
+    /// they stand: a readout set every frame is painted only when it changes.
     void setText(const char* newText);
     /// Paints the current text again, with the current colour and shadow.
     void repaint();
@@ -33,7 +37,21 @@ public:
     bool shadow = true;                          ///< dark copy 5 pixels right and down
 
 private:
+    // What the last paint was made from, and the picture's change count once it was done.
+    struct Painted {
+        bool valid = false;
+        std::string text;
+        ImageRect rect{0, 0, 0, 0};
+        const Picture* picture = nullptr;
+        const platform::Surface* surface = nullptr;
+        std::uint64_t changes = 0;
+        platform::ColorRef textColour = 0, transparentColour = 0;
+        bool fixedSize = false, shadow = false;
+    };
+    bool stillPainted(const char* newText) const;
+
     const char* text;
+    Painted painted;
 };
 
 }  // namespace orvex

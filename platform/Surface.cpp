@@ -88,6 +88,7 @@ std::uint8_t* Surface::pixels() {
     impl_->pixelsChanged();  // the caller may write through it
     return impl_->pixels;
 }
+std::uint64_t Surface::changeCount() const { return impl_->changes; }
 const Palette* Surface::palette() const { return impl_->palette; }
 const std::uint8_t* Surface::pixels() const { return impl_->pixels; }
 

@@ -75,6 +75,10 @@ public:
     std::int32_t pitch() const;          ///< bytes per row
     std::uint8_t* pixels();              ///< direct access for engine fast paths
     const std::uint8_t* pixels() const;  ///< read-only direct access
+    /// Grows whenever the pixels may have been written (a blit, a device context, a lock,
+    /// pixels(), a flip): while it stands, what was drawn is still there. 8-bit values are
+    /// read through a palette, which it does not follow.
+    std::uint64_t changeCount() const;
     /// The palette attached with setPalette (nullptr when none is: its 8-bit values are
     /// then read through the display palette).
     const Palette* palette() const;

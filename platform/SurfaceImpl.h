@@ -33,14 +33,18 @@ struct Surface::Impl {
     std::unique_ptr<OpaqueSpans> spans;
     int keyedReadsSinceChange = 0;
     std::int32_t changedTop = 0, changedBottom = 0;
+    // Counts the calls below: what was painted is known to be still there while it stands.
+    std::uint64_t changes = 0;
     // Every path that may write anywhere in the pixels, or changes the source key.
     void pixelsChanged() {
+        ++changes;
         spans.reset();
         keyedReadsSinceChange = 0;
         changedTop = changedBottom = 0;
     }
     // Every path that writes rows [top, bottom) only.
     void rowsChanged(std::int32_t top, std::int32_t bottom) {
+        ++changes;
         if (!spans) {
             keyedReadsSinceChange = 0;
             return;

@@ -2,6 +2,10 @@
 // failure of the device-context calls.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
 #include "graphics/Picture.h"
 #include "graphics/TextImage.h"
 #include "support/HeadlessGame.h"
@@ -107,6 +111,128 @@ TEST(TextImage, FixedSizeKeepsTheRectangleAndPaintsOnlyInsideIt) {
     EXPECT_EQ(outsideChanged, 0);
     EXPECT_EQ(insideCanary, 0);  // the whole box was filled
     EXPECT_GT(countColour(picture, Rect{10, 10, 40, 25}, 0x00FFFFFF), 0);
+}
+
+// setText with the characters already shown leaves the picture as it is, unless something
+// has changed since the paint: then the picture must come out as a repaint makes it. Each
+// case does the same to two pictures; one is set through the same buffer (as the demo's
+// readout is), the other is made to repaint.
+TEST(TextImage, SettingTheSameTextAgainShowsWhatARepaintWould) {
+    using Change = std::function<void(Picture&, TextImage&)>;
+    platform::Palette* palette = nullptr;  // the display's, in the 8-bit cases
+    struct Case {
+        const char* what;
+        std::int32_t bits;
+        const char* newText;
+        Change change;
+    };
+    const Case cases[] = {
+        {"a fill over the box through a device context", 16, "1234",
+         [](Picture& p, TextImage&) {
+             platform::DeviceContext* dc = nullptr;
+             ASSERT_EQ(p.getSurface()->getDC(&dc), platform::kOk);
+             platform::Brush* brush = platform::createSolidBrush(platform::rgb(0, 0, 255));
+             dc->fillRect(Rect{0, 0, 200, 60}, brush);
+             platform::deleteBrush(brush);
+             p.getSurface()->releaseDC(dc);
+         }},
+        {"one pixel set in the box", 32, "1234",
+         [](Picture& p, TextImage&) {
+             platform::DeviceContext* dc = nullptr;
+             ASSERT_EQ(p.getSurface()->getDC(&dc), platform::kOk);
+             dc->setPixel(12, 12, platform::rgb(0, 0, 255));
+             p.getSurface()->releaseDC(dc);
+         }},
+        {"a blit over the box", 16, "1234",
+         [](Picture& p, TextImage&) {
+             Picture other(40, 20);
+             fillRaw(*other.getSurface(), 0x1234);
+             ASSERT_EQ(p.getSurface()->bltFast(8, 8, other.getSurface(), nullptr, 0),
+                       platform::kOk);
+         }},
+        {"written under a lock", 16, "1234",
+         [](Picture& p, TextImage&) {
+             platform::LockedSurface locked;
+             ASSERT_EQ(p.getSurface()->lock(&locked), platform::kOk);
+             std::memset(static_cast<std::uint8_t*>(locked.pixels) + 12 * locked.pitch, 0x5A, 40);
+             p.getSurface()->unlock();
+         }},
+        {"written through the pixels", 32, "1234",
+         [](Picture& p, TextImage&) { setRawPixel(*p.getSurface(), 14, 13, 0x00ABCDEF); }},
+        {"the text colour", 16, "1234",
+         [](Picture&, TextImage& t) { t.textColour = platform::rgb(255, 0, 0); }},
+        {"the shadow", 16, "1234", [](Picture&, TextImage& t) { t.shadow = false; }},
+        {"the picture's transparent colour", 32, "1234",
+         [](Picture& p, TextImage&) { p.setTransparentColour(0, 0, 255); }},
+        {"the rectangle moved", 16, "1234",
+         [](Picture&, TextImage& t) { *t.rect = ImageRect{60, 30, 60, 30}; }},
+        {"a fixed, smaller rectangle", 16, "1234",
+         [](Picture&, TextImage& t) {
+             t.fixedSize = true;
+             *t.rect = ImageRect{10, 10, 28, 20};
+         }},
+        {"a fixed size given up", 16, "1234",
+         [](Picture&, TextImage& t) {
+             t.fixedSize = true;
+             *t.rect = ImageRect{10, 10, 28, 20};
+             t.repaint();
+             t.fixedSize = false;
+         }},
+        {"other characters in the same buffer", 16, "1243", [](Picture&, TextImage&) {}},
+        {"the display palette's colours", 8, "1234",
+         [&palette](Picture&, TextImage&) {
+             // White and the shadow's grey move to other entries.
+             platform::PaletteEntries entries{};
+             entries[200] = {255, 255, 255, 0};
+             entries[201] = {0x11, 0x11, 0x11, 0};
+             entries[1] = {255, 0, 0, 0};
+             entries[2] = {0, 255, 0, 0};
+             ASSERT_EQ(palette->setEntries(entries), platform::kOk);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessGame g(800, 600, c.bits);
+        if (c.bits == 8) {
+            platform::PaletteEntries entries{};
+            entries[1] = {255, 255, 255, 0};
+            entries[2] = {0x11, 0x11, 0x11, 0};
+            entries[3] = {0, 0, 255, 0};
+            ASSERT_EQ(directDraw->createPalette(platform::kPaletteCaps8Bit, entries, &palette),
+                      platform::kOk);
+            ASSERT_EQ(primarySurface->setPalette(palette), platform::kOk);
+        }
+        Picture set(200, 60), repainted(200, 60);
+        char buffer[16] = "1234";
+        TextImage setImage(&set, 10, 10, buffer);
+        TextImage repaintedImage(&repainted, 10, 10, "1234");
+        c.change(set, setImage);
+        c.change(repainted, repaintedImage);
+        std::snprintf(buffer, sizeof buffer, "%s", c.newText);
+        setImage.setText(buffer);
+        repaintedImage.setText(c.newText);
+        repaintedImage.repaint();
+        expectRect(*setImage.rect, Rect{repaintedImage.rect->left, repaintedImage.rect->top,
+                                        repaintedImage.rect->right, repaintedImage.rect->bottom});
+        EXPECT_EQ(rawPixels(*set.getSurface()), rawPixels(*repainted.getSurface()));
+        if (palette) {
+            primarySurface->setPalette(nullptr);
+            palette->release();
+            palette = nullptr;
+        }
+    }
+
+    // With nothing changed, the picture is not written at all.
+    HeadlessGame g(800, 600, 16);
+    Picture picture(200, 60);
+    char buffer[16] = "1234";
+    TextImage image(&picture, 10, 10, buffer);
+    const std::uint64_t before = picture.getSurface()->changeCount();
+    std::snprintf(buffer, sizeof buffer, "%d", 1234);
+    image.setText(buffer);
+    EXPECT_EQ(picture.getSurface()->changeCount(), before);
+    image.repaint();  // asked for, it paints
+    EXPECT_GT(picture.getSurface()->changeCount(), before);
 }
 
 TEST(TextImage, DrawTextWithAGivenContextLeavesItHeld) {
