@@ -1,7 +1,5 @@
 #include "world/AbstractWorld.h"
 
-#include <limits>
-
 #include "core/Game.h"
 #include "core/WrapStep.h"
 #include "graphics/Picture.h"
@@ -13,18 +11,8 @@ namespace orvex {
 AbstractWorld* activeWorld = nullptr;
 
 namespace {
-constexpr double kWorldUnitsAcross = 800.0;
-constexpr double kWorldUnitsDown = 600.0;
-
-// Truncation toward zero that saturates instead of overflowing on values no screen has.
-std::int32_t truncateToPixels(double value) {
-    if (!(value == value)) return 0;
-    if (value >= double(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= double(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return std::int32_t(value);
-}
+constexpr double kWorldUnitsAcross = worldunits::kAcross;
+constexpr double kWorldUnitsDown = worldunits::kDown;
 
 // Both directions multiply before they divide. Dividing first (x / 800 * 800) rounds the
 // quotient, and the product can then land a hair below a whole number: in an 800 x 600
@@ -32,10 +20,6 @@ std::int32_t truncateToPixels(double value) {
 // the answer is a whole number, as the product of a float and a screen size is exact.
 float unitsForPixels(std::int32_t pixels, double unitsOnScreen, std::int32_t screenPixels) {
     return float(double(pixels) * unitsOnScreen / double(screenPixels));
-}
-
-std::int32_t pixelsForUnits(float units, double unitsOnScreen, std::int32_t screenPixels) {
-    return truncateToPixels(double(units) * double(screenPixels) / unitsOnScreen);
 }
 
 float addedTo(float length, float origin) { return float(double(length) + double(origin)); }
@@ -66,16 +50,6 @@ float screenToWorldY(std::int32_t pixels, bool relative) {
     const float length = unitsForPixels(pixels, kWorldUnitsDown, screenHeight);
     if (relative || activeWorld == nullptr) return length;
     return addedTo(length, activeWorld->getViewY());
-}
-
-std::int32_t worldToScreenX(float x, bool relative) {
-    if (!relative && activeWorld != nullptr) x = addedTo(x, -activeWorld->getViewX());
-    return pixelsForUnits(x, kWorldUnitsAcross, screenWidth);
-}
-
-std::int32_t worldToScreenY(float y, bool relative) {
-    if (!relative && activeWorld != nullptr) y = addedTo(y, -activeWorld->getViewY());
-    return pixelsForUnits(y, kWorldUnitsDown, screenHeight);
 }
 
 // The view's place across the world mapped onto the picture less one pixel.

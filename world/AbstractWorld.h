@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+
+#include "core/Game.h"
 
 namespace orvex {
 
@@ -92,9 +95,42 @@ extern AbstractWorld* activeWorld;
 float screenToWorldX(std::int32_t pixels, bool relative);
 /// Screen pixels down to world units, as screenToWorldX.
 float screenToWorldY(std::int32_t pixels, bool relative);
+
+/// The arithmetic of the conversions to pixels, inline: every sprite, tile and collision
+/// test converts several positions, and the calls cost more than the arithmetic.
+namespace worldunits {
+constexpr double kAcross = 800.0;  ///< world units across one screen
+constexpr double kDown = 600.0;    ///< world units down one screen
+
+/// Truncation toward zero that saturates instead of overflowing on values no screen has.
+inline std::int32_t truncateToPixels(double value) {
+    if (!(value == value)) return 0;
+    if (value >= double(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= double(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return std::int32_t(value);
+}
+
+/// units * screenPixels / unitsOnScreen, truncated: multiplied before divided (see
+/// unitsForPixels in AbstractWorld.cpp).
+inline std::int32_t pixelsForUnits(float units, double unitsOnScreen, std::int32_t screenPixels) {
+    return truncateToPixels(double(units) * double(screenPixels) / unitsOnScreen);
+}
+}  // namespace worldunits
+
 /// World units across to screen pixels, as a length or a position in the view.
-std::int32_t worldToScreenX(float x, bool relative);
+inline std::int32_t worldToScreenX(float x, bool relative) {
+    if (!relative && activeWorld != nullptr)  // as addedTo in AbstractWorld.cpp
+        x = float(double(x) + double(-activeWorld->getViewX()));
+    return worldunits::pixelsForUnits(x, worldunits::kAcross, screenWidth);
+}
+
 /// World units down to screen pixels, as worldToScreenX.
-std::int32_t worldToScreenY(float y, bool relative);
+inline std::int32_t worldToScreenY(float y, bool relative) {
+    if (!relative && activeWorld != nullptr)
+        y = float(double(y) + double(-activeWorld->getViewY()));
+    return worldunits::pixelsForUnits(y, worldunits::kDown, screenHeight);
+}
 
 }  // namespace orvex
