@@ -45,6 +45,23 @@ OpaqueSpans* spansOf(Surface::Impl& s) {
     return s.spans.get();
 }
 
+// The caller has mostly just stored the rectangle, one edge at a time. Read as one 16-byte
+// load, it could not be forwarded from those stores and would wait for every store before
+// them to reach the cache, among them the last blit's pixels: an edge at a time, each
+// load takes its value from its own store.
+Rect edgesOf(const Rect& r) {
+    Rect out;
+    out.left = r.left;
+    asm("" : "+r"(out.left));
+    out.top = r.top;
+    asm("" : "+r"(out.top));
+    out.right = r.right;
+    asm("" : "+r"(out.right));
+    out.bottom = r.bottom;
+    asm("" : "+r"(out.bottom));
+    return out;
+}
+
 bool rectInside(const Rect& r, std::int32_t w, std::int32_t h) {
     return r.left >= 0 && r.left <= r.right && r.right <= w && r.top >= 0 && r.top <= r.bottom &&
            r.bottom <= h;
@@ -58,7 +75,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     if (!src) return kErrInvalidParams;
     Impl& s = *src->impl_;
     Impl& d = *impl_;
-    const Rect from = srcRect ? *srcRect : Rect{0, 0, s.width, s.height};
+    const Rect from = srcRect ? edgesOf(*srcRect) : Rect{0, 0, s.width, s.height};
     if (!rectInside(from, s.width, s.height)) return kErrInvalidRect;
     const std::int32_t w = from.right - from.left, h = from.bottom - from.top;
     if (x < 0 || y < 0 || std::int64_t(x) + w > d.width || std::int64_t(y) + h > d.height)

@@ -7,6 +7,7 @@
 #include "platform/PrintableText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,15 +92,28 @@ ORVEX_AVX2 __m128i equal128(__m128i a, __m128i b) {
         return _mm_cmpeq_epi32(a, b);
 }
 
-// n bytes by size class, with overlapping moves instead of a loop: rows of tiles and
-// sprites vary in length from one row to the next, and a loop's exit would be mispredicted
-// on most of them.
 ORVEX_AVX2 void move32(std::uint8_t* d, const std::uint8_t* s) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
 }
 
+// 32 to 128 bytes in four 32-byte moves whose places follow from n without a branch (some
+// of them the same move twice): rows of tiles and sprites vary in length from one row to
+// the next, and a branch on the length would be mispredicted on many of them.
+ORVEX_AVX2 void copy32To128(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    const std::size_t second = n < 64 ? n - 32 : 32, third = n > 64 ? n - 64 : 0;
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + second));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + third));
+    const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + second), b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + third), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32), e);
+}
+
 ORVEX_AVX2 void copyBytes256(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (__builtin_expect(n - 32 <= 96, 1)) return copy32To128(d, s, n);  // 32 to 128
     if (n < 32) {
         if (n < 16) return copyBytes(d, s, n);
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
@@ -108,20 +122,12 @@ ORVEX_AVX2 void copyBytes256(std::uint8_t* d, const std::uint8_t* s, std::size_t
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), b);
         return;
     }
-    if (n <= 64) {
-        move32(d, s);
-        return move32(d + n - 32, s + n - 32);
-    }
     std::size_t i = 0;
-    for (; i + 128 < n; i += 64) {  // long rows: whole 64-byte steps until at most 128 remain
+    for (; n - i > 128; i += 64) {  // long rows: whole 64-byte steps until at most 128 remain
         move32(d + i, s + i);
         move32(d + i + 32, s + i + 32);
     }
-    // 65 to 128 bytes left from i: two steps from i, two ending at n.
-    move32(d + i, s + i);
-    move32(d + i + 32, s + i + 32);
-    move32(d + n - 64, s + n - 64);
-    move32(d + n - 32, s + n - 32);
+    copy32To128(d + i, s + i, n - i);  // 65 to 128 bytes
 }
 
 template <class T, KeyMode Mode>
@@ -408,6 +414,10 @@ const InstructionSet kAvx512{"avx512", copyAvx512, byMode<Avx512Rows, std::uint8
                              byMode<Avx512Rows, std::uint16_t>, byMode<Avx512Rows, std::uint32_t>};
 #endif
 
+// The variant in use once chosen, read on every blit without going through the choice's
+// one-time set-up.
+std::atomic<const InstructionSet*> inUse{nullptr};
+
 struct Choice {
     std::once_flag probed;
     std::vector<const InstructionSet*> supported;
@@ -454,6 +464,7 @@ Choice& choice() {
         const InstructionSet* set = fromSetting(c.supported);
         c.preferred = set ? set : c.supported.front();
         c.active = c.preferred;
+        inUse.store(c.active, std::memory_order_release);
     });
     return c;
 }
@@ -465,17 +476,22 @@ Choice& choice() {
 
 std::vector<const InstructionSet*> supportedInstructionSets() { return choice().supported; }
 
-const InstructionSet& activeInstructionSet() { return *choice().active; }
+const InstructionSet& activeInstructionSet() {
+    if (const InstructionSet* set = inUse.load(std::memory_order_acquire)) return *set;
+    return *choice().active;
+}
 
 bool useInstructionSet(const std::string& name) {
     Choice& c = choice();
     if (name.empty()) {
         c.active = c.preferred;
+        inUse.store(c.active, std::memory_order_release);
         return true;
     }
     for (const InstructionSet* set : c.supported) {
         if (name == set->name) {
             c.active = set;
+            inUse.store(c.active, std::memory_order_release);
             return true;
         }
     }

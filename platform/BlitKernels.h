@@ -88,7 +88,7 @@ struct RowWalk {
         solid = e.solid;
         // The same columns some rows down, which is where the rows ahead mostly are:
         // looking their pieces up cost more than the requests themselves.
-        if (index + kPrefetchRows < total) {
+        if (!rows && index + kPrefetchRows < total) {
             const std::size_t bytes = std::size_t(count) * sizeof(T);
             prefetchRow(to + kPrefetchRows * dst.pitch, bytes);
             prefetchSourceRow(from + kPrefetchRows * src.pitch, bytes);

@@ -14,32 +14,30 @@ std::uint64_t KeptRectangles::keyOf(const Rect& r) {
 std::size_t KeptRectangles::slotOf(std::uint64_t key) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[slot] != 0 && keys_[slots_[slot] - 1] != key) slot = (slot + 1) & mask;
+    while (slots_[slot].entry != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
     return slot;
 }
 
 void KeptRectangles::rehash(std::size_t slotCount) {
-    slots_.assign(slotCount, 0);
-    for (std::size_t i = 0; i < keys_.size(); ++i) slots_[slotOf(keys_[i])] = std::uint32_t(i + 1);
+    slots_.assign(slotCount, Slot{0, 0});
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::uint64_t key = keyOf(entries_[i].rect);
+        slots_[slotOf(key)] = Slot{key, std::uint32_t(i + 1)};
+    }
 }
 
 KeptRectangles::Entry& KeptRectangles::find(const Rect& r) {
     const std::uint64_t key = keyOf(r);
     if (slots_.empty()) rehash(64);
     std::size_t slot = slotOf(key);
-    if (slots_[slot] != 0) return entries_[slots_[slot] - 1];
+    if (slots_[slot].entry != 0) return entries_[slots_[slot].entry - 1];
     if (2 * (entries_.size() + 1) > slots_.size()) {
         rehash(2 * slots_.size());
         slot = slotOf(key);
     }
-    if (entries_.size() == entries_.capacity()) {  // grown by doubling, both alike
-        const std::size_t room = 2 * entries_.size() + 16;
-        entries_.reserve(room);
-        keys_.reserve(room);
-    }
+    if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 16);
     entries_.push_back(Entry{r, false, {}});  // cannot throw now
-    keys_.push_back(key);
-    slots_[slot] = std::uint32_t(entries_.size());
+    slots_[slot] = Slot{key, std::uint32_t(entries_.size())};
     return entries_.back();
 }
 
@@ -51,15 +49,11 @@ void KeptRectangles::dropIf(Drop drop) {
             rowsHeld -= entries_[i].rows.size();
             continue;
         }
-        if (kept != i) {
-            entries_[kept] = std::move(entries_[i]);
-            keys_[kept] = keys_[i];
-        }
+        if (kept != i) entries_[kept] = std::move(entries_[i]);
         ++kept;
     }
     if (kept == entries_.size()) return;
     entries_.resize(kept);
-    keys_.resize(kept);
     rehash(slots_.size());
 }
 
@@ -73,7 +67,6 @@ void KeptRectangles::dropSeenOnce() {
 
 void KeptRectangles::clear() {
     entries_.clear();
-    keys_.clear();
     slots_.clear();
     rowsHeld = 0;
 }

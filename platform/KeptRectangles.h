@@ -41,10 +41,15 @@ private:
     std::size_t slotOf(std::uint64_t key) const;
     void rehash(std::size_t slotCount);
 
+    // A slot holds its entry's key, so that a probe compares without reaching the entry.
+    struct Slot {
+        std::uint64_t key;
+        std::uint32_t entry;  // index + 1; 0 when the slot is free
+    };
+
     std::vector<Entry> entries_;
-    std::vector<std::uint64_t> keys_;  // per entry
-    // Open addressing, a power of two long, at most half full: entry index + 1, 0 free.
-    std::vector<std::uint32_t> slots_;
+    // Open addressing, a power of two long, at most half full.
+    std::vector<Slot> slots_;
 };
 
 }  // namespace orvex::platform
