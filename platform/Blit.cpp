@@ -97,12 +97,14 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     // costs nothing more.
     const kernels::Extent* rows = nullptr;
     std::int32_t pieces = 0;
+    const std::uint8_t* packed = nullptr;
     if (useSrcKey) {
         if (OpaqueSpans* spans = spansOf(s)) {
             const OpaqueSpans::Pieces found = spans->extentsOf(from, s.pixels, s.pitch, int(bpp));
             if (found.count == 0) return kOk;
             rows = found.rows;
             pieces = found.count;
+            packed = found.packed;
         }
     }
     d.rowsChanged(y, y + h);
@@ -133,13 +135,13 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     const kernels::InstructionSet& set = kernels::activeInstructionSet();
     switch (d.format) {
         case PixelFormat::Indexed8:
-            set.keyed8(target, source, w, h, rows, pieces, mode, s.srcKey, d.destKey);
+            set.keyed8(target, source, w, h, rows, pieces, packed, mode, s.srcKey, d.destKey);
             break;
         case PixelFormat::Rgb565:
-            set.keyed16(target, source, w, h, rows, pieces, mode, s.srcKey, d.destKey);
+            set.keyed16(target, source, w, h, rows, pieces, packed, mode, s.srcKey, d.destKey);
             break;
         case PixelFormat::Xrgb8888:
-            set.keyed32(target, source, w, h, rows, pieces, mode, s.srcKey, d.destKey);
+            set.keyed32(target, source, w, h, rows, pieces, packed, mode, s.srcKey, d.destKey);
             break;
     }
     return kOk;

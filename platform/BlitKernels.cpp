@@ -22,28 +22,35 @@ namespace orvex::platform::kernels {
 
 namespace {
 
-// One instruction set's rows in one key mode: Rows<T, Mode>::run(d, s, w, h, rows, pieces,
-// keys).
+// The row list of a blit as byMode passes it on.
+struct Pieces {
+    const Extent* rows;
+    std::int32_t count;
+    const std::uint8_t* packed;
+};
+
+// One instruction set's rows in one key mode: Rows<T, Mode>::run(d, s, w, h, pieces, keys).
 // byMode turns the run-time mode into the compile-time one.
 template <template <class, KeyMode> class Rows, class T>
 void byMode(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* rows,
-            std::int32_t pieces, KeyMode mode, std::uint32_t srcKey, std::uint32_t destKey) {
+            std::int32_t pieces, const std::uint8_t* packed, KeyMode mode, std::uint32_t srcKey,
+            std::uint32_t destKey) {
+    const Pieces list{rows, pieces, packed};
     switch (mode) {
         case KeyMode::Source:
-            return Rows<T, KeyMode::Source>::run(d, s, w, h, rows, pieces, T(srcKey), T(destKey));
+            return Rows<T, KeyMode::Source>::run(d, s, w, h, list, T(srcKey), T(destKey));
         case KeyMode::Destination:
-            return Rows<T, KeyMode::Destination>::run(d, s, w, h, rows, pieces, T(srcKey),
-                                                      T(destKey));
+            return Rows<T, KeyMode::Destination>::run(d, s, w, h, list, T(srcKey), T(destKey));
         case KeyMode::Both:
-            return Rows<T, KeyMode::Both>::run(d, s, w, h, rows, pieces, T(srcKey), T(destKey));
+            return Rows<T, KeyMode::Both>::run(d, s, w, h, list, T(srcKey), T(destKey));
     }
 }
 
 template <class T, KeyMode Mode>
 struct PortableRows {
-    static void run(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* rows,
-                    std::int32_t pieces, T srcKey, T destKey) {
-        for (RowWalk<T> walk(d, s, w, h, rows, pieces); walk.next();) {
+    static void run(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Pieces& list,
+                    T srcKey, T destKey) {
+        for (RowWalk<T> walk(d, s, w, h, list.rows, list.count, list.packed); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes(reinterpret_cast<std::uint8_t*>(walk.target),
                           reinterpret_cast<const std::uint8_t*>(walk.source),
@@ -197,11 +204,11 @@ private:
 template <class T, KeyMode Mode>
 struct Avx2Rows {
     __attribute__((target("avx2"))) static void run(Plane d, ConstPlane s, std::int32_t w,
-                                                    std::int32_t h, const Extent* rows,
-                                                    std::int32_t pieces, T srcKey, T destKey) {
+                                                    std::int32_t h, const Pieces& list, T srcKey,
+                                                    T destKey) {
         const Avx2Row<T, Mode> row{broadcast256<T>(srcKey), broadcast256<T>(destKey), srcKey,
                                    destKey};
-        for (RowWalk<T> walk(d, s, w, h, rows, pieces); walk.next();) {
+        for (RowWalk<T> walk(d, s, w, h, list.rows, list.count, list.packed); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes256(reinterpret_cast<std::uint8_t*>(walk.target),
                              reinterpret_cast<const std::uint8_t*>(walk.source),
@@ -327,11 +334,10 @@ template <class T, KeyMode Mode>
 struct Avx512Rows {
     __attribute__((target("avx512f,avx512bw,avx2"))) static void run(Plane d, ConstPlane s,
                                                                      std::int32_t w, std::int32_t h,
-                                                                     const Extent* rows,
-                                                                     std::int32_t pieces, T srcKey,
+                                                                     const Pieces& list, T srcKey,
                                                                      T destKey) {
         const Avx512Row<T, Mode> row{broadcast512<T>(srcKey), broadcast512<T>(destKey)};
-        for (RowWalk<T> walk(d, s, w, h, rows, pieces); walk.next();) {
+        for (RowWalk<T> walk(d, s, w, h, list.rows, list.count, list.packed); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes512(reinterpret_cast<std::uint8_t*>(walk.target),
                              reinterpret_cast<const std::uint8_t*>(walk.source),

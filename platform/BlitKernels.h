@@ -62,32 +62,51 @@ inline __attribute__((always_inline)) void prefetchSourceRow(const std::uint8_t*
 }
 
 // Walks the rows of a w x h blit: the `pieces` rows of `rows`, each confined to its
-// extent, or (rows nullptr) every row whole, and prefetches the rows ahead:
-//     for (RowWalk<T> walk(d, s, w, h, rows, pieces); walk.next();)
+// extent, or (rows nullptr) every row whole, prefetching the rows ahead of whole rows:
+//     for (RowWalk<T> walk(d, s, w, h, rows, pieces, packed); walk.next();)
 //         row(walk.target, walk.source, walk.count);
-// A walker rather than a function taking the row's work, so that the work, compiled for
-// one instruction set, can be inlined into a loop compiled for the same set.
+// With `packed`, the source of each piece is read from there, the pieces' pixels one after
+// another, instead of from s. A walker rather than a function taking the row's work, so
+// that the work, compiled for one instruction set, can be inlined into a loop compiled for
+// the same set.
 template <class T>
 struct RowWalk {
     // The rows before the first one prefetched in the walk are asked for at once.
     RowWalk(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* list,
-            std::int32_t pieces)
-        : dst(d), src(s), width(w), total(list ? pieces : h), rows(list) {
-        for (std::int32_t i = 0; i < kPrefetchRows && i < total; ++i) prefetch(i);
+            std::int32_t pieces, const std::uint8_t* packed)
+        : dst(d), src(s), width(w), total(list ? pieces : h), rows(list), cursor(packed) {
+        std::size_t ahead = 0;
+        for (std::int32_t i = 0; i < kPrefetchRows && i < total; ++i) {
+            const Extent e = piece(i);
+            const std::ptrdiff_t column = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
+            const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
+            prefetchRow(dst.pixels + e.row * dst.pitch + column, bytes);
+            if (cursor)
+                ahead += bytes;
+            else
+                prefetchSourceRow(src.pixels + e.row * src.pitch + column, bytes);
+        }
+        if (cursor && ahead) prefetchSourceRow(cursor, ahead);
     }
 
     inline __attribute__((always_inline)) bool next() {
         if (++index >= total) return false;
         const Extent e = piece(index);
         std::uint8_t* to = dst.pixels + e.row * dst.pitch + e.begin * std::ptrdiff_t(sizeof(T));
-        const std::uint8_t* from =
-            src.pixels + e.row * src.pitch + e.begin * std::ptrdiff_t(sizeof(T));
+        count = e.end - e.begin;
+        const std::uint8_t* from;
+        if (cursor) {
+            from = cursor;
+            cursor += std::size_t(count) * sizeof(T);
+        } else {
+            from = src.pixels + e.row * src.pitch + e.begin * std::ptrdiff_t(sizeof(T));
+        }
         target = reinterpret_cast<T*>(to);
         source = reinterpret_cast<const T*>(from);
-        count = e.end - e.begin;
         solid = e.solid;
-        // The same columns some rows down, which is where the rows ahead mostly are:
-        // looking their pieces up cost more than the requests themselves.
+        // Whole rows: the same columns some rows down. The pieces of a row list vary in
+        // place and length, and their prefetch cost more than it saved; the processor's
+        // own prefetch follows them.
         if (!rows && index + kPrefetchRows < total) {
             const std::size_t bytes = std::size_t(count) * sizeof(T);
             prefetchRow(to + kPrefetchRows * dst.pitch, bytes);
@@ -102,13 +121,6 @@ struct RowWalk {
     bool solid = false;  // no source pixel of this row's piece is the key
 
 private:
-    inline __attribute__((always_inline)) void prefetch(std::int32_t at) const {
-        const Extent e = piece(at);
-        const std::ptrdiff_t column = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
-        const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
-        prefetchRow(dst.pixels + e.row * dst.pitch + column, bytes);
-        prefetchSourceRow(src.pixels + e.row * src.pitch + column, bytes);
-    }
     inline __attribute__((always_inline)) Extent piece(std::int32_t at) const {
         return rows ? rows[at] : Extent{at, 0, width, false};
     }
@@ -117,6 +129,7 @@ private:
     ConstPlane src;
     std::int32_t width, total;
     const Extent* rows;
+    const std::uint8_t* cursor;  // the next piece's packed source, or nullptr
     std::int32_t index = -1;
 };
 
@@ -155,10 +168,11 @@ inline __attribute__((always_inline)) void copyBytes(std::uint8_t* __restrict d,
 }
 
 // One keyed blit of w x h pixels of one width (1, 2 or 4 bytes): only the `pieces` rows of
-// `rows`, each confined to its extent, or every row whole when rows is nullptr.
+// `rows`, each confined to its extent, or every row whole when rows is nullptr; with
+// `packed` (rows only), the pieces' source pixels are read from there, one after another.
 using KeyedBlit = void (*)(Plane d, ConstPlane s, std::int32_t w, std::int32_t h,
-                           const Extent* rows, std::int32_t pieces, KeyMode mode,
-                           std::uint32_t srcKey, std::uint32_t destKey);
+                           const Extent* rows, std::int32_t pieces, const std::uint8_t* packed,
+                           KeyMode mode, std::uint32_t srcKey, std::uint32_t destKey);
 
 // An unkeyed copy of h rows of rowBytes bytes each (rows never overlap).
 using RowCopy = void (*)(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h);

@@ -36,7 +36,7 @@ KeptRectangles::Entry& KeptRectangles::find(const Rect& r) {
         slot = slotOf(key);
     }
     if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 16);
-    entries_.push_back(Entry{r, false, {}});  // cannot throw now
+    entries_.push_back(Entry{r, false, {}, {}});  // cannot throw now
     slots_[slot] = Slot{key, std::uint32_t(entries_.size())};
     return entries_.back();
 }
@@ -47,6 +47,7 @@ void KeptRectangles::dropIf(Drop drop) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (drop(entries_[i])) {
             rowsHeld -= entries_[i].rows.size();
+            bytesHeld -= entries_[i].pixels.size();
             continue;
         }
         if (kept != i) entries_[kept] = std::move(entries_[i]);
@@ -68,7 +69,7 @@ void KeptRectangles::dropSeenOnce() {
 void KeptRectangles::clear() {
     entries_.clear();
     slots_.clear();
-    rowsHeld = 0;
+    rowsHeld = bytesHeld = 0;
 }
 
 }  // namespace orvex::platform

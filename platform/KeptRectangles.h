@@ -19,6 +19,9 @@ public:
         Rect rect;
         bool exact = false;  // rows holds the rows of rect with something to draw
         std::vector<kernels::Extent> rows;
+        // The source pixels of those rows' extents one after another, or nothing: read as
+        // one stream, they take fewer cache lines than the rows of the picture they lie in.
+        std::vector<std::uint8_t> pixels;
     };
 
     // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
@@ -31,8 +34,9 @@ public:
     void clear();
 
     std::size_t size() const { return entries_.size(); }
-    // Rows of extents held by exact entries; the owner adds to it as it fills them.
-    std::size_t rowsHeld = 0;
+    // Rows of extents and bytes of pixels held by exact entries; the owner adds to them as
+    // it fills them.
+    std::size_t rowsHeld = 0, bytesHeld = 0;
 
 private:
     static std::uint64_t keyOf(const Rect& r);

@@ -1,6 +1,7 @@
 #include "platform/OpaqueSpans.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -90,6 +91,9 @@ void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, 
 // would otherwise pile up.
 constexpr std::size_t kMaxKept = 4096;
 constexpr std::size_t kMaxKeptRows = std::size_t(1) << 18;
+// Packed pixels kept at most, as a multiple of the picture's own bytes (and at least
+// kMinPackedBytes): rectangles may overlap, animation frames at every offset say.
+constexpr std::size_t kPackedPerPicture = 2, kMinPackedBytes = std::size_t(1) << 20;
 
 }  // namespace
 
@@ -203,6 +207,27 @@ std::int32_t OpaqueSpans::listRows(const Rect& r, const std::uint8_t* pixels, st
     }
 }
 
+void OpaqueSpans::pack(KeptRectangles::Entry& entry, const std::uint8_t* pixels,
+                       std::ptrdiff_t pitch, int bytesPerPixel) {
+    const std::size_t bpp = std::size_t(bytesPerPixel);
+    std::size_t bytes = 0;
+    for (const kernels::Extent& e : entry.rows) bytes += std::size_t(e.end - e.begin) * bpp;
+    const std::size_t bound = std::max(
+        kMinPackedBytes, kPackedPerPicture * std::size_t(width_) * std::size_t(height_) * bpp);
+    if (bytes == 0 || kept_.bytesHeld + bytes > bound) return;
+    entry.pixels.resize(bytes);
+    std::uint8_t* out = entry.pixels.data();
+    for (const kernels::Extent& e : entry.rows) {
+        const std::size_t n = std::size_t(e.end - e.begin) * bpp;
+        std::memcpy(out,
+                    pixels + (entry.rect.top + e.row) * pitch +
+                        std::ptrdiff_t(entry.rect.left + e.begin) * bytesPerPixel,
+                    n);
+        out += n;
+    }
+    kept_.bytesHeld += bytes;
+}
+
 OpaqueSpans::Pieces OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pixels,
                                            std::ptrdiff_t pitch, int bytesPerPixel) {
     try {
@@ -217,18 +242,21 @@ OpaqueSpans::Pieces OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pi
         // frame.
         if (kept_.size() != before) {
             return Pieces{scratch_.data(),
-                          listRows(r, pixels, pitch, bytesPerPixel, scratch_.data())};
+                          listRows(r, pixels, pitch, bytesPerPixel, scratch_.data()), nullptr};
         }
         if (!entry.exact) {
             const std::int32_t count = listRows(r, pixels, pitch, bytesPerPixel, scratch_.data());
             entry.rows.assign(scratch_.begin(), scratch_.begin() + count);
             kept_.rowsHeld += entry.rows.size();
             entry.exact = true;
+            pack(entry, pixels, pitch, bytesPerPixel);
         }
-        return Pieces{entry.rows.data(), std::int32_t(entry.rows.size())};
+        return Pieces{entry.rows.data(), std::int32_t(entry.rows.size()),
+                      entry.pixels.empty() ? nullptr : entry.pixels.data()};
     } catch (const std::bad_alloc&) {
         kept_.clear();  // what is kept is an aid; the rows are worked out without it
-        return Pieces{scratch_.data(), listRows(r, pixels, pitch, bytesPerPixel, scratch_.data())};
+        return Pieces{scratch_.data(), listRows(r, pixels, pitch, bytesPerPixel, scratch_.data()),
+                      nullptr};
     }
 }
 

@@ -38,11 +38,13 @@ public:
     // every pixel of r equals the key. Exact: the blocks give most rows, and the pixels of
     // a block are looked at only where r cuts through a broken run. Pictures are cut into
     // the same rectangles frame after frame (tiles, animation frames), so a rectangle asked
-    // for a second time is kept, with its rows, until a write reaches them. The rows stay
-    // valid until the next call.
+    // for a second time is kept, with its rows and a packed copy of their pixels, until a
+    // write reaches them. What is returned stays valid until the next call.
     struct Pieces {
         const kernels::Extent* rows;
         std::int32_t count;
+        // The pixels of the rows' extents one after another, or nullptr to read the picture.
+        const std::uint8_t* packed;
     };
     Pieces extentsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
                      int bytesPerPixel);
@@ -65,6 +67,9 @@ private:
                            kernels::Extent* out) const;
     std::int32_t listRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
                           int bytesPerPixel, kernels::Extent* out) const;
+    // Fills the entry's packed pixels, unless that would pass the bound.
+    void pack(KeptRectangles::Entry& entry, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+              int bytesPerPixel);
 
     std::int32_t width_ = 0, height_ = 0, blocks_ = 0, rowWords_ = 0;
     std::uint32_t key_ = 0;

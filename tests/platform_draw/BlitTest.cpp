@@ -111,19 +111,28 @@ TEST_P(BlitFormats, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
         scramble(*s, random, key, key);
         const ColorKey k{key, key};
         ASSERT_EQ(s->setColorKey(kColorKeySrcBlt, &k), kOk);
-        const std::vector<std::uint32_t> before = rawPixels(*s);
-        ASSERT_EQ(s->bltFast(c.x, c.y, s.get(), &c.r, c.flags), kOk);
-        const int w = c.r.right - c.r.left, h = c.r.bottom - c.r.top;
-        for (int ty = 0; ty < 30; ++ty)
-            for (int tx = 0; tx < 48; ++tx) {
-                std::uint32_t expected = before[std::size_t(ty) * 48 + std::size_t(tx)];
-                if (tx >= c.x && tx < c.x + w && ty >= c.y && ty < c.y + h) {
-                    const std::uint32_t v = before[std::size_t(c.r.top + ty - c.y) * 48 +
-                                                   std::size_t(c.r.left + tx - c.x)];
-                    if (!(c.flags & kBltFastSrcColorKey) || v != key) expected = v;
+        // Drawn elsewhere first, so that a keyed picture has its rectangle kept, rows and
+        // pixels; then again and again into itself, each blit reading what the one before
+        // wrote.
+        SurfacePtr elsewhere = makeSurface(48, 30, f);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(elsewhere->bltFast(0, 0, s.get(), &c.r, c.flags), kOk);
+        for (int round = 0; round < 3; ++round) {
+            const std::vector<std::uint32_t> before = rawPixels(*s);
+            ASSERT_EQ(s->bltFast(c.x, c.y, s.get(), &c.r, c.flags), kOk);
+            const int w = c.r.right - c.r.left, h = c.r.bottom - c.r.top;
+            for (int ty = 0; ty < 30; ++ty)
+                for (int tx = 0; tx < 48; ++tx) {
+                    std::uint32_t expected = before[std::size_t(ty) * 48 + std::size_t(tx)];
+                    if (tx >= c.x && tx < c.x + w && ty >= c.y && ty < c.y + h) {
+                        const std::uint32_t v = before[std::size_t(c.r.top + ty - c.y) * 48 +
+                                                       std::size_t(c.r.left + tx - c.x)];
+                        if (!(c.flags & kBltFastSrcColorKey) || v != key) expected = v;
+                    }
+                    ASSERT_EQ(rawPixel(*s, tx, ty), expected)
+                        << tx << "," << ty << " in round " << round;
                 }
-                ASSERT_EQ(rawPixel(*s, tx, ty), expected) << tx << "," << ty;
-            }
+        }
     }
 }
 

@@ -150,24 +150,29 @@ TEST(OpaqueSpans, KeyedBlitsThroughTheTableMatchThePlainLoopOnEveryContent) {
 }
 
 TEST(OpaqueSpans, AWriteOutsideAKeptRectangleLeavesItAndOneInsideIsSeen) {
-    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
-        SCOPED_TRACE(::testing::Message() << "format " << int(f));
-        SurfacePtr src = keyedSource(f, Content::Sparse);
-        const Rect cell{64, 0, 128, 64};
-        SurfacePtr scratch = target(f);
-        for (int i = 0; i < 3; ++i)
-            ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
-        SurfacePtr patch = makeSurface(8, 8, f);
-        for (const auto& [y, value] : {std::pair<std::int32_t, std::uint32_t>{100, 55}, {60, 66}}) {
-            fillRaw(*patch, value);  // rows 100..108 miss the cell, 60..68 reach into it
-            ASSERT_EQ(src->bltFast(80, y, patch.get(), nullptr, kBltFastWait), kOk);
-            SurfacePtr dst = target(f);
-            const auto want =
-                expected(constant(src), constant(dst), cell, 5, 5, kBltFastSrcColorKey);
-            ASSERT_EQ(dst->bltFast(5, 5, src.get(), &cell, kBltFastSrcColorKey), kOk);
-            EXPECT_EQ(rawPixels(constant(dst)), want) << "patch at row " << y;
+    // On the sparse picture the patch makes transparent pixels opaque; on the full one it
+    // only changes the values of opaque ones, which leaves the extents as they were.
+    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888})
+        for (Content content : {Content::Sparse, Content::Full}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "format " << int(f) << ", content " << int(content));
+            SurfacePtr src = keyedSource(f, content);
+            const Rect cell{64, 0, 128, 64};
+            SurfacePtr scratch = target(f);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
+            SurfacePtr patch = makeSurface(8, 8, f);
+            for (const auto& [y, value] :
+                 {std::pair<std::int32_t, std::uint32_t>{100, 55}, {60, 66}}) {
+                fillRaw(*patch, value);  // rows 100..108 miss the cell, 60..68 reach into it
+                ASSERT_EQ(src->bltFast(80, y, patch.get(), nullptr, kBltFastWait), kOk);
+                SurfacePtr dst = target(f);
+                const auto want =
+                    expected(constant(src), constant(dst), cell, 5, 5, kBltFastSrcColorKey);
+                ASSERT_EQ(dst->bltFast(5, 5, src.get(), &cell, kBltFastSrcColorKey), kOk);
+                EXPECT_EQ(rawPixels(constant(dst)), want) << "patch at row " << y;
+            }
         }
-    }
 }
 
 TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
