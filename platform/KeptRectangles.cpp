@@ -36,7 +36,7 @@ KeptRectangles::Entry& KeptRectangles::find(const Rect& r) {
         slot = slotOf(key);
     }
     if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 16);
-    entries_.push_back(Entry{r, false, {}, {}});  // cannot throw now
+    entries_.push_back(Entry{r, false, false, {}, {}});  // cannot throw now
     slots_[slot] = Slot{key, std::uint32_t(entries_.size())};
     return entries_.back();
 }

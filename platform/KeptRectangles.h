@@ -17,7 +17,8 @@ class KeptRectangles {
 public:
     struct Entry {
         Rect rect;
-        bool exact = false;  // rows holds the rows of rect with something to draw
+        bool exact = false;   // rows holds the rows of rect with something to draw
+        bool packed = false;  // pixels has been filled, or was left empty on purpose
         std::vector<kernels::Extent> rows;
         // The source pixels of those rows' extents one after another, or nothing: read as
         // one stream, they take fewer cache lines than the rows of the picture they lie in.

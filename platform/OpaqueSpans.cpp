@@ -249,6 +249,10 @@ OpaqueSpans::Pieces OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pi
             entry.rows.assign(scratch_.begin(), scratch_.begin() + count);
             kept_.rowsHeld += entry.rows.size();
             entry.exact = true;
+        } else if (!entry.packed) {
+            // Packed on the third sight: rectangles clipped at a scrolling edge are often
+            // seen twice and never again.
+            entry.packed = true;
             pack(entry, pixels, pitch, bytesPerPixel);
         }
         return Pieces{entry.rows.data(), std::int32_t(entry.rows.size()),
