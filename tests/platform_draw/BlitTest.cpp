@@ -112,10 +112,10 @@ TEST_P(BlitFormats, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
         const ColorKey k{key, key};
         ASSERT_EQ(s->setColorKey(kColorKeySrcBlt, &k), kOk);
         // Drawn elsewhere first, so that a keyed picture has its rectangle kept, rows and
-        // pixels; then again and again into itself, each blit reading what the one before
+        // packed pixels; then again and again into itself, each blit reading what the one before
         // wrote.
         SurfacePtr elsewhere = makeSurface(48, 30, f);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             ASSERT_EQ(elsewhere->bltFast(0, 0, s.get(), &c.r, c.flags), kOk);
         for (int round = 0; round < 3; ++round) {
             const std::vector<std::uint32_t> before = rawPixels(*s);

@@ -137,8 +137,8 @@ TEST(OpaqueSpans, KeyedBlitsThroughTheTableMatchThePlainLoopOnEveryContent) {
                             expected(constant(src), constant(probe), p.from, p.x, p.y, flags);
                         // The first keyed read after a change goes without a table, the
                         // second builds one and works the rows out, the third keeps them,
-                        // the fourth uses what was kept.
-                        for (int i = 0; i < 4; ++i) {
+                        // the fourth packs their pixels, the fifth reads those.
+                        for (int i = 0; i < 5; ++i) {
                             SurfacePtr dst = target(f);
                             ASSERT_EQ(dst->bltFast(p.x, p.y, src.get(), &p.from, flags), kOk);
                             EXPECT_EQ(hasTable(src), i > 0) << "blit " << i;
@@ -159,7 +159,7 @@ TEST(OpaqueSpans, AWriteOutsideAKeptRectangleLeavesItAndOneInsideIsSeen) {
             SurfacePtr src = keyedSource(f, content);
             const Rect cell{64, 0, 128, 64};
             SurfacePtr scratch = target(f);
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 4; ++i)
                 ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
             SurfacePtr patch = makeSurface(8, 8, f);
             for (const auto& [y, value] :
@@ -235,7 +235,7 @@ TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
             SCOPED_TRACE(::testing::Message() << "format " << int(f) << ", " << write.what);
             SurfacePtr src = keyedSource(f, Content::Sparse);
             SurfacePtr scratch = target(f);
-            for (int i = 0; i < 3; ++i)  // the table built, and the cell kept in it
+            for (int i = 0; i < 4; ++i)  // the table built, the cell kept and packed
                 ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
             ASSERT_TRUE(hasTable(src));
 
