@@ -62,6 +62,47 @@ Rect edgesOf(const Rect& r) {
     return out;
 }
 
+// A blit whose rectangles and keys have been checked.
+struct Blit {
+    Plane target;
+    ConstPlane source;
+    std::int32_t w, h;
+    const kernels::Extent* rows;  // with the source key: the rows with something to draw
+    std::int32_t pieces;
+    const std::uint8_t* packed;
+    bool useSrcKey, useDestKey;
+    PixelFormat format;
+    std::uint32_t srcKey, destKey;
+};
+
+void draw(const Blit& b) {
+    const std::size_t rowBytes = std::size_t(b.w) * std::size_t(bytesPerPixel(b.format));
+    if (!b.useSrcKey && !b.useDestKey) return copyRows(b.target, b.source, rowBytes, b.h);
+    const kernels::KeyMode mode = b.useSrcKey && b.useDestKey ? kernels::KeyMode::Both
+                                  : b.useSrcKey               ? kernels::KeyMode::Source
+                                                              : kernels::KeyMode::Destination;
+    const kernels::InstructionSet& set = kernels::activeInstructionSet();
+    const kernels::KeyedBlit keyed = b.format == PixelFormat::Indexed8 ? set.keyed8
+                                     : b.format == PixelFormat::Rgb565 ? set.keyed16
+                                                                       : set.keyed32;
+    keyed(b.target, b.source, b.w, b.h, b.rows, b.pieces, b.packed, mode, b.srcKey, b.destKey);
+}
+
+// Out of line: the copy's memory would weigh on every other blit's path.
+[[gnu::noinline]] Result drawFromCopy(Blit b) {
+    const std::size_t rowBytes = std::size_t(b.w) * std::size_t(bytesPerPixel(b.format));
+    std::vector<std::uint8_t> scratch;
+    try {
+        scratch.resize(rowBytes * std::size_t(b.h));
+    } catch (const std::bad_alloc&) {
+        return kErrOutOfMemory;
+    }
+    copyRows(Plane{scratch.data(), std::ptrdiff_t(rowBytes)}, b.source, rowBytes, b.h);
+    b.source = ConstPlane{scratch.data(), std::ptrdiff_t(rowBytes)};
+    draw(b);
+    return kOk;
+}
+
 bool rectInside(const Rect& r, std::int32_t w, std::int32_t h) {
     return r.left >= 0 && r.left <= r.right && r.right <= w && r.top >= 0 && r.top <= r.bottom &&
            r.bottom <= h;
@@ -85,7 +126,6 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     if (w == 0 || h == 0) return kOk;
 
     const std::size_t bpp = std::size_t(bytesPerPixel(d.format));
-    const std::size_t rowBytes = std::size_t(w) * bpp;
     ConstPlane source{s.row(from.top) + std::size_t(from.left) * bpp, s.pitch};
     Plane target{d.row(y) + std::size_t(x) * bpp, d.pitch};
 
@@ -109,41 +149,14 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     }
     d.rowsChanged(y, y + h);
 
-    // A blit within one surface whose rectangles overlap reads from a copy of the source.
-    std::vector<std::uint8_t> scratch;
-    if (src == this) {
-        const bool overlap =
-            x < from.right && from.left < x + w && y < from.bottom && from.top < y + h;
-        if (overlap) {
-            try {
-                scratch.resize(rowBytes * std::size_t(h));
-            } catch (const std::bad_alloc&) {
-                return kErrOutOfMemory;
-            }
-            copyRows(Plane{scratch.data(), std::ptrdiff_t(rowBytes)}, source, rowBytes, h);
-            source = ConstPlane{scratch.data(), std::ptrdiff_t(rowBytes)};
-        }
-    }
-
-    if (!useSrcKey && !useDestKey) {
-        copyRows(target, source, rowBytes, h);
-        return kOk;
-    }
-    const kernels::KeyMode mode = useSrcKey && useDestKey ? kernels::KeyMode::Both
-                                  : useSrcKey             ? kernels::KeyMode::Source
-                                                          : kernels::KeyMode::Destination;
-    const kernels::InstructionSet& set = kernels::activeInstructionSet();
-    switch (d.format) {
-        case PixelFormat::Indexed8:
-            set.keyed8(target, source, w, h, rows, pieces, packed, mode, s.srcKey, d.destKey);
-            break;
-        case PixelFormat::Rgb565:
-            set.keyed16(target, source, w, h, rows, pieces, packed, mode, s.srcKey, d.destKey);
-            break;
-        case PixelFormat::Xrgb8888:
-            set.keyed32(target, source, w, h, rows, pieces, packed, mode, s.srcKey, d.destKey);
-            break;
-    }
+    const Blit blit{target, source, w, h, rows, pieces, packed, useSrcKey, useDestKey,
+                    d.format, s.srcKey, d.destKey};
+    // A blit within one surface whose rectangles overlap reads from a copy of the source
+    // (packed pixels are one already).
+    if (src == this && !packed && x < from.right && from.left < x + w && y < from.bottom &&
+        from.top < y + h)
+        return drawFromCopy(blit);
+    draw(blit);
     return kOk;
 }
 

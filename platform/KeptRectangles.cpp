@@ -4,20 +4,6 @@
 
 namespace orvex::platform {
 
-std::uint64_t KeptRectangles::keyOf(const Rect& r) {
-    // Sides of pictures are below 2^16, so the four edges pack into one word.
-    return std::uint64_t(std::uint16_t(r.left)) | std::uint64_t(std::uint16_t(r.top)) << 16 |
-           std::uint64_t(std::uint16_t(r.right)) << 32 |
-           std::uint64_t(std::uint16_t(r.bottom)) << 48;
-}
-
-std::size_t KeptRectangles::slotOf(std::uint64_t key) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[slot].entry != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
-    return slot;
-}
-
 void KeptRectangles::rehash(std::size_t slotCount) {
     slots_.assign(slotCount, Slot{0, 0});
     for (std::size_t i = 0; i < entries_.size(); ++i) {

@@ -25,6 +25,12 @@ public:
         std::vector<std::uint8_t> pixels;
     };
 
+    // The entry for r if there is one; nothing is made. Inline: most keyed blits end here.
+    const Entry* lookup(const Rect& r) const {
+        if (slots_.empty()) return nullptr;
+        const Slot& slot = slots_[slotOf(keyOf(r))];
+        return slot.entry != 0 ? &entries_[slot.entry - 1] : nullptr;
+    }
     // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
     // Entries made earlier may move.
     Entry& find(const Rect& r);
@@ -40,10 +46,21 @@ public:
     std::size_t rowsHeld = 0, bytesHeld = 0;
 
 private:
-    static std::uint64_t keyOf(const Rect& r);
+    static std::uint64_t keyOf(const Rect& r) {
+        // Sides of pictures are below 2^16, so the four edges pack into one word.
+        return std::uint64_t(std::uint16_t(r.left)) | std::uint64_t(std::uint16_t(r.top)) << 16 |
+               std::uint64_t(std::uint16_t(r.right)) << 32 |
+               std::uint64_t(std::uint16_t(r.bottom)) << 48;
+    }
     template <class Drop>
     void dropIf(Drop drop);
-    std::size_t slotOf(std::uint64_t key) const;
+    // The slot holding key, or the free one where it would go.
+    std::size_t slotOf(std::uint64_t key) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (slots_[slot].entry != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
+        return slot;
+    }
     void rehash(std::size_t slotCount);
 
     // A slot holds its entry's key, so that a probe compares without reaching the entry.

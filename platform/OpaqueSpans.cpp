@@ -228,8 +228,8 @@ void OpaqueSpans::pack(KeptRectangles::Entry& entry, const std::uint8_t* pixels,
     kept_.bytesHeld += bytes;
 }
 
-OpaqueSpans::Pieces OpaqueSpans::extentsOf(const Rect& r, const std::uint8_t* pixels,
-                                           std::ptrdiff_t pitch, int bytesPerPixel) {
+OpaqueSpans::Pieces OpaqueSpans::findExtents(const Rect& r, const std::uint8_t* pixels,
+                                             std::ptrdiff_t pitch, int bytesPerPixel) {
     try {
         if (kept_.rowsHeld >= kMaxKeptRows) kept_.clear();
         if (kept_.size() >= kMaxKept) {

@@ -47,7 +47,13 @@ public:
         const std::uint8_t* packed;
     };
     Pieces extentsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
-                     int bytesPerPixel);
+                     int bytesPerPixel) {
+        // Inline for what most blits ask for: a rectangle kept with everything it holds.
+        if (const KeptRectangles::Entry* kept = kept_.lookup(r); kept && kept->packed)
+            return Pieces{kept->rows.data(), std::int32_t(kept->rows.size()),
+                          kept->pixels.empty() ? nullptr : kept->pixels.data()};
+        return findExtents(r, pixels, pitch, bytesPerPixel);
+    }
 
 private:
     static constexpr int kBlockShift = 6;  // 64-pixel column blocks
@@ -60,6 +66,9 @@ private:
         std::uint16_t end;
     };
 
+    // extentsOf for a rectangle not yet kept with its rows and pixels.
+    Pieces findExtents(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                       int bytesPerPixel);
     bool anyIn(std::int32_t block, std::int32_t top, std::int32_t bottom) const;
     // The rows of r with something to draw into out (room for r's height); their number.
     template <class T>
