@@ -141,56 +141,57 @@ void OpaqueSpans::rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::
     }
 }
 
-bool OpaqueSpans::anyIn(std::int32_t block, std::int32_t top, std::int32_t bottom) const {
-    const std::uint64_t* bits = rowsOf_.data() + std::size_t(block) * std::size_t(rowWords_);
-    const std::int32_t first = top >> 6, last = (bottom - 1) >> 6;
-    for (std::int32_t w = first; w <= last; ++w) {
-        std::uint64_t word = bits[w];
-        if (w == first) word &= ~std::uint64_t(0) << (top & 63);
-        if (w == last && (bottom & 63)) word &= ~(~std::uint64_t(0) << (bottom & 63));
-        if (word) return true;
-    }
-    return false;
-}
-
 template <class T>
 std::int32_t OpaqueSpans::exactRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
                                     T key, kernels::Extent* out) const {
     const std::int32_t firstBlock = r.left >> kBlockShift, lastBlock = (r.right - 1) >> kBlockShift;
-    bool any = false;
-    for (std::int32_t b = firstBlock; b <= lastBlock && !any; ++b) any = anyIn(b, r.top, r.bottom);
-    if (!any) return 0;
     std::int32_t count = 0;
-    for (std::int32_t y = r.top; y < r.bottom; ++y) {
-        const Cell* row = cells_.data() + std::size_t(y) * std::size_t(blocks_);
-        const T* p = reinterpret_cast<const T*>(pixels + y * pitch);
-        std::int32_t begin = -1, end = 0;
-        bool solid = true;
-        for (std::int32_t b = firstBlock; b <= lastBlock; ++b) {
-            const Cell c = row[b];
-            if (c.begin == c.end) continue;
-            std::int32_t from = std::max<std::int32_t>(c.begin, r.left);
-            std::int32_t to = std::min<std::int32_t>(c.end, r.right);
-            if (from >= to) continue;  // its pixels lie beside the rectangle
-            bool unbroken = c.solid;   // a cut through one unbroken run leaves one
-            if (!unbroken && (from != c.begin || to != c.end)) {
-                // The rectangle cuts a broken run: where its part starts, ends and breaks
-                // is in the pixels.
-                while (from < to && p[from] == key) ++from;
-                while (to > from && p[to - 1] == key) --to;
-                if (from >= to) continue;
-                unbroken = true;
-                for (std::int32_t x = from; x < to; ++x) unbroken &= p[x] != key;
+    // Only the rows that have a cell in one of the rectangle's blocks, 64 rows a word: the
+    // rows of most tiles and frames are mostly empty.
+    for (std::int32_t w = r.top >> 6, lastWord = (r.bottom - 1) >> 6; w <= lastWord; ++w) {
+        std::uint64_t rows = 0;
+        for (std::int32_t b = firstBlock; b <= lastBlock; ++b)
+            rows |= rowsOf_[std::size_t(b) * std::size_t(rowWords_) + std::size_t(w)];
+        if (w == r.top >> 6) rows &= ~std::uint64_t(0) << (r.top & 63);
+        if (w == lastWord && (r.bottom & 63)) rows &= ~(~std::uint64_t(0) << (r.bottom & 63));
+        for (; rows; rows &= rows - 1) {
+            const std::int32_t y = (w << 6) + __builtin_ctzll(rows);
+            const Cell* row = cells_.data() + std::size_t(y) * std::size_t(blocks_);
+            const T* p = reinterpret_cast<const T*>(pixels + y * pitch);
+            std::int32_t begin = -1, end = 0;
+            bool solid = true;
+            for (std::int32_t b = firstBlock; b <= lastBlock; ++b) {
+                const Cell c = row[b];
+                if (c.begin == c.end) continue;
+                std::int32_t from = std::max<std::int32_t>(c.begin, r.left);
+                std::int32_t to = std::min<std::int32_t>(c.end, r.right);
+                if (from >= to) continue;  // its pixels lie beside the rectangle
+                bool unbroken = c.solid;   // a cut through one unbroken run leaves one
+                if (!unbroken && (from != c.begin || to != c.end)) {
+                    // The rectangle cuts a broken run: where its part starts, ends and
+                    // breaks is in the block's pixels, compared 16 bytes at a time.
+                    const std::int32_t x0 = b << kBlockShift, n = std::min(64, width_ - x0);
+                    std::uint64_t m =
+                        n == 64 ? differing64<T>(p + x0, key) : differing<T>(p + x0, n, key);
+                    m &= ~std::uint64_t(0) << (from - x0);
+                    if (to - x0 < 64) m &= (std::uint64_t(1) << (to - x0)) - 1;
+                    if (!m) continue;
+                    const int first = __builtin_ctzll(m);
+                    from = x0 + first;
+                    to = x0 + 64 - __builtin_clzll(m);
+                    const std::uint64_t run = m >> first;
+                    unbroken = (run & (run + 1)) == 0;
+                }
+                if (begin < 0)
+                    begin = from;
+                else
+                    solid &= end == from;  // the run goes on across the block's edge
+                solid &= unbroken;
+                end = to;
             }
-            if (begin < 0)
-                begin = from;
-            else
-                solid &= end == from;  // the run goes on across the block's edge
-            solid &= unbroken;
-            end = to;
+            if (begin >= 0)
+                out[count++] = kernels::Extent{y - r.top, begin - r.left, end - r.left, solid};
         }
-        if (begin >= 0)
-            out[count++] = kernels::Extent{y - r.top, begin - r.left, end - r.left, solid};
     }
     return count;
 }

@@ -69,7 +69,6 @@ private:
     // extentsOf for a rectangle not yet kept with its rows and pixels.
     Pieces findExtents(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
                        int bytesPerPixel);
-    bool anyIn(std::int32_t block, std::int32_t top, std::int32_t bottom) const;
     // The rows of r with something to draw into out (room for r's height); their number.
     template <class T>
     std::int32_t exactRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch, T key,
