@@ -4,11 +4,24 @@
 
 namespace orvex::platform {
 
+KeptRectangles::Slot KeptRectangles::slotFor(std::uint64_t key, std::size_t index,
+                                             const Entry& e) {
+    if (!e.packed) return Slot{key, std::uint32_t(index + 1), -1, nullptr, nullptr};
+    return Slot{key, std::uint32_t(index + 1), std::int32_t(e.rows.size()), e.rows.data(),
+                e.pixels.empty() ? nullptr : e.pixels.data()};
+}
+
+void KeptRectangles::markComplete(const Entry& e) {
+    const std::uint64_t key = keyOf(e.rect);
+    Slot& slot = slots_[slotOf(key)];
+    slot = slotFor(key, slot.entry - 1, e);
+}
+
 void KeptRectangles::rehash(std::size_t slotCount) {
-    slots_.assign(slotCount, Slot{0, 0});
+    slots_.assign(slotCount, Slot{0, 0, -1, nullptr, nullptr});
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const std::uint64_t key = keyOf(entries_[i].rect);
-        slots_[slotOf(key)] = Slot{key, std::uint32_t(i + 1)};
+        slots_[slotOf(key)] = slotFor(key, i, entries_[i]);
     }
 }
 
@@ -23,7 +36,7 @@ KeptRectangles::Entry& KeptRectangles::find(const Rect& r) {
     }
     if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 16);
     entries_.push_back(Entry{r, false, false, {}, {}});  // cannot throw now
-    slots_[slot] = Slot{key, std::uint32_t(entries_.size())};
+    slots_[slot] = slotFor(key, entries_.size() - 1, entries_.back());
     return entries_.back();
 }
 

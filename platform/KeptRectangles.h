@@ -25,12 +25,22 @@ public:
         std::vector<std::uint8_t> pixels;
     };
 
-    // The entry for r if there is one; nothing is made. Inline: most keyed blits end here.
-    const Entry* lookup(const Rect& r) const {
-        if (slots_.empty()) return nullptr;
+    // What a complete entry (rows and pixels both filled) holds; count < 0 for none.
+    struct Kept {
+        const kernels::Extent* rows;
+        std::int32_t count;
+        const std::uint8_t* pixels;  // nullptr when the entry's pixels were left empty
+    };
+    // The complete entry for r, from its slot alone; nothing is made. Inline: most keyed
+    // blits end here, and the slot is the one cache line they need.
+    Kept complete(const Rect& r) const {
+        if (slots_.empty()) return Kept{nullptr, -1, nullptr};
         const Slot& slot = slots_[slotOf(keyOf(r))];
-        return slot.entry != 0 ? &entries_[slot.entry - 1] : nullptr;
+        return Kept{slot.rows, slot.entry != 0 ? slot.count : -1, slot.pixels};
     }
+    // Notes in e's slot that e is complete: its rows and pixels stay as they are until it
+    // is dropped.
+    void markComplete(const Entry& e);
     // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
     // Entries made earlier may move.
     Entry& find(const Rect& r);
@@ -63,11 +73,16 @@ private:
     }
     void rehash(std::size_t slotCount);
 
-    // A slot holds its entry's key, so that a probe compares without reaching the entry.
+    // A slot holds its entry's key, so that a probe compares without reaching the entry,
+    // and once the entry is complete, what a blit needs of it.
     struct Slot {
         std::uint64_t key;
         std::uint32_t entry;  // index + 1; 0 when the slot is free
+        std::int32_t count;   // rows, once complete; -1 before
+        const kernels::Extent* rows;
+        const std::uint8_t* pixels;
     };
+    static Slot slotFor(std::uint64_t key, std::size_t index, const Entry& e);
 
     std::vector<Entry> entries_;
     // Open addressing, a power of two long, at most half full.

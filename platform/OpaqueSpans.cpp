@@ -253,8 +253,9 @@ OpaqueSpans::Pieces OpaqueSpans::findExtents(const Rect& r, const std::uint8_t* 
         } else if (!entry.packed) {
             // Packed on the third sight: rectangles clipped at a scrolling edge are often
             // seen twice and never again.
-            entry.packed = true;
             pack(entry, pixels, pitch, bytesPerPixel);
+            entry.packed = true;
+            kept_.markComplete(entry);
         }
         return Pieces{entry.rows.data(), std::int32_t(entry.rows.size()),
                       entry.pixels.empty() ? nullptr : entry.pixels.data()};

@@ -49,9 +49,8 @@ public:
     Pieces extentsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
                      int bytesPerPixel) {
         // Inline for what most blits ask for: a rectangle kept with everything it holds.
-        if (const KeptRectangles::Entry* kept = kept_.lookup(r); kept && kept->packed)
-            return Pieces{kept->rows.data(), std::int32_t(kept->rows.size()),
-                          kept->pixels.empty() ? nullptr : kept->pixels.data()};
+        if (const KeptRectangles::Kept kept = kept_.complete(r); kept.count >= 0)
+            return Pieces{kept.rows, kept.count, kept.pixels};
         return findExtents(r, pixels, pitch, bytesPerPixel);
     }
 
