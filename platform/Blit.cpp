@@ -33,9 +33,10 @@ OpaqueSpans* spansOf(Surface::Impl& s) {
     if (s.locked) return nullptr;
     if (s.spans && s.spans->key() == s.srcKey) {
         if (s.changedTop < s.changedBottom) {
-            s.spans->rescan(s.pixels, s.pitch, s.changedTop, s.changedBottom,
+            s.spans->rescan(s.pixels, s.pitch,
+                            Rect{s.changedLeft, s.changedTop, s.changedRight, s.changedBottom},
                             bytesPerPixel(s.format));
-            s.changedTop = s.changedBottom = 0;
+            s.changedLeft = s.changedTop = s.changedRight = s.changedBottom = 0;
         }
         return s.spans.get();
     }
@@ -147,7 +148,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
             packed = found.packed;
         }
     }
-    d.rowsChanged(y, y + h);
+    d.areaChanged(x, y, x + w, y + h);
 
     const Blit blit{target, source, w, h, rows, pieces, packed, useSrcKey, useDestKey,
                     d.format, s.srcKey, d.destKey};

@@ -34,7 +34,7 @@ std::uint32_t readPixel(Surface::Impl& s, std::int32_t x, std::int32_t y) {
 }
 
 void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
-    s.rowsChanged(y, y + 1);
+    s.areaChanged(x, y, x + 1, y + 1);
     std::uint8_t* row = s.row(y);
     switch (s.format) {
         case PixelFormat::Indexed8:
@@ -51,7 +51,7 @@ void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t 
 
 void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
               std::uint32_t value) {
-    s.rowsChanged(y, y + 1);
+    s.areaChanged(x0, y, x1, y + 1);
     std::uint8_t* row = s.row(y);
     switch (s.format) {
         case PixelFormat::Indexed8:
@@ -240,7 +240,8 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
     const std::int64_t clipBottom =
         std::min<std::int64_t>({rect->bottom, s.height, std::int64_t(rect->top) + h});
     if (clipLeft >= clipRight || clipTop >= clipBottom) return h;
-    s.rowsChanged(std::int32_t(clipTop), std::int32_t(clipBottom));
+    s.areaChanged(std::int32_t(clipLeft), std::int32_t(clipTop), std::int32_t(clipRight),
+                  std::int32_t(clipBottom));
     for (std::int64_t y = clipTop; y < clipBottom; ++y) {
         const std::uint8_t* maskRow =
             mask + std::size_t(y - rect->top) * std::size_t(w) + std::size_t(clipLeft - rect->left);
@@ -300,7 +301,7 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
     for (std::int32_t ty = y0; ty < y1; ++ty) {
         const std::int64_t py = sy + (std::int64_t(ty - y) * sh) / h;
         if (py < 0 || py >= srcHeight) continue;
-        d.rowsChanged(ty, ty + 1);
+        d.areaChanged(x0, ty, x1, ty + 1);
         if (bitmap) {
             const ColorRef* source =
                 bitmap->colours.data() + std::size_t(py) * std::size_t(bitmap->width);

@@ -40,25 +40,47 @@ KeptRectangles::Entry& KeptRectangles::find(const Rect& r) {
     return entries_.back();
 }
 
-template <class Drop>
-void KeptRectangles::dropIf(Drop drop) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (drop(entries_[i])) {
-            rowsHeld -= entries_[i].rows.size();
-            bytesHeld -= entries_[i].pixels.size();
-            continue;
-        }
-        if (kept != i) entries_[kept] = std::move(entries_[i]);
-        ++kept;
+void KeptRectangles::eraseSlot(std::uint64_t key) {
+    // Linear probing: the slots after the freed one move back into it unless their home
+    // lies between the two, so that every probe still finds its key before a free slot.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = slotOf(key);
+    slots_[hole].entry = 0;
+    for (std::size_t next = (hole + 1) & mask; slots_[next].entry != 0; next = (next + 1) & mask) {
+        const std::size_t home = homeOf(slots_[next].key);
+        const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
+        if (stays) continue;
+        slots_[hole] = slots_[next];
+        slots_[next].entry = 0;
+        hole = next;
     }
-    if (kept == entries_.size()) return;
-    entries_.resize(kept);
-    rehash(slots_.size());
 }
 
-void KeptRectangles::dropRows(std::int32_t top, std::int32_t bottom) {
-    dropIf([top, bottom](const Entry& e) { return e.rect.top < bottom && top < e.rect.bottom; });
+template <class Drop>
+void KeptRectangles::dropIf(Drop drop) {
+    // Each dropped entry leaves the table on its own, and the last entry takes its place:
+    // a write drops a few entries of a table that holds hundreds.
+    for (std::size_t i = 0; i < entries_.size();) {
+        if (!drop(entries_[i])) {
+            ++i;
+            continue;
+        }
+        rowsHeld -= entries_[i].rows.size();
+        bytesHeld -= entries_[i].pixels.size();
+        eraseSlot(keyOf(entries_[i].rect));
+        if (i + 1 != entries_.size()) {
+            entries_[i] = std::move(entries_.back());
+            slots_[slotOf(keyOf(entries_[i].rect))].entry = std::uint32_t(i + 1);
+        }
+        entries_.pop_back();
+    }
+}
+
+void KeptRectangles::dropArea(const Rect& area) {
+    dropIf([&area](const Entry& e) {
+        return e.rect.top < area.bottom && area.top < e.rect.bottom &&
+               e.rect.left < area.right && area.left < e.rect.right;
+    });
 }
 
 void KeptRectangles::dropSeenOnce() {

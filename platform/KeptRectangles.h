@@ -44,8 +44,8 @@ public:
     // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
     // Entries made earlier may move.
     Entry& find(const Rect& r);
-    // Drops the entries with rows in [top, bottom).
-    void dropRows(std::int32_t top, std::int32_t bottom);
+    // Drops the entries that meet area.
+    void dropArea(const Rect& area);
     // Drops the entries seen only once (not exact).
     void dropSeenOnce();
     void clear();
@@ -64,13 +64,19 @@ private:
     }
     template <class Drop>
     void dropIf(Drop drop);
+    // Where a probe for key starts.
+    std::size_t homeOf(std::uint64_t key) const {
+        return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
     // The slot holding key, or the free one where it would go.
     std::size_t slotOf(std::uint64_t key) const {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        std::size_t slot = homeOf(key);
         while (slots_[slot].entry != 0 && slots_[slot].key != key) slot = (slot + 1) & mask;
         return slot;
     }
+    // Frees the slot holding key (which must be there).
+    void eraseSlot(std::uint64_t key);
     void rehash(std::size_t slotCount);
 
     // A slot holds its entry's key, so that a probe compares without reaching the entry,

@@ -55,14 +55,14 @@ std::uint64_t differing64(const T* p, T key) {
 #endif
 }
 
-// Rows [top, bottom) of the table from the pixels.
+// Blocks [firstBlock, lastBlock] of rows [top, bottom) of the table from the pixels.
 template <class T, class Cell>
 void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, std::int32_t top,
-          std::int32_t bottom, std::int32_t blocks, T key, Cell* cells, std::uint64_t* rowsOf,
-          std::int32_t rowWords) {
+          std::int32_t bottom, std::int32_t firstBlock, std::int32_t lastBlock,
+          std::int32_t blocks, T key, Cell* cells, std::uint64_t* rowsOf, std::int32_t rowWords) {
     for (std::int32_t y = top; y < bottom; ++y) {
         const T* row = reinterpret_cast<const T*>(pixels + y * pitch);
-        for (std::int32_t b = 0; b < blocks; ++b) {
+        for (std::int32_t b = firstBlock; b <= lastBlock; ++b) {
             const std::int32_t x0 = b << 6, n = std::min<std::int32_t>(64, width - x0);
             // A partial last block goes pixel by pixel: a whole one could read past the
             // picture's memory.
@@ -118,26 +118,28 @@ std::unique_ptr<OpaqueSpans> OpaqueSpans::build(const std::uint8_t* pixels, std:
     } catch (const std::length_error&) {
         return nullptr;
     }
-    t->rescan(pixels, pitch, 0, height, bytesPerPixel);
+    t->rescan(pixels, pitch, Rect{0, 0, width, height}, bytesPerPixel);
     return t;
 }
 
-void OpaqueSpans::rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t top,
-                         std::int32_t bottom, int bytesPerPixel) {
-    top = std::max(top, 0);
-    bottom = std::min(bottom, height_);
-    kept_.dropRows(top, bottom);
+void OpaqueSpans::rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, const Rect& area,
+                         int bytesPerPixel) {
+    const std::int32_t left = std::max(area.left, 0), right = std::min(area.right, width_);
+    const std::int32_t top = std::max(area.top, 0), bottom = std::min(area.bottom, height_);
+    if (left >= right || top >= bottom) return;
+    kept_.dropArea(Rect{left, top, right, bottom});
+    const std::int32_t first = left >> kBlockShift, last = (right - 1) >> kBlockShift;
     Cell* cells = cells_.data();
     switch (bytesPerPixel) {
         case 1:
-            return scan<std::uint8_t>(pixels, pitch, width_, top, bottom, blocks_,
+            return scan<std::uint8_t>(pixels, pitch, width_, top, bottom, first, last, blocks_,
                                       std::uint8_t(key_), cells, rowsOf_.data(), rowWords_);
         case 2:
-            return scan<std::uint16_t>(pixels, pitch, width_, top, bottom, blocks_,
+            return scan<std::uint16_t>(pixels, pitch, width_, top, bottom, first, last, blocks_,
                                        std::uint16_t(key_), cells, rowsOf_.data(), rowWords_);
         default:
-            return scan<std::uint32_t>(pixels, pitch, width_, top, bottom, blocks_, key_, cells,
-                                       rowsOf_.data(), rowWords_);
+            return scan<std::uint32_t>(pixels, pitch, width_, top, bottom, first, last, blocks_,
+                                       key_, cells, rowsOf_.data(), rowWords_);
     }
 }
 

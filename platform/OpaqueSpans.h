@@ -28,9 +28,9 @@ public:
 
     std::uint32_t key() const { return key_; }
 
-    // Reads rows [top, bottom) of the pixels again (after a write to them).
-    void rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t top,
-                std::int32_t bottom, int bytesPerPixel);
+    // Reads the pixels of area again (after a write to them).
+    void rescan(const std::uint8_t* pixels, std::ptrdiff_t pitch, const Rect& area,
+                int bytesPerPixel);
 
     // The rows of r (inside the picture, not empty) with a pixel that differs from the key,
     // each with the columns outside which every pixel of that row of r equals the key and

@@ -28,11 +28,12 @@ struct Surface::Impl {
 
     // Where the pixels differ from srcKey, for source-keyed blits from this surface; built
     // on the second such blit after a change anywhere (a surface rewritten before each
-    // read, like the back buffer in the emulated blit, is not worth a table). Rows written
-    // since are read again before the next keyed blit: changedTop..changedBottom.
+    // read, like the back buffer in the emulated blit, is not worth a table). The area
+    // written since, changedLeft..changedRight by changedTop..changedBottom, is read again
+    // before the next keyed blit.
     std::unique_ptr<OpaqueSpans> spans;
     int keyedReadsSinceChange = 0;
-    std::int32_t changedTop = 0, changedBottom = 0;
+    std::int32_t changedLeft = 0, changedTop = 0, changedRight = 0, changedBottom = 0;
     // Counts the calls below: what was painted is known to be still there while it stands.
     std::uint64_t changes = 0;
     // Every path that may write anywhere in the pixels, or changes the source key.
@@ -40,21 +41,26 @@ struct Surface::Impl {
         ++changes;
         spans.reset();
         keyedReadsSinceChange = 0;
-        changedTop = changedBottom = 0;
+        changedLeft = changedTop = changedRight = changedBottom = 0;
     }
-    // Every path that writes rows [top, bottom) only.
-    void rowsChanged(std::int32_t top, std::int32_t bottom) {
+    // Every path that writes columns [left, right) of rows [top, bottom) only.
+    void areaChanged(std::int32_t left, std::int32_t top, std::int32_t right,
+                     std::int32_t bottom) {
         ++changes;
         if (!spans) {
             keyedReadsSinceChange = 0;
             return;
         }
         if (changedTop == changedBottom) {
+            changedLeft = left;
             changedTop = top;
+            changedRight = right;
             changedBottom = bottom;
             return;
         }
+        if (left < changedLeft) changedLeft = left;
         if (top < changedTop) changedTop = top;
+        if (right > changedRight) changedRight = right;
         if (bottom > changedBottom) changedBottom = bottom;
     }
 

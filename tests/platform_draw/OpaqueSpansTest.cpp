@@ -159,18 +159,25 @@ TEST(OpaqueSpans, AWriteOutsideAKeptRectangleLeavesItAndOneInsideIsSeen) {
             SurfacePtr src = keyedSource(f, content);
             const Rect cell{64, 0, 128, 64};
             SurfacePtr scratch = target(f);
-            for (int i = 0; i < 4; ++i)
-                ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
             SurfacePtr patch = makeSurface(8, 8, f);
-            for (const auto& [y, value] :
-                 {std::pair<std::int32_t, std::uint32_t>{100, 55}, {60, 66}}) {
-                fillRaw(*patch, value);  // rows 100..108 miss the cell, 60..68 reach into it
-                ASSERT_EQ(src->bltFast(80, y, patch.get(), nullptr, kBltFastWait), kOk);
+            // Before each patch the cell is kept with its rows and packed pixels. 8 x 8 patches:
+            // below the cell, beside it in its rows, then reaching into it across its right edge,
+            // its left edge and its bottom.
+            struct Patch {
+                std::int32_t x, y;
+                std::uint32_t value;
+            };
+            for (const Patch& at : {Patch{80, 100, 55}, Patch{140, 10, 56}, Patch{124, 10, 57},
+                                    Patch{60, 40, 58}, Patch{80, 60, 66}}) {
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, kBltFastSrcColorKey), kOk);
+                fillRaw(*patch, at.value);
+                ASSERT_EQ(src->bltFast(at.x, at.y, patch.get(), nullptr, kBltFastWait), kOk);
                 SurfacePtr dst = target(f);
                 const auto want =
                     expected(constant(src), constant(dst), cell, 5, 5, kBltFastSrcColorKey);
                 ASSERT_EQ(dst->bltFast(5, 5, src.get(), &cell, kBltFastSrcColorKey), kOk);
-                EXPECT_EQ(rawPixels(constant(dst)), want) << "patch at row " << y;
+                EXPECT_EQ(rawPixels(constant(dst)), want) << "patch at " << at.x << "," << at.y;
             }
         }
 }

@@ -1,0 +1,86 @@
+// The table of kept rectangles against a plain map: rectangles made, completed and dropped
+// in random order (by area and by sight) must be found, with their own rows, exactly while
+// the map holds them, across the table's growth and its removals.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <tuple>
+
+#include "platform/KeptRectangles.h"
+
+namespace {
+
+using orvex::platform::KeptRectangles;
+using orvex::platform::Rect;
+using orvex::platform::kernels::Extent;
+
+using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+
+Key keyOf(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+struct Kept {
+    bool exact = false;
+    std::int32_t rows = -1;  // once complete: how many, the first one's begin naming it
+    std::int32_t name = 0;
+};
+
+bool meets(const Key& k, const Rect& area) {
+    const auto [left, top, right, bottom] = k;
+    return top < area.bottom && area.top < bottom && left < area.right && area.left < right;
+}
+
+}  // namespace
+
+TEST(KeptRectangles, FindsExactlyWhatWasKeptThroughGrowthAndDrops) {
+    std::mt19937 random(11);
+    KeptRectangles table;
+    std::map<Key, Kept> model;
+    std::int32_t names = 0;
+    // Small rectangles in a small picture, so that keys meet in the same slots often.
+    auto anyRect = [&] {
+        const std::int32_t x = std::int32_t(random() % 120), y = std::int32_t(random() % 120);
+        return Rect{x, y, x + 1 + std::int32_t(random() % 12), y + 1 + std::int32_t(random() % 12)};
+    };
+    for (int step = 0; step < 30000; ++step) {
+        const unsigned op = random() % 20;
+        if (op < 14) {
+            const Rect r = anyRect();
+            KeptRectangles::Entry& e = table.find(r);
+            ASSERT_EQ(keyOf(e.rect), keyOf(r));
+            Kept& k = model[keyOf(r)];
+            if (op < 4 && !k.exact) {  // seen again: rows worked out and kept, complete
+                k.exact = true;
+                k.rows = 1 + std::int32_t(random() % 5);
+                k.name = ++names;
+                e.exact = true;
+                e.rows.assign(std::size_t(k.rows), Extent{0, k.name, k.name + 1, true});
+                table.rowsHeld += e.rows.size();
+                e.packed = true;
+                table.markComplete(e);
+            }
+        } else if (op < 19) {
+            const Rect area = anyRect();
+            table.dropArea(area);
+            for (auto it = model.begin(); it != model.end();)
+                it = meets(it->first, area) ? model.erase(it) : std::next(it);
+        } else {
+            table.dropSeenOnce();
+            for (auto it = model.begin(); it != model.end();)
+                it = it->second.exact ? std::next(it) : model.erase(it);
+        }
+        if (step % 97 != 0) continue;
+        ASSERT_EQ(table.size(), model.size()) << "step " << step;
+        std::size_t rows = 0;
+        for (const auto& [key, k] : model) {
+            const auto [left, top, right, bottom] = key;
+            const KeptRectangles::Kept got = table.complete(Rect{left, top, right, bottom});
+            ASSERT_EQ(got.count, k.rows) << "step " << step;
+            if (k.rows > 0) {
+                EXPECT_EQ(got.rows[0].begin, k.name) << "step " << step;
+                rows += std::size_t(k.rows);
+            }
+        }
+        ASSERT_EQ(table.rowsHeld, rows) << "step " << step;
+    }
+}
