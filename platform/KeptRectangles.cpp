@@ -15,6 +15,29 @@ void KeptRectangles::markComplete(const Entry& e) {
     const std::uint64_t key = keyOf(e.rect);
     Slot& slot = slots_[slotOf(key)];
     slot = slotFor(key, slot.entry - 1, e);
+    noteCorners(slot.entry - 1);
+}
+
+void KeptRectangles::noteCorners(std::size_t index) {
+    if (corners_.empty()) corners_.assign(2 * kCorners, Corner{Rect{}, 0});
+    const Rect& r = entries_[index].rect;
+    const Corner corner{r, std::uint32_t(index + 1)};
+    corners_[cornerOf(r.left, r.top)] = corner;
+    corners_[kCorners + cornerOf(r.right, r.bottom)] = corner;
+}
+
+const KeptRectangles::Entry* KeptRectangles::holding(const Rect& r) const {
+    if (corners_.empty()) return nullptr;
+    for (const Corner* c : {&corners_[cornerOf(r.left, r.top)],
+                            &corners_[kCorners + cornerOf(r.right, r.bottom)]}) {
+        if (c->entry == 0 || c->entry > entries_.size()) continue;
+        const Entry& e = entries_[c->entry - 1];
+        const Rect& p = e.rect;
+        if (!e.packed || keyOf(p) != keyOf(c->rect) || keyOf(p) == keyOf(r)) continue;
+        if (p.left <= r.left && p.top <= r.top && r.right <= p.right && r.bottom <= p.bottom)
+            return &e;
+    }
+    return nullptr;
 }
 
 void KeptRectangles::rehash(std::size_t slotCount) {
@@ -71,6 +94,7 @@ void KeptRectangles::dropIf(Drop drop) {
         if (i + 1 != entries_.size()) {
             entries_[i] = std::move(entries_.back());
             slots_[slotOf(keyOf(entries_[i].rect))].entry = std::uint32_t(i + 1);
+            if (entries_[i].packed) noteCorners(i);
         }
         entries_.pop_back();
     }
@@ -90,6 +114,7 @@ void KeptRectangles::dropSeenOnce() {
 void KeptRectangles::clear() {
     entries_.clear();
     slots_.clear();
+    corners_.clear();
     rowsHeld = bytesHeld = 0;
 }
 

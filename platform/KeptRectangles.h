@@ -41,6 +41,10 @@ public:
     // Notes in e's slot that e is complete: its rows and pixels stay as they are until it
     // is dropped.
     void markComplete(const Entry& e);
+    // A complete entry other than r's whose rectangle holds r and shares its top-left or
+    // bottom-right corner, as a rectangle cut from it at the screen's edges does; nullptr
+    // when none is known.
+    const Entry* holding(const Rect& r) const;
     // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
     // Entries made earlier may move.
     Entry& find(const Rect& r);
@@ -90,9 +94,25 @@ private:
     };
     static Slot slotFor(std::uint64_t key, std::size_t index, const Entry& e);
 
+    // Where complete entries are, by their top-left and by their bottom-right corner:
+    // direct-mapped and allowed to be wrong (an entry moved or dropped, or another in the
+    // same place), so each is checked against the entry it names before use.
+    struct Corner {
+        Rect rect;
+        std::uint32_t entry;  // index + 1; 0 for none
+    };
+    static constexpr std::size_t kCorners = 512;
+    static std::size_t cornerOf(std::int32_t x, std::int32_t y) {
+        return std::size_t((std::uint32_t(x) * 0x9E3779B1u ^ std::uint32_t(y) * 0x85EBCA77u) >>
+                           23) &
+               (kCorners - 1);
+    }
+    void noteCorners(std::size_t index);
+
     std::vector<Entry> entries_;
     // Open addressing, a power of two long, at most half full.
     std::vector<Slot> slots_;
+    std::vector<Corner> corners_;  // kCorners by top-left, then kCorners by bottom-right
 };
 
 }  // namespace orvex::platform

@@ -231,6 +231,27 @@ void OpaqueSpans::pack(KeptRectangles::Entry& entry, const std::uint8_t* pixels,
     kept_.bytesHeld += bytes;
 }
 
+std::int32_t OpaqueSpans::rowsFor(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                                  int bytesPerPixel) {
+    const KeptRectangles::Entry* whole = kept_.holding(r);
+    if (!whole) return listRows(r, pixels, pitch, bytesPerPixel, scratch_.data());
+    // Cut from the rows of a rectangle that holds it. A part of an unbroken run is one; a
+    // cut broken run may now begin or end on the key, which the keyed row loop skips.
+    const Rect& from = whole->rect;
+    std::int32_t count = 0;
+    for (const kernels::Extent& e : whole->rows) {
+        const std::int32_t y = from.top + e.row;
+        if (y < r.top) continue;
+        if (y >= r.bottom) break;
+        const std::int32_t begin = std::max(from.left + e.begin, r.left);
+        const std::int32_t end = std::min(from.left + e.end, r.right);
+        if (begin < end)
+            scratch_[std::size_t(count++)] =
+                kernels::Extent{y - r.top, begin - r.left, end - r.left, e.solid};
+    }
+    return count;
+}
+
 OpaqueSpans::Pieces OpaqueSpans::findExtents(const Rect& r, const std::uint8_t* pixels,
                                              std::ptrdiff_t pitch, int bytesPerPixel) {
     try {
@@ -243,12 +264,10 @@ OpaqueSpans::Pieces OpaqueSpans::findExtents(const Rect& r, const std::uint8_t* 
         KeptRectangles::Entry& entry = kept_.find(r);
         // A rectangle seen for the first time is only noted: clipped ones are new every
         // frame.
-        if (kept_.size() != before) {
-            return Pieces{scratch_.data(),
-                          listRows(r, pixels, pitch, bytesPerPixel, scratch_.data()), nullptr};
-        }
+        if (kept_.size() != before)
+            return Pieces{scratch_.data(), rowsFor(r, pixels, pitch, bytesPerPixel), nullptr};
         if (!entry.exact) {
-            const std::int32_t count = listRows(r, pixels, pitch, bytesPerPixel, scratch_.data());
+            const std::int32_t count = rowsFor(r, pixels, pitch, bytesPerPixel);
             entry.rows.assign(scratch_.begin(), scratch_.begin() + count);
             kept_.rowsHeld += entry.rows.size();
             entry.exact = true;

@@ -39,7 +39,10 @@ public:
     // a block are looked at only where r cuts through a broken run. Pictures are cut into
     // the same rectangles frame after frame (tiles, animation frames), so a rectangle asked
     // for a second time is kept, with its rows and a packed copy of their pixels, until a
-    // write reaches them. What is returned stays valid until the next call.
+    // write reaches them. A rectangle cut from a kept one at the screen's edges takes its
+    // rows from that one's instead: where it cuts a broken run, the row's columns may then
+    // begin or end on the key (no pixel is ever left out, and such a row is not a plain
+    // copy). What is returned stays valid until the next call.
     struct Pieces {
         const kernels::Extent* rows;
         std::int32_t count;
@@ -74,6 +77,10 @@ private:
                            kernels::Extent* out) const;
     std::int32_t listRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
                           int bytesPerPixel, kernels::Extent* out) const;
+    // The rows of r into scratch_, cut from a kept rectangle that holds it when there is
+    // one, else worked out; their number.
+    std::int32_t rowsFor(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                         int bytesPerPixel);
     // Fills the entry's packed pixels, unless that would pass the bound.
     void pack(KeptRectangles::Entry& entry, const std::uint8_t* pixels, std::ptrdiff_t pitch,
               int bytesPerPixel);

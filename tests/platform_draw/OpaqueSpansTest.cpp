@@ -149,6 +149,50 @@ TEST(OpaqueSpans, KeyedBlitsThroughTheTableMatchThePlainLoopOnEveryContent) {
     kernels::useInstructionSet("");
 }
 
+TEST(OpaqueSpans, RectanglesCutFromAKeptOneMatchThePlainLoop) {
+    // The cell is kept with its rows and pixels; then pieces of it, as the screen's edges
+    // cut a tile or a sprite, are drawn for the first, second, third and fourth time. The
+    // last piece shares no corner with the cell and works its rows out alone.
+    const Rect cell{37, 21, 165, 85};
+    const Rect pieces[] = {{37, 21, 100, 85},  {37, 21, 165, 40}, {37, 21, 64, 22},
+                           {101, 30, 165, 85}, {38, 84, 165, 85}, {60, 30, 120, 70}};
+    for (const kernels::InstructionSet* set : kernels::supportedInstructionSets()) {
+        ASSERT_TRUE(kernels::useInstructionSet(set->name));
+        for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888})
+            for (Content content : {Content::Dense, Content::Noise, Content::Seams})
+                for (std::uint32_t flags : kModes) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << set->name << ", format " << int(f) << ", content "
+                                 << int(content) << ", flags " << flags);
+                    SurfacePtr src = keyedSource(f, content);
+                    SurfacePtr scratch = target(f);
+                    for (int i = 0; i < 4; ++i)
+                        ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &cell, flags), kOk);
+                    // The second round after a write into the cell, which drops it.
+                    for (int round = 0; round < 2; ++round)
+                        for (const Rect& piece : pieces)
+                            for (int i = 0; i < 4; ++i) {
+                                if (round == 1 && i == 0 && &piece == pieces) {
+                                    SurfacePtr patch = makeSurface(30, 30, f);
+                                    fillRaw(*patch, 77);
+                                    ASSERT_EQ(
+                                        src->bltFast(50, 40, patch.get(), nullptr, kBltFastWait),
+                                        kOk);
+                                }
+                                SurfacePtr dst = target(f);
+                                const auto want =
+                                    expected(constant(src), constant(dst), piece, 3, 4, flags);
+                                ASSERT_EQ(dst->bltFast(3, 4, src.get(), &piece, flags), kOk);
+                                EXPECT_EQ(rawPixels(constant(dst)), want)
+                                    << "piece " << piece.left << "," << piece.top << " "
+                                    << piece.right << "," << piece.bottom << ", blit " << i
+                                    << ", round " << round;
+                            }
+                }
+    }
+    kernels::useInstructionSet("");
+}
+
 TEST(OpaqueSpans, AWriteOutsideAKeptRectangleLeavesItAndOneInsideIsSeen) {
     // On the sparse picture the patch makes transparent pixels opaque; on the full one it
     // only changes the values of opaque ones, which leaves the extents as they were.
