@@ -107,14 +107,23 @@ void KeptRectangles::dropArea(const Rect& area) {
     });
 }
 
-void KeptRectangles::dropSeenOnce() {
-    dropIf([](const Entry& e) { return !e.exact; });
+bool KeptRectangles::seenBefore(const Rect& r) {
+    if (notes_.empty()) notes_.assign(kNotes, 0);
+    const std::uint64_t key = keyOf(r);  // never 0: r is not empty
+    std::uint64_t& note = notes_[std::size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (kNotes - 1)];
+    if (note == key) {
+        note = 0;
+        return true;
+    }
+    note = key;
+    return false;
 }
 
 void KeptRectangles::clear() {
     entries_.clear();
     slots_.clear();
     corners_.clear();
+    notes_.clear();
     rowsHeld = bytesHeld = 0;
 }
 

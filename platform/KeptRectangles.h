@@ -1,5 +1,5 @@
 // Internal to platform/: the rectangles of one picture that source-keyed blits have asked
-// for, with their exact row extents once asked for twice. An open-addressed table with a
+// for twice, with their exact row extents. An open-addressed table with a
 // multiplicative hash: a look-up is on the path of every keyed blit, including the many
 // that find a fully transparent tile and return.
 #pragma once
@@ -45,13 +45,20 @@ public:
     // bottom-right corner, as a rectangle cut from it at the screen's edges does; nullptr
     // when none is known.
     const Entry* holding(const Rect& r) const;
+    // Whether r has an entry.
+    bool has(const Rect& r) const {
+        return !slots_.empty() && slots_[slotOf(keyOf(r))].entry != 0;
+    }
+    // Whether r was noted since it last came here, and if not, notes it. The notes are
+    // few and kept apart from the entries, each overwriting whatever came before it in its
+    // place: rectangles seen once (those clipped at a scrolling edge, mostly) do not fill
+    // the table, which stays small enough to stay in the cache.
+    bool seenBefore(const Rect& r);
     // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
     // Entries made earlier may move.
     Entry& find(const Rect& r);
     // Drops the entries that meet area.
     void dropArea(const Rect& area);
-    // Drops the entries seen only once (not exact).
-    void dropSeenOnce();
     void clear();
 
     std::size_t size() const { return entries_.size(); }
@@ -113,6 +120,8 @@ private:
     // Open addressing, a power of two long, at most half full.
     std::vector<Slot> slots_;
     std::vector<Corner> corners_;  // kCorners by top-left, then kCorners by bottom-right
+    static constexpr std::size_t kNotes = 1024;
+    std::vector<std::uint64_t> notes_;  // keys seen once, direct-mapped; 0 for none
 };
 
 }  // namespace orvex::platform

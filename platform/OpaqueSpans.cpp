@@ -87,8 +87,8 @@ void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, 
 }
 
 // Rectangles kept at most, and rows of extents kept at most, per picture: tiles and frames
-// are a few hundred; rectangles clipped at the screen's edges are new every frame and
-// would otherwise pile up.
+// are a few hundred; rectangles clipped at the screen's edges are new every frame, and
+// those seen twice would otherwise pile up.
 constexpr std::size_t kMaxKept = 4096;
 constexpr std::size_t kMaxKeptRows = std::size_t(1) << 18;
 // Packed pixels kept at most, as a multiple of the picture's own bytes (and at least
@@ -255,17 +255,12 @@ std::int32_t OpaqueSpans::rowsFor(const Rect& r, const std::uint8_t* pixels, std
 OpaqueSpans::Pieces OpaqueSpans::findExtents(const Rect& r, const std::uint8_t* pixels,
                                              std::ptrdiff_t pitch, int bytesPerPixel) {
     try {
-        if (kept_.rowsHeld >= kMaxKeptRows) kept_.clear();
-        if (kept_.size() >= kMaxKept) {
-            kept_.dropSeenOnce();  // the clipped ones, mostly
-            if (kept_.size() >= kMaxKept / 2) kept_.clear();
-        }
-        const std::size_t before = kept_.size();
-        KeptRectangles::Entry& entry = kept_.find(r);
+        if (kept_.rowsHeld >= kMaxKeptRows || kept_.size() >= kMaxKept) kept_.clear();
         // A rectangle seen for the first time is only noted: clipped ones are new every
         // frame.
-        if (kept_.size() != before)
+        if (!kept_.has(r) && !kept_.seenBefore(r))
             return Pieces{scratch_.data(), rowsFor(r, pixels, pitch, bytesPerPixel), nullptr};
+        KeptRectangles::Entry& entry = kept_.find(r);
         if (!entry.exact) {
             const std::int32_t count = rowsFor(r, pixels, pitch, bytesPerPixel);
             entry.rows.assign(scratch_.begin(), scratch_.begin() + count);
