@@ -108,14 +108,35 @@ void KeptRectangles::dropArea(const Rect& area) {
 }
 
 bool KeptRectangles::seenBefore(const Rect& r) {
-    if (notes_.empty()) notes_.assign(kNotes, 0);
     const std::uint64_t key = keyOf(r);  // never 0: r is not empty
-    std::uint64_t& note = notes_[std::size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (kNotes - 1)];
-    if (note == key) {
-        note = 0;
-        return true;
+    auto slotIn = [key](const std::vector<std::uint64_t>& notes) {
+        const std::size_t mask = notes.size() - 1;
+        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (notes[slot] != 0 && notes[slot] != key) slot = (slot + 1) & mask;
+        return slot;
+    };
+    if (notes_.empty()) notes_.assign(64, 0);
+    std::size_t slot = slotIn(notes_);
+    if (notes_[slot] == key) return true;
+    if (2 * (noted_ + 1) > notes_.size()) {
+        if (notes_.size() < kMaxNotes) {  // grown by doubling
+            std::vector<std::uint64_t> grown(2 * notes_.size(), 0);
+            for (const std::uint64_t k : notes_)
+                if (k != 0) {
+                    std::size_t at = std::size_t((k * 0x9E3779B97F4A7C15ull) >> 32) &
+                                     (grown.size() - 1);
+                    while (grown[at] != 0) at = (at + 1) & (grown.size() - 1);
+                    grown[at] = k;
+                }
+            notes_.swap(grown);
+        } else {  // full: forgotten all at once, the next sight of each is a first again
+            std::fill(notes_.begin(), notes_.end(), 0);
+            noted_ = 0;
+        }
+        slot = slotIn(notes_);
     }
-    note = key;
+    notes_[slot] = key;
+    ++noted_;
     return false;
 }
 
@@ -124,6 +145,7 @@ void KeptRectangles::clear() {
     slots_.clear();
     corners_.clear();
     notes_.clear();
+    noted_ = 0;
     rowsHeld = bytesHeld = 0;
 }
 

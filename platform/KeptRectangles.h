@@ -49,10 +49,10 @@ public:
     bool has(const Rect& r) const {
         return !slots_.empty() && slots_[slotOf(keyOf(r))].entry != 0;
     }
-    // Whether r was noted since it last came here, and if not, notes it. The notes are
-    // few and kept apart from the entries, each overwriting whatever came before it in its
-    // place: rectangles seen once (those clipped at a scrolling edge, mostly) do not fill
-    // the table, which stays small enough to stay in the cache.
+    // Whether r has been noted, and if not, notes it. The notes are kept apart from the
+    // entries, so that rectangles seen once (those clipped at a scrolling edge, mostly)
+    // do not fill the table, which stays small enough to stay in the cache; when they
+    // reach their bound they are forgotten all at once.
     bool seenBefore(const Rect& r);
     // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
     // Entries made earlier may move.
@@ -120,8 +120,10 @@ private:
     // Open addressing, a power of two long, at most half full.
     std::vector<Slot> slots_;
     std::vector<Corner> corners_;  // kCorners by top-left, then kCorners by bottom-right
-    static constexpr std::size_t kNotes = 1024;
-    std::vector<std::uint64_t> notes_;  // keys seen once, direct-mapped; 0 for none
+    // Keys seen, open-addressed, at most half full; 0 for a free slot.
+    static constexpr std::size_t kMaxNotes = 8192;
+    std::vector<std::uint64_t> notes_;
+    std::size_t noted_ = 0;
 };
 
 }  // namespace orvex::platform

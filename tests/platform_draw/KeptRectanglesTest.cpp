@@ -65,11 +65,10 @@ TEST(KeptRectangles, FindsExactlyWhatWasKeptThroughGrowthAndDrops) {
             for (auto it = model.begin(); it != model.end();)
                 it = meets(it->first, area) ? model.erase(it) : std::next(it);
         } else {
-            // A note is taken back by the next look at the same rectangle.
+            // A rectangle noted is known from then on (until the notes fill up).
             const Rect r = anyRect();
-            if (!table.seenBefore(r)) {
-                ASSERT_TRUE(table.seenBefore(r)) << "step " << step;
-            }
+            table.seenBefore(r);
+            ASSERT_TRUE(table.seenBefore(r)) << "step " << step;
         }
         if (step % 97 != 0) continue;
         ASSERT_EQ(table.size(), model.size()) << "step " << step;
