@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "platform/KeptRectangles.h"
 
@@ -84,4 +85,15 @@ TEST(KeptRectangles, FindsExactlyWhatWasKeptThroughGrowthAndDrops) {
         }
         ASSERT_EQ(table.rowsHeld, rows) << "step " << step;
     }
+}
+
+TEST(KeptRectangles, EveryRectangleNotedIsKnownUntilTheNotesFillUp) {
+    // A frame's worth of tiles and frames, each seen once: on the next sight each must be
+    // known, whichever others were noted in between, or some would never be kept.
+    KeptRectangles table;
+    std::vector<Rect> seen;
+    for (std::int32_t y = 0; y < 40; ++y)
+        for (std::int32_t x = 0; x < 50; ++x) seen.push_back(Rect{x, y, x + 64, y + 64});
+    for (const Rect& r : seen) ASSERT_FALSE(table.seenBefore(r));
+    for (const Rect& r : seen) EXPECT_TRUE(table.seenBefore(r)) << r.left << "," << r.top;
 }
