@@ -38,8 +38,16 @@ inline __attribute__((always_inline)) bool takesSource(T source, T target, T src
 
 // One row of a blit that has something to draw: its row and the columns outside which
 // there is nothing, relative to the rectangle's top left; `solid` when no pixel between
-// them is the source key, so that a source-keyed row is a plain copy.
+// them is the source key, so that a source-keyed row is a plain copy. Eight bytes: a frame
+// reads one for each row it draws, and the pictures that have them are at most 32767
+// pixels wide and 65535 high.
 struct Extent {
+    std::uint16_t row, begin, end;
+    bool solid;
+};
+
+// A row of the walk, from an extent or a whole row of any size.
+struct Piece {
     std::int32_t row, begin, end;
     bool solid;
 };
@@ -77,7 +85,7 @@ struct RowWalk {
         : dst(d), src(s), width(w), total(list ? pieces : h), rows(list), cursor(packed) {
         std::size_t ahead = 0;
         for (std::int32_t i = 0; i < kPrefetchRows && i < total; ++i) {
-            const Extent e = piece(i);
+            const Piece e = piece(i);
             const std::ptrdiff_t column = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
             const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
             prefetchRow(dst.pixels + e.row * dst.pitch + column, bytes);
@@ -91,7 +99,7 @@ struct RowWalk {
 
     inline __attribute__((always_inline)) bool next() {
         if (++index >= total) return false;
-        const Extent e = piece(index);
+        const Piece e = piece(index);
         std::uint8_t* to = dst.pixels + e.row * dst.pitch + e.begin * std::ptrdiff_t(sizeof(T));
         count = e.end - e.begin;
         const std::uint8_t* from;
@@ -121,8 +129,10 @@ struct RowWalk {
     bool solid = false;  // no source pixel of this row's piece is the key
 
 private:
-    inline __attribute__((always_inline)) Extent piece(std::int32_t at) const {
-        return rows ? rows[at] : Extent{at, 0, width, false};
+    inline __attribute__((always_inline)) Piece piece(std::int32_t at) const {
+        if (!rows) return Piece{at, 0, width, false};
+        const Extent e = rows[at];
+        return Piece{e.row, e.begin, e.end, e.solid};
     }
 
     Plane dst;

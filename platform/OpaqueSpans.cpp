@@ -58,8 +58,8 @@ std::uint64_t differing64(const T* p, T key) {
 // Blocks [firstBlock, lastBlock] of rows [top, bottom) of the table from the pixels.
 template <class T, class Cell>
 void scan(const std::uint8_t* pixels, std::ptrdiff_t pitch, std::int32_t width, std::int32_t top,
-          std::int32_t bottom, std::int32_t firstBlock, std::int32_t lastBlock,
-          std::int32_t blocks, T key, Cell* cells, std::uint64_t* rowsOf, std::int32_t rowWords) {
+          std::int32_t bottom, std::int32_t firstBlock, std::int32_t lastBlock, std::int32_t blocks,
+          T key, Cell* cells, std::uint64_t* rowsOf, std::int32_t rowWords) {
     for (std::int32_t y = top; y < bottom; ++y) {
         const T* row = reinterpret_cast<const T*>(pixels + y * pitch);
         for (std::int32_t b = firstBlock; b <= lastBlock; ++b) {
@@ -100,7 +100,7 @@ constexpr std::size_t kPackedPerPicture = 2, kMinPackedBytes = std::size_t(1) <<
 std::unique_ptr<OpaqueSpans> OpaqueSpans::build(const std::uint8_t* pixels, std::ptrdiff_t pitch,
                                                 std::int32_t width, std::int32_t height,
                                                 int bytesPerPixel, std::uint32_t key) {
-    if (!pixels || width <= 0 || height <= 0 || width > 32767) return nullptr;
+    if (!pixels || width <= 0 || height <= 0 || width > 32767 || height > 65535) return nullptr;
     if (bytesPerPixel != 1 && bytesPerPixel != 2 && bytesPerPixel != 4) return nullptr;
     std::unique_ptr<OpaqueSpans> t(new (std::nothrow) OpaqueSpans);
     if (!t) return nullptr;
@@ -192,7 +192,9 @@ std::int32_t OpaqueSpans::exactRows(const Rect& r, const std::uint8_t* pixels, s
                 end = to;
             }
             if (begin >= 0)
-                out[count++] = kernels::Extent{y - r.top, begin - r.left, end - r.left, solid};
+                out[count++] =
+                    kernels::Extent{std::uint16_t(y - r.top), std::uint16_t(begin - r.left),
+                                    std::uint16_t(end - r.left), solid};
         }
     }
     return count;
@@ -247,7 +249,8 @@ std::int32_t OpaqueSpans::rowsFor(const Rect& r, const std::uint8_t* pixels, std
         const std::int32_t end = std::min(from.left + e.end, r.right);
         if (begin < end)
             scratch_[std::size_t(count++)] =
-                kernels::Extent{y - r.top, begin - r.left, end - r.left, e.solid};
+                kernels::Extent{std::uint16_t(y - r.top), std::uint16_t(begin - r.left),
+                                std::uint16_t(end - r.left), e.solid};
     }
     return count;
 }

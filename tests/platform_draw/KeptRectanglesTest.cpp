@@ -55,7 +55,8 @@ TEST(KeptRectangles, FindsExactlyWhatWasKeptThroughGrowthAndDrops) {
                 k.rows = 1 + std::int32_t(random() % 5);
                 k.name = ++names;
                 e.exact = true;
-                e.rows.assign(std::size_t(k.rows), Extent{0, k.name, k.name + 1, true});
+                e.rows.assign(std::size_t(k.rows),
+                              Extent{0, std::uint16_t(k.name), std::uint16_t(k.name + 1), true});
                 table.rowsHeld += e.rows.size();
                 e.packed = true;
                 table.markComplete(e);
