@@ -39,8 +39,8 @@ inline __attribute__((always_inline)) bool takesSource(T source, T target, T src
 // One row of a blit that has something to draw: its row and the columns outside which
 // there is nothing, relative to the rectangle's top left; `solid` when no pixel between
 // them is the source key, so that a source-keyed row is a plain copy. Eight bytes: a frame
-// reads one for each row it draws, and the pictures that have them are at most 32767
-// pixels wide and 65535 high.
+// reads one for each row it draws, and surfaces are at most 16384 pixels a side (the span
+// table refuses pictures beyond 32767 by 65535 all the same).
 struct Extent {
     std::uint16_t row, begin, end;
     bool solid;
