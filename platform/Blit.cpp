@@ -27,7 +27,7 @@ void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
 
 // The opaque spans of a source-keyed blit's source, or nullptr to go without: a table is
 // built on the second keyed read since the pixels last changed anywhere, and brought up
-// to date for the rows written since; never while the surface is locked (its pixels may
+// to date for the area written since; never while the surface is locked (its pixels may
 // be changing under the caller's pointer).
 OpaqueSpans* spansOf(Surface::Impl& s) {
     if (s.locked) return nullptr;

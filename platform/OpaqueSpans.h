@@ -2,9 +2,9 @@
 // and per 64-pixel column block, so that a source-keyed blit touches only the columns that
 // can hold something to draw, copies a row that is one unbroken run without reading the
 // target, and skips empty rows and fully transparent rectangles at the cost of a few table
-// reads. Built from the pixels for one key value; the surface has the
-// rows it writes read again, and drops the table when its source key changes or its
-// pixels may have changed anywhere.
+// reads. Built from the pixels for one key value; the surface has the area it writes read
+// again, and drops the table when its source key changes or its pixels may have changed
+// anywhere.
 #pragma once
 
 #include <cstddef>
