@@ -68,9 +68,7 @@ struct Blit {
     Plane target;
     ConstPlane source;
     std::int32_t w, h;
-    const kernels::Extent* rows;  // with the source key: the rows with something to draw
-    std::int32_t pieces;
-    const std::uint8_t* packed;
+    kernels::RowList list;  // with the source key, the rows with something to draw
     bool useSrcKey, useDestKey;
     PixelFormat format;
     std::uint32_t srcKey, destKey;
@@ -86,7 +84,7 @@ void draw(const Blit& b) {
     const kernels::KeyedBlit keyed = b.format == PixelFormat::Indexed8 ? set.keyed8
                                      : b.format == PixelFormat::Rgb565 ? set.keyed16
                                                                        : set.keyed32;
-    keyed(b.target, b.source, b.w, b.h, b.rows, b.pieces, b.packed, mode, b.srcKey, b.destKey);
+    keyed(b.target, b.source, b.w, b.h, b.list, mode, b.srcKey, b.destKey);
 }
 
 // Out of line: the copy's memory would weigh on every other blit's path.
@@ -136,25 +134,20 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     // With the source key, only the columns of each row where the source differs from
     // its key can change the target (in both keyed modes), and a rectangle with none
     // costs nothing more.
-    const kernels::Extent* rows = nullptr;
-    std::int32_t pieces = 0;
-    const std::uint8_t* packed = nullptr;
+    kernels::RowList list{nullptr, 0, nullptr};
     if (useSrcKey) {
         if (OpaqueSpans* spans = spansOf(s)) {
-            const OpaqueSpans::Pieces found = spans->extentsOf(from, s.pixels, s.pitch, int(bpp));
-            if (found.count == 0) return kOk;
-            rows = found.rows;
-            pieces = found.count;
-            packed = found.packed;
+            list = spans->extentsOf(from, s.pixels, s.pitch, int(bpp));
+            if (list.count == 0) return kOk;
         }
     }
     d.areaChanged(x, y, x + w, y + h);
 
-    const Blit blit{target, source, w, h, rows, pieces, packed, useSrcKey, useDestKey,
-                    d.format, s.srcKey, d.destKey};
+    const Blit blit{target,    source,     w,        h,        list,
+                    useSrcKey, useDestKey, d.format, s.srcKey, d.destKey};
     // A blit within one surface whose rectangles overlap reads from a copy of the source
     // (packed pixels are one already).
-    if (src == this && !packed && x < from.right && from.left < x + w && y < from.bottom &&
+    if (src == this && !list.packed && x < from.right && from.left < x + w && y < from.bottom &&
         from.top < y + h)
         return drawFromCopy(blit);
     draw(blit);

@@ -22,20 +22,11 @@ namespace orvex::platform::kernels {
 
 namespace {
 
-// The row list of a blit as byMode passes it on.
-struct Pieces {
-    const Extent* rows;
-    std::int32_t count;
-    const std::uint8_t* packed;
-};
-
-// One instruction set's rows in one key mode: Rows<T, Mode>::run(d, s, w, h, pieces, keys).
+// One instruction set's rows in one key mode: Rows<T, Mode>::run(d, s, w, h, list, keys).
 // byMode turns the run-time mode into the compile-time one.
 template <template <class, KeyMode> class Rows, class T>
-void byMode(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* rows,
-            std::int32_t pieces, const std::uint8_t* packed, KeyMode mode, std::uint32_t srcKey,
-            std::uint32_t destKey) {
-    const Pieces list{rows, pieces, packed};
+void byMode(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const RowList& list,
+            KeyMode mode, std::uint32_t srcKey, std::uint32_t destKey) {
     switch (mode) {
         case KeyMode::Source:
             return Rows<T, KeyMode::Source>::run(d, s, w, h, list, T(srcKey), T(destKey));
@@ -48,9 +39,9 @@ void byMode(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent*
 
 template <class T, KeyMode Mode>
 struct PortableRows {
-    static void run(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Pieces& list,
+    static void run(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const RowList& list,
                     T srcKey, T destKey) {
-        for (RowWalk<T> walk(d, s, w, h, list.rows, list.count, list.packed); walk.next();) {
+        for (RowWalk<T> walk(d, s, w, h, list); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes(reinterpret_cast<std::uint8_t*>(walk.target),
                           reinterpret_cast<const std::uint8_t*>(walk.source),
@@ -204,11 +195,11 @@ private:
 template <class T, KeyMode Mode>
 struct Avx2Rows {
     __attribute__((target("avx2"))) static void run(Plane d, ConstPlane s, std::int32_t w,
-                                                    std::int32_t h, const Pieces& list, T srcKey,
+                                                    std::int32_t h, const RowList& list, T srcKey,
                                                     T destKey) {
         const Avx2Row<T, Mode> row{broadcast256<T>(srcKey), broadcast256<T>(destKey), srcKey,
                                    destKey};
-        for (RowWalk<T> walk(d, s, w, h, list.rows, list.count, list.packed); walk.next();) {
+        for (RowWalk<T> walk(d, s, w, h, list); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes256(reinterpret_cast<std::uint8_t*>(walk.target),
                              reinterpret_cast<const std::uint8_t*>(walk.source),
@@ -334,10 +325,10 @@ template <class T, KeyMode Mode>
 struct Avx512Rows {
     __attribute__((target("avx512f,avx512bw,avx2"))) static void run(Plane d, ConstPlane s,
                                                                      std::int32_t w, std::int32_t h,
-                                                                     const Pieces& list, T srcKey,
+                                                                     const RowList& list, T srcKey,
                                                                      T destKey) {
         const Avx512Row<T, Mode> row{broadcast512<T>(srcKey), broadcast512<T>(destKey)};
-        for (RowWalk<T> walk(d, s, w, h, list.rows, list.count, list.packed); walk.next();) {
+        for (RowWalk<T> walk(d, s, w, h, list); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes512(reinterpret_cast<std::uint8_t*>(walk.target),
                              reinterpret_cast<const std::uint8_t*>(walk.source),

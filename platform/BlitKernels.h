@@ -46,6 +46,14 @@ struct Extent {
     bool solid;
 };
 
+// What a source-keyed blit draws: `count` rows of `rows`, or every row whole when rows is
+// nullptr; with `packed`, the rows' source pixels one after another, read from there.
+struct RowList {
+    const Extent* rows;
+    std::int32_t count;
+    const std::uint8_t* packed;
+};
+
 // A row of the walk, from an extent or a whole row of any size.
 struct Piece {
     std::int32_t row, begin, end;
@@ -53,8 +61,9 @@ struct Piece {
 };
 
 // Tiles and sprites touch short rows far apart in a screen that does not stay in the
-// cache: the processor's own prefetch does not see that pattern coming, so every loop
-// asks for the target row (and the keyed loops for the source row) this far ahead by hand.
+// cache: the processor's own prefetch does not see that pattern coming, so every loop over
+// whole rows asks for the target row (and the keyed loops for the source row) this far
+// ahead by hand.
 constexpr std::int32_t kPrefetchRows = 6;
 
 inline __attribute__((always_inline)) void prefetchRow(const std::uint8_t* row, std::size_t bytes) {
@@ -69,20 +78,22 @@ inline __attribute__((always_inline)) void prefetchSourceRow(const std::uint8_t*
     __builtin_prefetch(row + bytes - 1, 0, 3);
 }
 
-// Walks the rows of a w x h blit: the `pieces` rows of `rows`, each confined to its
-// extent, or (rows nullptr) every row whole, prefetching the rows ahead of whole rows:
-//     for (RowWalk<T> walk(d, s, w, h, rows, pieces, packed); walk.next();)
+// Walks the rows of a w x h blit: those of the list, each confined to its extent, or
+// (list.rows nullptr) every row whole, prefetching the rows ahead of whole rows:
+//     for (RowWalk<T> walk(d, s, w, h, list); walk.next();)
 //         row(walk.target, walk.source, walk.count);
-// With `packed`, the source of each piece is read from there, the pieces' pixels one after
-// another, instead of from s. A walker rather than a function taking the row's work, so
-// that the work, compiled for one instruction set, can be inlined into a loop compiled for
-// the same set.
+// A walker rather than a function taking the row's work, so that the work, compiled for
+// one instruction set, can be inlined into a loop compiled for the same set.
 template <class T>
 struct RowWalk {
     // The rows before the first one prefetched in the walk are asked for at once.
-    RowWalk(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const Extent* list,
-            std::int32_t pieces, const std::uint8_t* packed)
-        : dst(d), src(s), width(w), total(list ? pieces : h), rows(list), cursor(packed) {
+    RowWalk(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const RowList& list)
+        : dst(d),
+          src(s),
+          width(w),
+          total(list.rows ? list.count : h),
+          rows(list.rows),
+          cursor(list.packed) {
         std::size_t ahead = 0;
         for (std::int32_t i = 0; i < kPrefetchRows && i < total; ++i) {
             const Piece e = piece(i);
@@ -177,12 +188,10 @@ inline __attribute__((always_inline)) void copyBytes(std::uint8_t* __restrict d,
     }
 }
 
-// One keyed blit of w x h pixels of one width (1, 2 or 4 bytes): only the `pieces` rows of
-// `rows`, each confined to its extent, or every row whole when rows is nullptr; with
-// `packed` (rows only), the pieces' source pixels are read from there, one after another.
+// One keyed blit of w x h pixels of one width (1, 2 or 4 bytes): the rows of the list.
 using KeyedBlit = void (*)(Plane d, ConstPlane s, std::int32_t w, std::int32_t h,
-                           const Extent* rows, std::int32_t pieces, const std::uint8_t* packed,
-                           KeyMode mode, std::uint32_t srcKey, std::uint32_t destKey);
+                           const RowList& list, KeyMode mode, std::uint32_t srcKey,
+                           std::uint32_t destKey);
 
 // An unkeyed copy of h rows of rowBytes bytes each (rows never overlap).
 using RowCopy = void (*)(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h);

@@ -4,8 +4,7 @@
 
 namespace orvex::platform {
 
-KeptRectangles::Slot KeptRectangles::slotFor(std::uint64_t key, std::size_t index,
-                                             const Entry& e) {
+KeptRectangles::Slot KeptRectangles::slotFor(std::uint64_t key, std::size_t index, const Entry& e) {
     if (!e.packed) return Slot{key, std::uint32_t(index + 1), -1, nullptr, nullptr};
     return Slot{key, std::uint32_t(index + 1), std::int32_t(e.rows.size()), e.rows.data(),
                 e.pixels.empty() ? nullptr : e.pixels.data()};
@@ -28,8 +27,8 @@ void KeptRectangles::noteCorners(std::size_t index) {
 
 const KeptRectangles::Entry* KeptRectangles::holding(const Rect& r) const {
     if (corners_.empty()) return nullptr;
-    for (const Corner* c : {&corners_[cornerOf(r.left, r.top)],
-                            &corners_[kCorners + cornerOf(r.right, r.bottom)]}) {
+    for (const Corner* c :
+         {&corners_[cornerOf(r.left, r.top)], &corners_[kCorners + cornerOf(r.right, r.bottom)]}) {
         if (c->entry == 0 || c->entry > entries_.size()) continue;
         const Entry& e = entries_[c->entry - 1];
         const Rect& p = e.rect;
@@ -58,7 +57,7 @@ KeptRectangles::Entry& KeptRectangles::find(const Rect& r) {
         slot = slotOf(key);
     }
     if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 16);
-    entries_.push_back(Entry{r, false, false, {}, {}});  // cannot throw now
+    entries_.push_back(Entry{r, {}, false, {}});  // cannot throw now
     slots_[slot] = slotFor(key, entries_.size() - 1, entries_.back());
     return entries_.back();
 }
@@ -102,38 +101,39 @@ void KeptRectangles::dropIf(Drop drop) {
 
 void KeptRectangles::dropArea(const Rect& area) {
     dropIf([&area](const Entry& e) {
-        return e.rect.top < area.bottom && area.top < e.rect.bottom &&
-               e.rect.left < area.right && area.left < e.rect.right;
+        return e.rect.top < area.bottom && area.top < e.rect.bottom && e.rect.left < area.right &&
+               area.left < e.rect.right;
     });
 }
 
+namespace {
+
+// The slot of notes holding key, or the free one where it would go.
+std::size_t noteSlot(const std::vector<std::uint64_t>& notes, std::uint64_t key, std::size_t home) {
+    const std::size_t mask = notes.size() - 1;
+    std::size_t slot = home;
+    while (notes[slot] != 0 && notes[slot] != key) slot = (slot + 1) & mask;
+    return slot;
+}
+
+}  // namespace
+
 bool KeptRectangles::seenBefore(const Rect& r) {
     const std::uint64_t key = keyOf(r);  // never 0: r is not empty
-    auto slotIn = [key](const std::vector<std::uint64_t>& notes) {
-        const std::size_t mask = notes.size() - 1;
-        std::size_t slot = std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-        while (notes[slot] != 0 && notes[slot] != key) slot = (slot + 1) & mask;
-        return slot;
-    };
     if (notes_.empty()) notes_.assign(64, 0);
-    std::size_t slot = slotIn(notes_);
+    std::size_t slot = noteSlot(notes_, key, homeOf(key, notes_.size()));
     if (notes_[slot] == key) return true;
     if (2 * (noted_ + 1) > notes_.size()) {
         if (notes_.size() < kMaxNotes) {  // grown by doubling
             std::vector<std::uint64_t> grown(2 * notes_.size(), 0);
             for (const std::uint64_t k : notes_)
-                if (k != 0) {
-                    std::size_t at = std::size_t((k * 0x9E3779B97F4A7C15ull) >> 32) &
-                                     (grown.size() - 1);
-                    while (grown[at] != 0) at = (at + 1) & (grown.size() - 1);
-                    grown[at] = k;
-                }
+                if (k != 0) grown[noteSlot(grown, k, homeOf(k, grown.size()))] = k;
             notes_.swap(grown);
         } else {  // full: forgotten all at once, the next sight of each is a first again
             std::fill(notes_.begin(), notes_.end(), 0);
             noted_ = 0;
         }
-        slot = slotIn(notes_);
+        slot = noteSlot(notes_, key, homeOf(key, notes_.size()));
     }
     notes_[slot] = key;
     ++noted_;

@@ -17,26 +17,20 @@ class KeptRectangles {
 public:
     struct Entry {
         Rect rect;
-        bool exact = false;   // rows holds the rows of rect with something to draw
-        bool packed = false;  // pixels has been filled, or was left empty on purpose
-        std::vector<kernels::Extent> rows;
+        std::vector<kernels::Extent> rows;  // the rows of rect with something to draw
+        bool packed = false;                // pixels has been filled, or was left empty on purpose
         // The source pixels of those rows' extents one after another, or nothing: read as
         // one stream, they take fewer cache lines than the rows of the picture they lie in.
         std::vector<std::uint8_t> pixels;
     };
 
-    // What a complete entry (rows and pixels both filled) holds; count < 0 for none.
-    struct Kept {
-        const kernels::Extent* rows;
-        std::int32_t count;
-        const std::uint8_t* pixels;  // nullptr when the entry's pixels were left empty
-    };
-    // The complete entry for r, from its slot alone; nothing is made. Inline: most keyed
-    // blits end here, and the slot is the one cache line they need.
-    Kept complete(const Rect& r) const {
-        if (slots_.empty()) return Kept{nullptr, -1, nullptr};
+    // The rows and packed pixels of r's entry once complete (both filled), from its slot
+    // alone; count < 0 when there is none. Inline: most keyed blits end here, and the slot
+    // is the one cache line they need.
+    kernels::RowList complete(const Rect& r) const {
+        if (slots_.empty()) return kernels::RowList{nullptr, -1, nullptr};
         const Slot& slot = slots_[slotOf(keyOf(r))];
-        return Kept{slot.rows, slot.entry != 0 ? slot.count : -1, slot.pixels};
+        return kernels::RowList{slot.rows, slot.entry != 0 ? slot.count : -1, slot.pixels};
     }
     // Notes in e's slot that e is complete: its rows and pixels stay as they are until it
     // is dropped.
@@ -46,15 +40,13 @@ public:
     // when none is known.
     const Entry* holding(const Rect& r) const;
     // Whether r has an entry.
-    bool has(const Rect& r) const {
-        return !slots_.empty() && slots_[slotOf(keyOf(r))].entry != 0;
-    }
+    bool has(const Rect& r) const { return !slots_.empty() && slots_[slotOf(keyOf(r))].entry != 0; }
     // Whether r has been noted, and if not, notes it. The notes are kept apart from the
     // entries, so that rectangles seen once (those clipped at a scrolling edge, mostly)
     // do not fill the table, which stays small enough to stay in the cache; when they
     // reach their bound they are forgotten all at once.
     bool seenBefore(const Rect& r);
-    // The entry for r, made (not exact) if it was not there; may throw std::bad_alloc.
+    // The entry for r, made (without rows) if it was not there; may throw std::bad_alloc.
     // Entries made earlier may move.
     Entry& find(const Rect& r);
     // Drops the entries that meet area.
@@ -62,8 +54,8 @@ public:
     void clear();
 
     std::size_t size() const { return entries_.size(); }
-    // Rows of extents and bytes of pixels held by exact entries; the owner adds to them as
-    // it fills them.
+    // Rows of extents and bytes of pixels held by the entries; the owner adds to them as it
+    // fills them.
     std::size_t rowsHeld = 0, bytesHeld = 0;
 
 private:
@@ -75,10 +67,11 @@ private:
     }
     template <class Drop>
     void dropIf(Drop drop);
-    // Where a probe for key starts.
-    std::size_t homeOf(std::uint64_t key) const {
-        return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    // Where a probe for key starts in a table of `size` slots (a power of two).
+    static std::size_t homeOf(std::uint64_t key, std::size_t size) {
+        return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
     }
+    std::size_t homeOf(std::uint64_t key) const { return homeOf(key, slots_.size()); }
     // The slot holding key, or the free one where it would go.
     std::size_t slotOf(std::uint64_t key) const {
         const std::size_t mask = slots_.size() - 1;

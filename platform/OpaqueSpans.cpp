@@ -255,20 +255,21 @@ std::int32_t OpaqueSpans::rowsFor(const Rect& r, const std::uint8_t* pixels, std
     return count;
 }
 
-OpaqueSpans::Pieces OpaqueSpans::findExtents(const Rect& r, const std::uint8_t* pixels,
-                                             std::ptrdiff_t pitch, int bytesPerPixel) {
+kernels::RowList OpaqueSpans::findExtents(const Rect& r, const std::uint8_t* pixels,
+                                          std::ptrdiff_t pitch, int bytesPerPixel) {
     try {
         if (kept_.rowsHeld >= kMaxKeptRows || kept_.size() >= kMaxKept) kept_.clear();
         // A rectangle seen for the first time is only noted: clipped ones are new every
         // frame.
         if (!kept_.has(r) && !kept_.seenBefore(r))
-            return Pieces{scratch_.data(), rowsFor(r, pixels, pitch, bytesPerPixel), nullptr};
+            return kernels::RowList{scratch_.data(), rowsFor(r, pixels, pitch, bytesPerPixel),
+                                    nullptr};
+        const bool known = kept_.has(r);
         KeptRectangles::Entry& entry = kept_.find(r);
-        if (!entry.exact) {
+        if (!known) {
             const std::int32_t count = rowsFor(r, pixels, pitch, bytesPerPixel);
             entry.rows.assign(scratch_.begin(), scratch_.begin() + count);
             kept_.rowsHeld += entry.rows.size();
-            entry.exact = true;
         } else if (!entry.packed) {
             // Packed on the third sight: rectangles clipped at a scrolling edge are often
             // seen twice and never again.
@@ -276,12 +277,12 @@ OpaqueSpans::Pieces OpaqueSpans::findExtents(const Rect& r, const std::uint8_t* 
             entry.packed = true;
             kept_.markComplete(entry);
         }
-        return Pieces{entry.rows.data(), std::int32_t(entry.rows.size()),
-                      entry.pixels.empty() ? nullptr : entry.pixels.data()};
+        return kernels::RowList{entry.rows.data(), std::int32_t(entry.rows.size()),
+                                entry.pixels.empty() ? nullptr : entry.pixels.data()};
     } catch (const std::bad_alloc&) {
         kept_.clear();  // what is kept is an aid; the rows are worked out without it
-        return Pieces{scratch_.data(), listRows(r, pixels, pitch, bytesPerPixel, scratch_.data()),
-                      nullptr};
+        return kernels::RowList{
+            scratch_.data(), listRows(r, pixels, pitch, bytesPerPixel, scratch_.data()), nullptr};
     }
 }
 

@@ -42,18 +42,12 @@ public:
     // write reaches them. A rectangle cut from a kept one at the screen's edges takes its
     // rows from that one's instead: where it cuts a broken run, the row's columns may then
     // begin or end on the key (no pixel is ever left out, and such a row is not a plain
-    // copy). What is returned stays valid until the next call.
-    struct Pieces {
-        const kernels::Extent* rows;
-        std::int32_t count;
-        // The pixels of the rows' extents one after another, or nullptr to read the picture.
-        const std::uint8_t* packed;
-    };
-    Pieces extentsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
-                     int bytesPerPixel) {
+    // copy). What is returned stays valid until the next call; its packed pixels are
+    // nullptr where the picture is to be read.
+    kernels::RowList extentsOf(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                               int bytesPerPixel) {
         // Inline for what most blits ask for: a rectangle kept with everything it holds.
-        if (const KeptRectangles::Kept kept = kept_.complete(r); kept.count >= 0)
-            return Pieces{kept.rows, kept.count, kept.pixels};
+        if (const kernels::RowList kept = kept_.complete(r); kept.count >= 0) return kept;
         return findExtents(r, pixels, pitch, bytesPerPixel);
     }
 
@@ -69,8 +63,8 @@ private:
     };
 
     // extentsOf for a rectangle not yet kept with its rows and pixels.
-    Pieces findExtents(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
-                       int bytesPerPixel);
+    kernels::RowList findExtents(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch,
+                                 int bytesPerPixel);
     // The rows of r with something to draw into out (room for r's height); their number.
     template <class T>
     std::int32_t exactRows(const Rect& r, const std::uint8_t* pixels, std::ptrdiff_t pitch, T key,

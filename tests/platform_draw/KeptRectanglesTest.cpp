@@ -54,7 +54,6 @@ TEST(KeptRectangles, FindsExactlyWhatWasKeptThroughGrowthAndDrops) {
                 k.exact = true;
                 k.rows = 1 + std::int32_t(random() % 5);
                 k.name = ++names;
-                e.exact = true;
                 e.rows.assign(std::size_t(k.rows),
                               Extent{0, std::uint16_t(k.name), std::uint16_t(k.name + 1), true});
                 table.rowsHeld += e.rows.size();
@@ -77,7 +76,8 @@ TEST(KeptRectangles, FindsExactlyWhatWasKeptThroughGrowthAndDrops) {
         std::size_t rows = 0;
         for (const auto& [key, k] : model) {
             const auto [left, top, right, bottom] = key;
-            const KeptRectangles::Kept got = table.complete(Rect{left, top, right, bottom});
+            const orvex::platform::kernels::RowList got =
+                table.complete(Rect{left, top, right, bottom});
             ASSERT_EQ(got.count, k.rows) << "step " << step;
             if (k.rows > 0) {
                 EXPECT_EQ(got.rows[0].begin, k.name) << "step " << step;
