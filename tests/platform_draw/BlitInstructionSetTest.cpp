@@ -139,5 +139,46 @@ TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {
     }
 }
 
+// Plain copies at every offset of source and target within 16 bytes (the vector loops
+// start and end rows in the middle of a vector), between surfaces and beside the source in
+// its own surface: the rectangle is copied and nothing beside it changes.
+TEST_P(EveryInstructionSet, CopiesChangeOnlyTheRectangleAtEveryAlignment) {
+    const int widths[] = {4, 25, 33, 47, 48, 49, 100, 129, 300};
+    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
+        const int perBlock = 16 / int(bytesPerPixel(f));
+        for (int w : widths)
+            for (int sx = 0; sx <= perBlock; ++sx)
+                for (int dx = 0; dx <= perBlock; ++dx)
+                    for (bool ownSurface : {false, true}) {
+                        SurfacePtr src = makeSurface(340, 4, f), other = makeSurface(340, 4, f);
+                        Surface* dst = ownSurface ? src.get() : other.get();
+                        std::uint32_t n = 1;
+                        for (Surface* s : {src.get(), other.get()})
+                            for (std::int32_t y = 0; y < 4; ++y)
+                                for (std::int32_t x = 0; x < 340; ++x)
+                                    setRawPixel(*s, x, y, (n++ * 2654435761u >> 7) & 0xff);
+                        const std::vector<std::uint32_t> was = rawPixels(*src),
+                                                         targetWas = rawPixels(*dst);
+                        // Beside itself: the target starts where the source ends, or dx later.
+                        const int x = ownSurface ? sx + w + dx : dx, y = 1;
+                        if (x + w > 340) continue;
+                        const Rect r{sx, 0, sx + w, 3};
+                        ASSERT_EQ(dst->bltFast(x, y, src.get(), &r, 0), kOk);
+                        for (std::int32_t ty = 0; ty < 4; ++ty)
+                            for (std::int32_t tx = 0; tx < 340; ++tx) {
+                                const bool inside = tx >= x && tx < x + w && ty >= y && ty < y + 3;
+                                const std::uint32_t expected =
+                                    inside
+                                        ? was[std::size_t(ty - y) * 340 + std::size_t(sx + tx - x)]
+                                        : targetWas[std::size_t(ty) * 340 + std::size_t(tx)];
+                                ASSERT_EQ(rawPixel(*dst, tx, ty), expected)
+                                    << "format " << int(f) << " width " << w << " from " << sx
+                                    << " to " << x << (ownSurface ? " in its own surface" : "")
+                                    << " at " << tx << "," << ty;
+                            }
+                    }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, EveryInstructionSet, ::testing::ValuesIn(allNames()),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
