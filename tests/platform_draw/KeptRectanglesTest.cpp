@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -61,15 +62,38 @@ TEST(KeptRectangles, FindsExactlyWhatWasKeptThroughGrowthAndDrops) {
                 table.markComplete(e);
             }
         } else if (op < 19) {
-            const Rect area = anyRect();
+            // Half the time the area meets a complete rectangle that was just asked for.
+            Rect area = anyRect();
+            std::optional<Rect> asked;
+            for (const auto& [key, k] : model)
+                if (k.exact && random() % 8 == 0) {
+                    const auto [left, top, right, bottom] = key;
+                    asked = Rect{left, top, right, bottom};
+                    ASSERT_EQ(table.complete(*asked).count, k.rows) << "step " << step;
+                    if (random() % 2 == 0) area = *asked;
+                    break;
+                }
             table.dropArea(area);
             for (auto it = model.begin(); it != model.end();)
                 it = meets(it->first, area) ? model.erase(it) : std::next(it);
+            if (asked) {
+                const auto it = model.find(keyOf(*asked));
+                ASSERT_EQ(table.complete(*asked).count, it != model.end() ? it->second.rows : -1)
+                    << "step " << step;
+            }
         } else {
             // A rectangle noted is known from then on (until the notes fill up).
             const Rect r = anyRect();
             table.seenBefore(r);
             ASSERT_TRUE(table.seenBefore(r)) << "step " << step;
+        }
+        // Any rectangle, asked for at every step: what is dropped must not be answered.
+        {
+            const Rect r = anyRect();
+            const auto it = model.find(keyOf(r));
+            const std::int32_t expected =
+                it != model.end() && it->second.exact ? it->second.rows : -1;
+            ASSERT_EQ(table.complete(r).count, expected) << "step " << step;
         }
         if (step % 97 != 0) continue;
         ASSERT_EQ(table.size(), model.size()) << "step " << step;
