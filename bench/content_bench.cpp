@@ -140,6 +140,37 @@ struct Scene {
             }
     }
 
+    // The same placements with every image moved into a picture of its own, as SDL has
+    // them in `SdlScene` per image: what a game that loads each sprite alone draws.
+    std::vector<Placed> ownPictures() const {
+        std::vector<Placed> out;
+        std::vector<std::pair<const orvex::Image*, orvex::Image*>> made;
+        for (const auto* list : {&opaqueLayer, &keyed})
+            for (const Placed& p : *list) {
+                orvex::Image* own = nullptr;
+                for (const auto& m : made)
+                    if (m.first == p.image) own = m.second;
+                if (!own) {
+                    const orvex::ImageRect& r = *p.image->rect;
+                    const int w = r.right - r.left, h = r.bottom - r.top;
+                    auto* picture = new orvex::Picture(w, h);
+                    Surface& to = *picture->getSurface();
+                    const Surface& from = *p.image->picture->getSurface();
+                    for (int y = 0; y < h; ++y)
+                        std::memcpy(pixelAt(to, 0, y),
+                                    from.pixels() +
+                                        std::size_t(r.top + y) * std::size_t(from.pitch()) +
+                                        std::size_t(r.left) * 2,
+                                    std::size_t(w) * 2);
+                    if (p.keyed) picture->setTransparentColour(0, 0, 0);
+                    own = new orvex::Image(picture, 0, 0, w, h);
+                    made.push_back({p.image, own});
+                }
+                out.push_back({own, p.x, p.y, p.keyed});
+            }
+        return out;
+    }
+
     static void draw(const std::vector<Placed>& list) {
         for (const Placed& p : list) orvex::drawImage(p.image, p.x, p.y, 0, p.keyed, false);
     }
@@ -290,9 +321,10 @@ void KeyedContent(benchmark::State& state) {
 }
 
 // The same frames drawn back to back, as a game's loop draws them: in each iteration 20
-// frames of the engine, 20 of SDL per image, 20 memcpys of the bytes a frame writes and 20
-// of the opaque layer beside 20 of one screen, each timed alone, so that every figure comes
-// from a steady state rather than from one warm run after other work.
+// frames of the engine, 20 of SDL per image, 20 of the engine with every image a picture
+// of its own (as SDL's are), 20 memcpys of the bytes a frame writes and 20 of the opaque
+// layer beside 20 of one screen, each timed alone, so that every figure comes from a
+// steady state rather than from one warm run after other work.
 void KeyedContentBackToBack(benchmark::State& state) {
     const auto content = Content(state.range(0));
     const orvex::bench::QuietDisplay display(16, kScreenW, kScreenH);
@@ -314,10 +346,13 @@ void KeyedContentBackToBack(benchmark::State& state) {
         }
         return us;
     };
-    std::vector<double> frameMin, sdlMin, boundMin, opaqueMin, screenMin, vsSdl, vsBound, vsScreen;
+    const std::vector<Placed> ownPictures = scene.ownPictures();
+    std::vector<double> frameMin, sdlMin, boundMin, opaqueMin, screenMin, ownMin, vsSdl, vsBound,
+        vsScreen, ownVsSdl;
     for (auto _ : state) {
         const auto frame = run([&] { scene.frame(); });
         const auto sdl = run([&] { perImage.frame(); });
+        const auto own = run([&] { Scene::draw(ownPictures); });
         const auto bound = run([&] { copy(boundTo, boundFrom); });
         const auto opaque = run([&] { Scene::draw(scene.opaqueLayer); });
         const auto screen = run([&] { copy(screenTo, screenFrom); });
@@ -329,6 +364,8 @@ void KeyedContentBackToBack(benchmark::State& state) {
         vsSdl.push_back(median(frame) / median(sdl));
         vsBound.push_back(median(frame) / median(bound));
         vsScreen.push_back(median(opaque) / median(screen));
+        ownMin.push_back(minimum(own));
+        ownVsSdl.push_back(median(own) / median(sdl));
     }
     state.counters["frame/sdl_rle_image_best"] = minimum(frameMin) / minimum(sdlMin);
     state.counters["frame/sdl_rle_image_med"] = median(vsSdl);
@@ -336,6 +373,8 @@ void KeyedContentBackToBack(benchmark::State& state) {
     state.counters["frame/bound_med"] = median(vsBound);
     state.counters["opaque/screen_copy_best"] = minimum(opaqueMin) / minimum(screenMin);
     state.counters["opaque/screen_copy_med"] = median(vsScreen);
+    state.counters["own_pictures/sdl_rle_image_best"] = minimum(ownMin) / minimum(sdlMin);
+    state.counters["own_pictures/sdl_rle_image_med"] = median(ownVsSdl);
     state.counters["frame_us_min"] = minimum(frameMin);
     state.SetLabel(std::string(kContentNames[state.range(0)]) + ", " +
                    orvex::platform::kernels::activeInstructionSet().name);
