@@ -63,7 +63,7 @@ struct Piece {
 // Tiles and sprites touch short rows far apart in a screen that does not stay in the
 // cache: the processor's own prefetch does not see that pattern coming, so every loop over
 // whole rows asks for the target row (and the keyed loops for the source row) this far
-// ahead by hand.
+// ahead by hand (the unkeyed copies further, kCopyPrefetchRows).
 constexpr std::int32_t kPrefetchRows = 6;
 
 inline __attribute__((always_inline)) void prefetchRow(const std::uint8_t* row, std::size_t bytes) {
