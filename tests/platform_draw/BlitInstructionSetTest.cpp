@@ -146,6 +146,9 @@ TEST_P(EveryInstructionSet, CopiesChangeOnlyTheRectangleAtEveryAlignment) {
     const int widths[] = {4, 25, 33, 47, 48, 49, 100, 129, 300};
     for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
         const int perBlock = 16 / int(bytesPerPixel(f));
+        const std::uint32_t mask = f == PixelFormat::Indexed8 ? 0xffu
+                                   : f == PixelFormat::Rgb565 ? 0xffffu
+                                                              : 0xffffffffu;
         for (int w : widths)
             for (int sx = 0; sx <= perBlock; ++sx)
                 for (int dx = 0; dx <= perBlock; ++dx)
@@ -156,7 +159,7 @@ TEST_P(EveryInstructionSet, CopiesChangeOnlyTheRectangleAtEveryAlignment) {
                         for (Surface* s : {src.get(), other.get()})
                             for (std::int32_t y = 0; y < 4; ++y)
                                 for (std::int32_t x = 0; x < 340; ++x)
-                                    setRawPixel(*s, x, y, (n++ * 2654435761u >> 7) & 0xff);
+                                    setRawPixel(*s, x, y, (n++ * 2654435761u) & mask);
                         const std::vector<std::uint32_t> was = rawPixels(*src),
                                                          targetWas = rawPixels(*dst);
                         // Beside itself: the target starts where the source ends, or dx later.
