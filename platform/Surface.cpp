@@ -3,11 +3,9 @@
 #include "platform/Surface.h"
 
 #include <new>
-#include <stdexcept>
 
 #include "platform/DeviceContextImpl.h"
 #include "platform/FaultPoints.h"
-#include "platform/FreshMemory.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/TestHooks.h"
 
@@ -21,16 +19,10 @@ bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
     const std::size_t alignedPitch = (rowBytes + 63) & ~std::size_t(63);
     const std::size_t bytes = alignedPitch * std::size_t(h);
     if (bytes > kMaxSurfaceBytes) return false;
-    try {
-        // 63 extra bytes to align the start, 64 of slack after the last row for vector loads.
-        std::vector<std::uint8_t> memory;
-        resizeFresh(memory, bytes + 64 + 63);
-        storage.swap(memory);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    // 63 extra bytes to align the start, 64 of slack after the last row for vector loads.
+    PixelMemory memory;
+    if (!memory.allocate(bytes + 64 + 63)) return false;
+    storage.swap(memory);
     const auto base = reinterpret_cast<std::uintptr_t>(storage.data());
     pixels = storage.data() + ((64 - (base & 63)) & 63);
     width = w;

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/OpaqueSpans.h"
+#include "platform/PixelMemory.h"
 #include "platform/platform.h"
 
 namespace orvex::platform {
@@ -19,7 +19,7 @@ struct Surface::Impl {
     // Pixel memory, 64-byte aligned, with at least 64 bytes of slack after the last row so
     // that vector loads and the first-word read of a lock never leave the allocation.
     std::uint8_t* pixels = nullptr;
-    std::vector<std::uint8_t> storage;
+    PixelMemory storage;
 
     bool hasSrcKey = false;
     bool hasDestKey = false;
