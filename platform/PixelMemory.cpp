@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -14,6 +15,18 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+// The bytes the mapped blocks alive have been rounded up by.
+std::atomic<std::size_t> roundingHeld{0};
+
+// Takes `extra` bytes from the rounding budget; false when it would pass the budget.
+bool takeRounding(std::size_t extra) {
+    std::size_t held = roundingHeld.load(std::memory_order_relaxed);
+    do {
+        if (held + extra > PixelMemory::kRoundingBudget) return false;
+    } while (!roundingHeld.compare_exchange_weak(held, held + extra, std::memory_order_relaxed));
+    return true;
+}
 
 // `bytes` rounded up to whole huge pages, on a huge-page boundary; nullptr when the
 // mapping fails. Mapped one huge page longer, then trimmed to the boundary.
@@ -39,14 +52,16 @@ std::uint8_t* mapAligned(std::size_t bytes) {
 bool PixelMemory::allocate(std::size_t bytes) {
     release();
     if (bytes == 0) return true;
-    if (kMapsLargeBlocks && bytes >= kMappedFrom) {
-        std::uint8_t* start = mapAligned(bytes);
-        if (!start) return false;
-        data_ = start;
-        mapped_ = roundUp(bytes, kHugePage);
-        size_ = bytes;
-        prefaultForWriting(start, bytes);  // a fresh mapping reads as zeros
-        return true;
+    const std::size_t length = roundUp(bytes, kHugePage);
+    if (kMapsLargeBlocks && bytes >= kMappedFrom && takeRounding(length - bytes)) {
+        if (std::uint8_t* start = mapAligned(bytes)) {
+            data_ = start;
+            mapped_ = length;
+            size_ = bytes;
+            prefaultForWriting(start, bytes);  // a fresh mapping reads as zeros
+            return true;
+        }
+        roundingHeld.fetch_sub(length - bytes, std::memory_order_relaxed);  // the heap, then
     }
     auto* block = new (std::nothrow) std::uint8_t[bytes];
     if (!block) return false;
@@ -57,9 +72,10 @@ bool PixelMemory::allocate(std::size_t bytes) {
 }
 
 void PixelMemory::release() {
-    if (mapped_)
+    if (mapped_) {
         munmap(data_, mapped_);
-    else
+        roundingHeld.fetch_sub(mapped_ - size_, std::memory_order_relaxed);
+    } else
         delete[] data_;
     data_ = nullptr;
     size_ = mapped_ = 0;

@@ -28,6 +28,10 @@ public:
     static constexpr bool kMapsLargeBlocks = true;
 #endif
     static constexpr std::size_t kMappedFrom = std::size_t(256) << 10;
+    // The most memory the rounding may cost, over every mapped block alive: the screen's
+    // buffers and a game's first large sheets are mapped, and a game of many mid-sized
+    // pictures does not pay up to seven times their memory for the rest.
+    static constexpr std::size_t kRoundingBudget = std::size_t(16) << 20;
 
     PixelMemory() = default;
     ~PixelMemory() { release(); }
@@ -40,8 +44,9 @@ public:
     PixelMemory(const PixelMemory&) = delete;
     PixelMemory& operator=(const PixelMemory&) = delete;
 
-    // Replaces the block with `bytes` zeroed bytes, brought in for writing; false when
-    // memory runs out (the block is then empty).
+    // Replaces the block with `bytes` zeroed bytes, brought in for writing: mapped when it
+    // is large and the rounding budget allows, else on the heap; false when memory runs
+    // out (the block is then empty).
     bool allocate(std::size_t bytes);
 
     std::uint8_t* data() const { return data_; }

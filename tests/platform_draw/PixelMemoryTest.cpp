@@ -1,10 +1,11 @@
 // The memory behind surfaces: large blocks are mappings of their own on huge-page
 // boundaries, small ones heap blocks; either way zeroed, writable to the last byte, and
-// handed over whole by a swap or a move.
+// handed over whole by a swap or a move; what mapping costs in rounding stays bounded.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/PixelMemory.h"
 
@@ -79,4 +80,30 @@ TEST(PixelMemory, SwapsAndMovesHandOverTheWholeBlock) {
     EXPECT_EQ(large.data(), largeData);
     EXPECT_EQ(large.mapped(), PixelMemory::kMapsLargeBlocks);
     EXPECT_EQ(large.data()[large.size() - 1], 9);
+}
+
+TEST(PixelMemory, MappedBlocksAreRoundedUpWithinABudgetAndTheRestGoToTheHeap) {
+    if (!PixelMemory::kMapsLargeBlocks) GTEST_SKIP() << "every block is on the heap here";
+    // The smallest mapped block costs the most rounding: a huge page less itself.
+    const std::size_t bytes = PixelMemory::kMappedFrom, rounding = kHugePage - bytes;
+    std::vector<PixelMemory> blocks(PixelMemory::kRoundingBudget / rounding + 2);
+    std::size_t mapped = 0;
+    for (PixelMemory& b : blocks) {
+        ASSERT_TRUE(b.allocate(bytes));
+        mapped += b.mapped();
+        b.data()[bytes - 1] = 1;
+    }
+    ASSERT_GT(mapped, 0u);
+    EXPECT_LT(mapped, blocks.size());  // the budget ran out, the allocations did not
+    EXPECT_LE(mapped * rounding, PixelMemory::kRoundingBudget);
+    EXPECT_FALSE(blocks.back().mapped());
+
+    // A mapped block given back makes room for the next one.
+    for (PixelMemory& b : blocks)
+        if (b.mapped()) {
+            b = PixelMemory();
+            break;
+        }
+    ASSERT_TRUE(blocks.back().allocate(bytes));
+    EXPECT_TRUE(blocks.back().mapped());
 }
