@@ -28,10 +28,9 @@ bool takeRounding(std::size_t extra) {
     return true;
 }
 
-// `bytes` rounded up to whole huge pages, on a huge-page boundary; nullptr when the
-// mapping fails. Mapped one huge page longer, then trimmed to the boundary.
-std::uint8_t* mapAligned(std::size_t bytes) {
-    const std::size_t length = roundUp(bytes, kHugePage);
+// `length` bytes (whole huge pages) on a huge-page boundary; nullptr when the mapping
+// fails. Mapped one huge page longer, then trimmed to the boundary.
+std::uint8_t* mapAligned(std::size_t length) {
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
@@ -54,7 +53,7 @@ bool PixelMemory::allocate(std::size_t bytes) {
     if (bytes == 0) return true;
     const std::size_t length = roundUp(bytes, kHugePage);
     if (kMapsLargeBlocks && bytes >= kMappedFrom && takeRounding(length - bytes)) {
-        if (std::uint8_t* start = mapAligned(bytes)) {
+        if (std::uint8_t* start = mapAligned(length)) {
             data_ = start;
             mapped_ = length;
             size_ = bytes;
