@@ -75,6 +75,4 @@ private:
     std::size_t mapped_ = 0;  // bytes of the mapping, 0 for a heap block
 };
 
-inline void swap(PixelMemory& a, PixelMemory& b) noexcept { a.swap(b); }
-
 }  // namespace orvex::platform
