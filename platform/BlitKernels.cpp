@@ -18,6 +18,15 @@
 #include <immintrin.h>
 #endif
 
+// The AVX-512 kernels are built for AVX-512, except in the test program that runs them on
+// a scalar model of the operations they use, where they are built for AVX2.
+#if ORVEX_BLIT_X86 && defined(ORVEX_AVX512_MODEL)
+#include "platform/testing/Avx512Model.h"
+#define ORVEX_AVX512_TARGET target("avx2")
+#elif ORVEX_BLIT_X86
+#define ORVEX_AVX512_TARGET target("avx512f,avx512bw,avx2")
+#endif
+
 namespace orvex::platform::kernels {
 
 namespace {
@@ -55,7 +64,7 @@ struct PortableRows {
 #if ORVEX_BLIT_X86
 
 #define ORVEX_AVX2   __attribute__((target("avx2"), always_inline)) inline
-#define ORVEX_AVX512 __attribute__((target("avx512f,avx512bw,avx2"), always_inline)) inline
+#define ORVEX_AVX512 __attribute__((ORVEX_AVX512_TARGET, always_inline)) inline
 
 // ---- AVX2: 32 bytes a step, blends; a row's last step overlaps the one before it ----
 // (the rule gives the same answer for a pixel done twice, so the overlap is harmless)
@@ -230,8 +239,16 @@ struct Lanes512<std::uint32_t> {
     static constexpr std::int32_t count = 16;
 };
 
+// The operations the kernels use, on lanes of T under a mask (lanes outside it are
+// neither read nor written): the instructions, or in the test program that runs these
+// kernels on processors without AVX-512, a scalar model of them.
+#ifdef ORVEX_AVX512_MODEL
+using namespace avx512_model;
+#else
+using Vec512 = __m512i;
+
 template <class T>
-ORVEX_AVX512 __m512i broadcast512(T v) {
+ORVEX_AVX512 Vec512 broadcast512(T v) {
     if constexpr (sizeof(T) == 1)
         return _mm512_set1_epi8(char(v));
     else if constexpr (sizeof(T) == 2)
@@ -241,7 +258,7 @@ ORVEX_AVX512 __m512i broadcast512(T v) {
 }
 
 template <class T>
-ORVEX_AVX512 __m512i load512(typename Lanes512<T>::Mask m, const T* p) {
+ORVEX_AVX512 Vec512 load512(typename Lanes512<T>::Mask m, const T* p) {
     if constexpr (sizeof(T) == 1)
         return _mm512_maskz_loadu_epi8(m, p);
     else if constexpr (sizeof(T) == 2)
@@ -251,7 +268,7 @@ ORVEX_AVX512 __m512i load512(typename Lanes512<T>::Mask m, const T* p) {
 }
 
 template <class T>
-ORVEX_AVX512 void store512(typename Lanes512<T>::Mask m, T* p, __m512i v) {
+ORVEX_AVX512 void store512(typename Lanes512<T>::Mask m, T* p, Vec512 v) {
     if constexpr (sizeof(T) == 1)
         _mm512_mask_storeu_epi8(p, m, v);
     else if constexpr (sizeof(T) == 2)
@@ -261,8 +278,8 @@ ORVEX_AVX512 void store512(typename Lanes512<T>::Mask m, T* p, __m512i v) {
 }
 
 template <class T>
-ORVEX_AVX512 typename Lanes512<T>::Mask equal512(typename Lanes512<T>::Mask m, __m512i a,
-                                                 __m512i b) {
+ORVEX_AVX512 typename Lanes512<T>::Mask equal512(typename Lanes512<T>::Mask m, Vec512 a,
+                                                 Vec512 b) {
     if constexpr (sizeof(T) == 1)
         return _mm512_mask_cmpeq_epi8_mask(m, a, b);
     else if constexpr (sizeof(T) == 2)
@@ -272,8 +289,8 @@ ORVEX_AVX512 typename Lanes512<T>::Mask equal512(typename Lanes512<T>::Mask m, _
 }
 
 template <class T>
-ORVEX_AVX512 typename Lanes512<T>::Mask unequal512(typename Lanes512<T>::Mask m, __m512i a,
-                                                   __m512i b) {
+ORVEX_AVX512 typename Lanes512<T>::Mask unequal512(typename Lanes512<T>::Mask m, Vec512 a,
+                                                   Vec512 b) {
     if constexpr (sizeof(T) == 1)
         return _mm512_mask_cmpneq_epi8_mask(m, a, b);
     else if constexpr (sizeof(T) == 2)
@@ -282,31 +299,34 @@ ORVEX_AVX512 typename Lanes512<T>::Mask unequal512(typename Lanes512<T>::Mask m,
         return _mm512_mask_cmpneq_epi32_mask(m, a, b);
 }
 
+ORVEX_AVX512 Vec512 loadWhole512(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
+ORVEX_AVX512 void storeWhole512(std::uint8_t* p, Vec512 v) { _mm512_storeu_si512(p, v); }
+#endif
+
 // n bytes copied 64 at a time, the tail one masked step.
 ORVEX_AVX512 void copyBytes512(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     const std::size_t whole = n & ~std::size_t(63);
-    for (std::size_t i = 0; i < whole; i += 64)
-        _mm512_storeu_si512(d + i, _mm512_loadu_si512(s + i));
+    for (std::size_t i = 0; i < whole; i += 64) storeWhole512(d + i, loadWhole512(s + i));
     if (whole < n) {
-        const __mmask64 tail = _cvtu64_mask64((std::uint64_t(1) << (n & 63)) - 1);
-        _mm512_mask_storeu_epi8(d + whole, tail, _mm512_maskz_loadu_epi8(tail, s + whole));
+        const __mmask64 tail = (std::uint64_t(1) << (n & 63)) - 1;
+        store512<std::uint8_t>(tail, d + whole, load512<std::uint8_t>(tail, s + whole));
     }
 }
 
 template <class T, KeyMode Mode>
 struct Avx512Row {
     using Mask = typename Lanes512<T>::Mask;
-    __m512i sk, dk;
+    Vec512 sk, dk;
 
     // takesSource on the lanes `within` marks; only the lanes that take the source are
     // stored, so the source-key mode never reads the target at all.
     ORVEX_AVX512 void step(Mask within, T* d, const T* s) const {
-        const __m512i sv = load512<T>(within, s);
+        const Vec512 sv = load512<T>(within, s);
         Mask take;
         if constexpr (Mode == KeyMode::Source) {
             take = unequal512<T>(within, sv, sk);
         } else {
-            const __m512i dv = load512<T>(within, d);
+            const Vec512 dv = load512<T>(within, d);
             take = equal512<T>(within, dv, dk);
             if constexpr (Mode == KeyMode::Both) take = unequal512<T>(take, sv, sk);
         }
@@ -323,7 +343,7 @@ struct Avx512Row {
 
 template <class T, KeyMode Mode>
 struct Avx512Rows {
-    __attribute__((target("avx512f,avx512bw,avx2"))) static void run(Plane d, ConstPlane s,
+    __attribute__((ORVEX_AVX512_TARGET)) static void run(Plane d, ConstPlane s,
                                                                      std::int32_t w, std::int32_t h,
                                                                      const RowList& list, T srcKey,
                                                                      T destKey) {
@@ -390,22 +410,21 @@ __attribute__((target("avx2"))) void copyAvx2(Plane d, ConstPlane s, std::size_t
 }
 
 // 64 bytes a step, the tail one masked step.
-__attribute__((target("avx512f,avx512bw,avx2"))) void copyAvx512(Plane d, ConstPlane s,
+__attribute__((ORVEX_AVX512_TARGET)) void copyAvx512(Plane d, ConstPlane s,
                                                                  std::size_t rowBytes,
                                                                  std::int32_t h) {
     if (rowBytes > kShortRow) return copyPortable(d, s, rowBytes, h);
     const std::size_t whole = rowBytes & ~std::size_t(63);
-    const __mmask64 tail = _cvtu64_mask64((std::uint64_t(1) << (rowBytes & 63)) - 1);
+    const __mmask64 tail = (std::uint64_t(1) << (rowBytes & 63)) - 1;
     prefetchFirstRows(d, rowBytes, h);
     for (std::int32_t y = 0; y < h; ++y) {
         if (y + kCopyPrefetchRows < h)
             prefetchRow(d.pixels + (y + kCopyPrefetchRows) * d.pitch, rowBytes);
         std::uint8_t* to = d.pixels + y * d.pitch;
         const std::uint8_t* from = s.pixels + y * s.pitch;
-        for (std::size_t i = 0; i < whole; i += 64)
-            _mm512_storeu_si512(to + i, _mm512_loadu_si512(from + i));
+        for (std::size_t i = 0; i < whole; i += 64) storeWhole512(to + i, loadWhole512(from + i));
         if (whole < rowBytes)
-            _mm512_mask_storeu_epi8(to + whole, tail, _mm512_maskz_loadu_epi8(tail, from + whole));
+            store512<std::uint8_t>(tail, to + whole, load512<std::uint8_t>(tail, from + whole));
     }
 }
 #endif  // ORVEX_BLIT_X86
@@ -462,9 +481,17 @@ Choice& choice() {
     std::call_once(c.probed, [] {
 #if ORVEX_BLIT_X86
         __builtin_cpu_init();
+#ifdef ORVEX_AVX512_MODEL
+        // The model runs wherever AVX2 does, after it: it is there to be asked for.
+        if (__builtin_cpu_supports("avx2")) {
+            c.supported.push_back(&kAvx2);
+            c.supported.push_back(&kAvx512);
+        }
+#else
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
             c.supported.push_back(&kAvx512);
         if (__builtin_cpu_supports("avx2")) c.supported.push_back(&kAvx2);
+#endif
 #endif
         c.supported.push_back(&kPortable);
         const InstructionSet* set = fromSetting(c.supported);
