@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/BlitKernels.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
 #include "platform/FaultPoints.h"
@@ -134,6 +135,10 @@ Result createDisplay(Display** out) {
         return failWith(kErrGeneric, "display refused (fault injected)");
     DisplayState& s = state();
     if (s.openCount == 0) {
+        // A game object made before main opens its display before this library's own
+        // start-up code has looked at ORVEX_BLIT_ISA: a wrong setting ends the program
+        // here, before any window opens.
+        kernels::activeInstructionSet();
         catchStopSignals();
         const Driver& driver = selectDriver();
         if (!driver.open()) return kErrNoDisplay;

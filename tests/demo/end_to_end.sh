@@ -150,6 +150,16 @@ expect_line noplug err "Unhandled fatal exception during startup: Unable to load
 grep -q "^npmod32.so: not found in $work/alone or $work/lib/orvex or .* or the system library path$" "$work/noplug.err" ||
     fail "noplug: no line naming where npmod32.so was looked for"
 
+# 7. Blit kernels that do not exist (or that this processor cannot run) end the program
+# with one line and exit code 1 before the engine starts, though the game object starts it
+# before main: here the display, which cannot open, would otherwise speak first.
+(cd "$demo_dir" && env -u DISPLAY -u WAYLAND_DISPLAY ORVEX_DRIVER=sdl ORVEX_BLIT_ISA=mmx \
+    timeout -s KILL 60 "$program" >"$work/isa.out" 2>"$work/isa.err")
+echo $? > "$work/isa.code"
+expect_code isa 1
+[ "$(cat "$work/isa.err")" = "ORVEX_BLIT_ISA=mmx: no blit kernels of that name (there are avx512, avx2, portable)" ] ||
+    fail "isa: stderr was '$(cat "$work/isa.err")'"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures end-to-end check(s) failed"; exit 1
 fi
