@@ -125,9 +125,6 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     if (w == 0 || h == 0) return kOk;
 
     const std::size_t bpp = std::size_t(bytesPerPixel(d.format));
-    ConstPlane source{s.row(from.top) + std::size_t(from.left) * bpp, s.pitch};
-    Plane target{d.row(y) + std::size_t(x) * bpp, d.pitch};
-
     const bool useSrcKey = (flags & kBltFastSrcColorKey) && s.hasSrcKey;
     const bool useDestKey = (flags & kBltFastDestColorKey) && d.hasDestKey;
 
@@ -143,6 +140,9 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     }
     d.areaChanged(x, y, x + w, y + h);
 
+    // Worked out only now: a fully transparent rectangle has returned without them.
+    const ConstPlane source{s.row(from.top) + std::size_t(from.left) * bpp, s.pitch};
+    const Plane target{d.row(y) + std::size_t(x) * bpp, d.pitch};
     const Blit blit{target,    source,     w,        h,        list,
                     useSrcKey, useDestKey, d.format, s.srcKey, d.destKey};
     // A blit within one surface whose rectangles overlap reads from a copy of the source
