@@ -19,10 +19,10 @@
 #endif
 
 // The AVX-512 kernels are built for AVX-512, except in the test program that runs them on
-// a scalar model of the operations they use, where they are built for AVX2.
+// a scalar model of the operations they use, which any x86-64 runs.
 #if ORVEX_BLIT_X86 && defined(ORVEX_AVX512_MODEL)
 #include "platform/testing/Avx512Model.h"
-#define ORVEX_AVX512_TARGET target("avx2")
+#define ORVEX_AVX512_TARGET target("sse2")
 #elif ORVEX_BLIT_X86
 #define ORVEX_AVX512_TARGET target("avx512f,avx512bw,avx2")
 #endif
@@ -278,8 +278,7 @@ ORVEX_AVX512 void store512(typename Lanes512<T>::Mask m, T* p, Vec512 v) {
 }
 
 template <class T>
-ORVEX_AVX512 typename Lanes512<T>::Mask equal512(typename Lanes512<T>::Mask m, Vec512 a,
-                                                 Vec512 b) {
+ORVEX_AVX512 typename Lanes512<T>::Mask equal512(typename Lanes512<T>::Mask m, Vec512 a, Vec512 b) {
     if constexpr (sizeof(T) == 1)
         return _mm512_mask_cmpeq_epi8_mask(m, a, b);
     else if constexpr (sizeof(T) == 2)
@@ -343,10 +342,9 @@ struct Avx512Row {
 
 template <class T, KeyMode Mode>
 struct Avx512Rows {
-    __attribute__((ORVEX_AVX512_TARGET)) static void run(Plane d, ConstPlane s,
-                                                                     std::int32_t w, std::int32_t h,
-                                                                     const RowList& list, T srcKey,
-                                                                     T destKey) {
+    __attribute__((ORVEX_AVX512_TARGET)) static void run(Plane d, ConstPlane s, std::int32_t w,
+                                                         std::int32_t h, const RowList& list,
+                                                         T srcKey, T destKey) {
         const Avx512Row<T, Mode> row{broadcast512<T>(srcKey), broadcast512<T>(destKey)};
         for (RowWalk<T> walk(d, s, w, h, list); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
@@ -410,9 +408,8 @@ __attribute__((target("avx2"))) void copyAvx2(Plane d, ConstPlane s, std::size_t
 }
 
 // 64 bytes a step, the tail one masked step.
-__attribute__((ORVEX_AVX512_TARGET)) void copyAvx512(Plane d, ConstPlane s,
-                                                                 std::size_t rowBytes,
-                                                                 std::int32_t h) {
+__attribute__((ORVEX_AVX512_TARGET)) void copyAvx512(Plane d, ConstPlane s, std::size_t rowBytes,
+                                                     std::int32_t h) {
     if (rowBytes > kShortRow) return copyPortable(d, s, rowBytes, h);
     const std::size_t whole = rowBytes & ~std::size_t(63);
     const __mmask64 tail = (std::uint64_t(1) << (rowBytes & 63)) - 1;
@@ -482,11 +479,9 @@ Choice& choice() {
 #if ORVEX_BLIT_X86
         __builtin_cpu_init();
 #ifdef ORVEX_AVX512_MODEL
-        // The model runs wherever AVX2 does, after it: it is there to be asked for.
-        if (__builtin_cpu_supports("avx2")) {
-            c.supported.push_back(&kAvx2);
-            c.supported.push_back(&kAvx512);
-        }
+        // The model runs anywhere, listed after AVX2: it is there to be asked for.
+        if (__builtin_cpu_supports("avx2")) c.supported.push_back(&kAvx2);
+        c.supported.push_back(&kAvx512);
 #else
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
             c.supported.push_back(&kAvx512);
