@@ -13,11 +13,11 @@
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
-#include "platform/FaultPoints.h"
 #include "platform/Files.h"
 #include "platform/FreshMemory.h"
 #include "platform/PrintableText.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/BlitKernels.h"
-#include "platform/FaultPoints.h"
 #include "platform/OpaqueSpans.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {
 

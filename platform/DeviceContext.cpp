@@ -11,9 +11,9 @@
 #include "platform/Bitmap.h"
 #include "platform/ColourRows.h"
 #include "platform/DeviceContextImpl.h"
-#include "platform/FaultPoints.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/Text.h"
+#include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {
 

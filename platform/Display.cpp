@@ -8,11 +8,11 @@
 #include "platform/BlitKernels.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/FaultPoints.h"
 #include "platform/FrameHashes.h"
 #include "platform/KeyRecorder.h"
 #include "platform/StopSignals.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {
 

@@ -5,8 +5,8 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/FaultPoints.h"
 #include "platform/KeyRecorder.h"
+#include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {
 

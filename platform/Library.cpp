@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
-#include "platform/FaultPoints.h"
 #include "platform/LibrarySearch.h"
 #include "platform/PrintableText.h"
+#include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"
 
 namespace orvex::platform {

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "platform/DeviceContextImpl.h"
-#include "platform/FaultPoints.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"
 
 namespace orvex::platform {
