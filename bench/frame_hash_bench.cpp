@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/FrameHashes.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/session/FrameHashes.h"
 
 namespace {
 

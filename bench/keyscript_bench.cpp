@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless/KeyScript.h"
+#include "platform/session/KeyScript.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/KeyRecorder.h"
+#include "platform/session/KeyRecorder.h"
 #include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {

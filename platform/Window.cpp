@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/Driver.h"
-#include "platform/KeyRecorder.h"
 #include "platform/StopSignals.h"
+#include "platform/session/KeyRecorder.h"
 
 namespace orvex::platform {
 

@@ -17,10 +17,10 @@
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
 #include "platform/Files.h"
-#include "platform/Png.h"
 #include "platform/PrintableText.h"
 #include "platform/StopSignals.h"
-#include "platform/headless/KeyScript.h"
+#include "platform/session/KeyScript.h"
+#include "platform/session/Png.h"
 #include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform {

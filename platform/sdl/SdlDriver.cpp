@@ -25,12 +25,12 @@
 #include "platform/Driver.h"
 #include "platform/FramePresenter.h"
 #include "platform/KeyNames.h"
-#include "platform/Png.h"
-#include "platform/ScreenshotName.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/sdl/HeldKeys.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/X11Connection.h"
+#include "platform/session/Png.h"
+#include "platform/session/ScreenshotName.h"
 
 namespace orvex::platform {
 
@@ -42,10 +42,10 @@ struct SdlState {
     // The window framebuffer in use (nullptr: the renderer path). Re-got after a resize.
     SDL_Surface* windowSurface = nullptr;
     bool framebuffer = false;
-    bool surfaceStale = false;   // the window changed size: get its surface again
-    bool wholeUpdate = false;    // the bars need showing too (new surface, exposed window)
+    bool surfaceStale = false;    // the window changed size: get its surface again
+    bool wholeUpdate = false;     // the bars need showing too (new surface, exposed window)
     bool surfaceCleared = false;  // the framebuffer's bars are black
-    bool surfaceFailed = false;  // said once until the framebuffer works again
+    bool surfaceFailed = false;   // said once until the framebuffer works again
     FramePresenter presenter;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -224,7 +224,7 @@ void requestShortSlice() {
     a.size = sizeof a;
     a.policy = SCHED_OTHER;
     a.nice = nice;
-    a.runtime = 100000;  // ns; the shortest the kernel grants
+    a.runtime = 100000;                     // ns; the shortest the kernel grants
     syscall(SYS_sched_setattr, 0, &a, 0u);  // a refusal leaves the thread as it was
 #endif
 }
@@ -477,8 +477,7 @@ void presentThroughRenderer(SdlState& s, const Surface::Impl& front, const Palet
 bool present(const Surface::Impl& front, const Palette* palette) {
     SdlState& s = state();
     if (!s.window || !(s.framebuffer || s.texture)) return true;
-    if (front.width != s.width || front.height != s.height || front.format != s.format)
-        return true;
+    if (front.width != s.width || front.height != s.height || front.format != s.format) return true;
     s.shown = &front;
     s.shownPalette = palette;
     const Palette& colours = palette ? *palette : *screenPalette();

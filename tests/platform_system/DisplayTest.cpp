@@ -2,11 +2,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "HeadlessPlatform.h"
 #include "platform/Driver.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
 #include "platform/testing/HeadlessControls.h"
+#include "support/HeadlessPlatform.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessPlatform.h"
 #include "platform/LibrarySearch.h"
 #include "platform/testing/Faults.h"
 #include "platform/testing/TestHooks.h"
+#include "support/HeadlessPlatform.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -1,9 +1,9 @@
 // The message queue, window destruction, the default procedure and the virtual clock.
 #include <vector>
 
-#include "HeadlessPlatform.h"
 #include "platform/Driver.h"
 #include "platform/testing/HeadlessControls.h"
+#include "support/HeadlessPlatform.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "HeadlessPlatform.h"
 #include "platform/testing/HeadlessControls.h"
+#include "support/HeadlessPlatform.h"
 
 namespace orvex::platform::testing {
 namespace {

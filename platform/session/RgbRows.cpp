@@ -1,4 +1,4 @@
-#include "platform/RgbRows.h"
+#include "platform/session/RgbRows.h"
 
 #include <array>
 

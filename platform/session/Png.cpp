@@ -1,4 +1,4 @@
-#include "platform/Png.h"
+#include "platform/session/Png.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/RgbRows.h"
+#include "platform/session/RgbRows.h"
 
 namespace orvex::platform {
 

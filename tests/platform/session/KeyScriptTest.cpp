@@ -5,11 +5,11 @@
 #include <sstream>
 #include <vector>
 
-#include "HeadlessPlatform.h"
 #include "platform/Driver.h"
 #include "platform/KeyNames.h"
-#include "platform/headless/KeyScript.h"
+#include "platform/session/KeyScript.h"
 #include "platform/testing/HeadlessControls.h"
+#include "support/HeadlessPlatform.h"
 #include "support/UnusualFiles.h"
 
 namespace orvex::platform::testing {

@@ -1,4 +1,4 @@
-#include "platform/headless/KeyScript.h"
+#include "platform/session/KeyScript.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/KeyRecorder.h"
+#include "platform/session/KeyRecorder.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ScreenshotName.h"
+#include "platform/session/ScreenshotName.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/FrameHashes.h"
+#include "platform/session/FrameHashes.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -11,8 +11,8 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
-#include "platform/RgbRows.h"
-#include "platform/Xxh64.h"
+#include "platform/session/RgbRows.h"
+#include "platform/session/Xxh64.h"
 
 namespace orvex::platform {
 

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <vector>
 
-#include "HeadlessPlatform.h"
-#include "platform/KeyRecorder.h"
-#include "platform/headless/KeyScript.h"
+#include "platform/session/KeyRecorder.h"
+#include "platform/session/KeyScript.h"
 #include "support/HeadlessGame.h"
+#include "support/HeadlessPlatform.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Xxh64.h"
+#include "platform/session/Xxh64.h"
 
 #include <cstring>
 

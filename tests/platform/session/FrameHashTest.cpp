@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessPlatform.h"
-#include "platform/Xxh64.h"
+#include "platform/session/Xxh64.h"
+#include "support/HeadlessPlatform.h"
 
 namespace orvex::platform::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ScreenshotName.h"
+#include "platform/session/ScreenshotName.h"
 #include "support/TempFolder.h"
 
 namespace orvex::platform {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/headless/KeyScript.h"
+#include "platform/session/KeyScript.h"
 
 namespace orvex::platform {
 
