@@ -32,7 +32,7 @@ set(ORVEX_PUBLIC_HEADERS
     # The platform types the public API hands out (surfaces, the display, device
     # contexts, palettes) and the services beside them.
     platform/platform.h
-    platform/Clock.h
+    platform/system/Clock.h
     platform/Colour.h
     platform/DeviceContext.h
     platform/Diagnostics.h
@@ -41,10 +41,10 @@ set(ORVEX_PUBLIC_HEADERS
     platform/Geometry.h
     platform/KeyNames.h
     platform/Keyboard.h
-    platform/Library.h
+    platform/system/Library.h
     platform/Result.h
     platform/Surface.h
-    platform/Window.h)
+    platform/system/Window.h)
 
 # Fails the configuration when the list and what orvex.h pulls in (its quoted includes,
 # followed through) differ: a header added to the API is named here, and the message says

@@ -9,8 +9,8 @@
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/FailureReason.h"
-#include "platform/AssetFiles.h"
-#include "platform/Files.h"
+#include "platform/system/AssetFiles.h"
+#include "platform/system/Files.h"
 
 namespace orvex {
 

@@ -7,11 +7,11 @@
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "music/ModPlugInterface.h"
-#include "platform/AssetFiles.h"
 #include "platform/Audio.h"
-#include "platform/Files.h"
 #include "platform/PrintableText.h"
 #include "platform/platform.h"
+#include "platform/system/AssetFiles.h"
+#include "platform/system/Files.h"
 #include "sound/Output.h"
 
 namespace orvex {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
-#include "platform/Files.h"
 #include "platform/FreshMemory.h"
 #include "platform/PrintableText.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/system/Files.h"
 #include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {

@@ -8,10 +8,10 @@
 #include "platform/BlitKernels.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/StopSignals.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/session/FrameHashes.h"
 #include "platform/session/KeyRecorder.h"
+#include "platform/system/StopSignals.h"
 #include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {

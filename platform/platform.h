@@ -21,14 +21,14 @@
 /// so it is safe to use from the constructor of a game object with static storage.
 #pragma once
 
-#include "platform/Clock.h"
 #include "platform/Colour.h"
 #include "platform/DeviceContext.h"
 #include "platform/Diagnostics.h"
 #include "platform/Display.h"
 #include "platform/Geometry.h"
 #include "platform/Keyboard.h"
-#include "platform/Library.h"
 #include "platform/Result.h"
 #include "platform/Surface.h"
-#include "platform/Window.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Library.h"
+#include "platform/system/Window.h"

@@ -6,9 +6,9 @@
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "core/Registries.h"
-#include "platform/AssetFiles.h"
 #include "platform/Audio.h"
 #include "platform/PrintableText.h"
+#include "platform/system/AssetFiles.h"
 #include "sound/Output.h"
 
 namespace orvex {

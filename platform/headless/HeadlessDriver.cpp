@@ -16,11 +16,11 @@
 #include "platform/AudioDriver.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/Files.h"
 #include "platform/PrintableText.h"
-#include "platform/StopSignals.h"
 #include "platform/session/KeyScript.h"
 #include "platform/session/Png.h"
+#include "platform/system/Files.h"
+#include "platform/system/StopSignals.h"
 #include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform {

@@ -1,5 +1,5 @@
 // Windows, the one process-wide message queue and the default window procedure.
-#include "platform/Window.h"
+#include "platform/system/Window.h"
 
 #include <algorithm>
 #include <deque>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/Driver.h"
-#include "platform/StopSignals.h"
 #include "platform/session/KeyRecorder.h"
+#include "platform/system/StopSignals.h"
 
 namespace orvex::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/LibrarySearch.h"
+#include "platform/system/LibrarySearch.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/StopSignals.h"
+#include "platform/system/StopSignals.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The millisecond clock, from the driver (SDL ticks, or the headless virtual clock).
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 #include "platform/Driver.h"
 

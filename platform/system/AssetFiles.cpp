@@ -1,4 +1,4 @@
-#include "platform/AssetFiles.h"
+#include "platform/system/AssetFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <climits>
 #include <vector>
 
-#include "platform/LibrarySearch.h"
 #include "platform/PrintableText.h"
+#include "platform/system/LibrarySearch.h"
 
 namespace orvex::platform {
 

@@ -1,5 +1,5 @@
 // Run-time libraries (dlopen) and the process priority.
-#include "platform/Library.h"
+#include "platform/system/Library.h"
 
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
-#include "platform/LibrarySearch.h"
 #include "platform/PrintableText.h"
+#include "platform/system/LibrarySearch.h"
 #include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LibrarySearch.h"
+#include "platform/system/LibrarySearch.h"
 #include "platform/testing/Faults.h"
 #include "platform/testing/TestHooks.h"
 #include "support/HeadlessPlatform.h"
