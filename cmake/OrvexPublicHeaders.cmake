@@ -37,10 +37,10 @@ set(ORVEX_PUBLIC_HEADERS
     platform/DeviceContext.h
     platform/Diagnostics.h
     platform/Display.h
-    platform/Gamepad.h
+    platform/input/Gamepad.h
     platform/Geometry.h
-    platform/KeyNames.h
-    platform/Keyboard.h
+    platform/input/KeyNames.h
+    platform/input/Keyboard.h
     platform/system/Library.h
     platform/Result.h
     platform/Surface.h

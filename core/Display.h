@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/KeyNames.h"
+#include "platform/input/KeyNames.h"
 #include "platform/platform.h"
 
 namespace orvex {

@@ -4,7 +4,7 @@
 /// plugged in and out while the game runs; every one connected drives the same keys.
 #pragma once
 
-#include "platform/Gamepad.h"
+#include "platform/input/Gamepad.h"
 
 namespace orvex {
 

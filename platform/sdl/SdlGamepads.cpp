@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "platform/Gamepad.h"
+#include "platform/input/Gamepad.h"
 
 namespace orvex::platform {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
-#include "platform/KeyNames.h"
 #include "platform/PrintableText.h"
+#include "platform/input/KeyNames.h"
 
 namespace orvex::platform {
 

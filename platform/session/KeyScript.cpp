@@ -4,8 +4,8 @@
 #include <cctype>
 #include <sstream>
 
-#include "platform/KeyNames.h"
 #include "platform/PrintableText.h"
+#include "platform/input/KeyNames.h"
 
 namespace orvex::platform::headless {
 

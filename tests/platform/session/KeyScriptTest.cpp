@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Driver.h"
-#include "platform/KeyNames.h"
+#include "platform/input/KeyNames.h"
 #include "platform/session/KeyScript.h"
 #include "platform/testing/HeadlessControls.h"
 #include "support/HeadlessPlatform.h"

@@ -1,5 +1,5 @@
 // The keyboard: one 256-byte snapshot of held keys per read, from the driver.
-#include "platform/Keyboard.h"
+#include "platform/input/Keyboard.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/KeyNames.h"
+#include "platform/input/KeyNames.h"
 
 namespace orvex::platform {
 

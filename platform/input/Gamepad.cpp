@@ -1,8 +1,8 @@
-#include "platform/Gamepad.h"
+#include "platform/input/Gamepad.h"
 
 #include <array>
 
-#include "platform/KeyNames.h"
+#include "platform/input/KeyNames.h"
 
 namespace orvex::platform {
 
