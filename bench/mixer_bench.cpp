@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "music/ModPlugInterface.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "sound/Mixer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "platform/platform.h"
 #include "sound/Volumes.h"
 

@@ -6,8 +6,8 @@
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "core/Registries.h"
-#include "platform/Audio.h"
 #include "platform/PrintableText.h"
+#include "platform/audio/Audio.h"
 #include "platform/system/AssetFiles.h"
 #include "sound/Output.h"
 

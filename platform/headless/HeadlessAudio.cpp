@@ -13,9 +13,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/AudioDriver.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
+#include "platform/audio/AudioDriver.h"
 #include "platform/platform.h"
 
 namespace orvex::platform {

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/Audio.h"
-#include "platform/AudioDriver.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
 #include "platform/PrintableText.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioDriver.h"
 #include "platform/session/KeyScript.h"
 #include "platform/session/Png.h"
 #include "platform/system/Files.h"

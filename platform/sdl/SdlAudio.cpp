@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/AudioDriver.h"
 #include "platform/DiagnosticsImpl.h"
+#include "platform/audio/AudioDriver.h"
 
 namespace orvex::platform {
 

@@ -10,7 +10,7 @@
 
 #include "ComposedModule.h"
 #include "music/ModPlayer.h"
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 #include "platform/platform.h"
 #include "platform/testing/TestHooks.h"
 #include "sound/Sound.h"

@@ -1,9 +1,9 @@
 // The sound output: the backend that goes with the driver in force.
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
-#include "platform/AudioDriver.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
+#include "platform/audio/AudioDriver.h"
 
 namespace orvex::platform {
 

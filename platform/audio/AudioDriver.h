@@ -2,7 +2,7 @@
 // functions of Audio.h call through the one chosen when the output is opened.
 #pragma once
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 namespace orvex::platform {
 
