@@ -34,7 +34,7 @@ set(ORVEX_PUBLIC_HEADERS
     platform/platform.h
     platform/system/Clock.h
     platform/Colour.h
-    platform/DeviceContext.h
+    platform/drawing/DeviceContext.h
     platform/Diagnostics.h
     platform/Display.h
     platform/input/Gamepad.h

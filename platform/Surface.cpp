@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "platform/DeviceContextImpl.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/drawing/DeviceContextImpl.h"
 #include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"
 

@@ -22,12 +22,12 @@
 #pragma once
 
 #include "platform/Colour.h"
-#include "platform/DeviceContext.h"
 #include "platform/Diagnostics.h"
 #include "platform/Display.h"
 #include "platform/Geometry.h"
 #include "platform/Result.h"
 #include "platform/Surface.h"
+#include "platform/drawing/DeviceContext.h"
 #include "platform/input/Keyboard.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Library.h"

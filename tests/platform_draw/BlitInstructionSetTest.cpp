@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "SurfaceHelpers.h"
 #include "platform/BlitKernels.h"
+#include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;
 using orvex::testing::makeSurface;

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "SurfaceHelpers.h"
 #include "platform/testing/Faults.h"
+#include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;
 using orvex::testing::fillRaw;

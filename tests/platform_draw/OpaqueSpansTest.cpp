@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "SurfaceHelpers.h"
 #include "platform/BlitKernels.h"
 #include "platform/SurfaceImpl.h"
+#include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;
 using orvex::testing::fillRaw;

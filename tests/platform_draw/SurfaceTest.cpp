@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "SurfaceHelpers.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
 #include "platform/testing/TestHooks.h"
+#include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;
 using orvex::testing::makeSurface;

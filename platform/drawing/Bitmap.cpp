@@ -1,7 +1,7 @@
 // Bitmap files: our own check of the headers (so that a broken or hostile file is refused
 // with a reason before any decoder sees it), then the pixels: our own decoder for 16, 24
 // and 32 bits per pixel, SDL's for the paletted (1, 2, 4 and 8 bits) and RLE forms.
-#include "platform/Bitmap.h"
+#include "platform/drawing/Bitmap.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // Device contexts: single pixels, solid fills, one line of text and stretched copies of
 // bitmaps, all through the one colour conversion of Colour.cpp.
-#include "platform/DeviceContext.h"
+#include "platform/drawing/DeviceContext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bitmap.h"
 #include "platform/ColourRows.h"
-#include "platform/DeviceContextImpl.h"
 #include "platform/SurfaceImpl.h"
-#include "platform/Text.h"
+#include "platform/drawing/Bitmap.h"
+#include "platform/drawing/DeviceContextImpl.h"
+#include "platform/drawing/Text.h"
 #include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Bitmap.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/drawing/Bitmap.h"
 #include "platform/testing/Faults.h"
 #include "support/BmpWriter.h"
 #include "support/TempFolder.h"

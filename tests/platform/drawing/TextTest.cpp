@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SurfaceHelpers.h"
 #include "platform/testing/Faults.h"
+#include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;
 using orvex::testing::fillRaw;

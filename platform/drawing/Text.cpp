@@ -1,7 +1,7 @@
 // Text through a known path or fontconfig (finding the file) and SDL2_ttf (rasterising).
 // Solid rendering only: text is painted into pictures that are then blitted with a colour
 // key, so glyph edges must be one colour, never blended with whatever lies behind.
-#include "platform/Text.h"
+#include "platform/drawing/Text.h"
 #include "platform/DiagnosticsImpl.h"
 
 #include <SDL_ttf.h>

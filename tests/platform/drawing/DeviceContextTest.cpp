@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "SurfaceHelpers.h"
-#include "platform/Bitmap.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/drawing/Bitmap.h"
 #include "platform/testing/Faults.h"
+#include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;
 using orvex::testing::fillRaw;
