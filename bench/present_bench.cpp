@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/FramePresenter.h"
 #include "platform/SurfaceImpl.h"
-#include "platform/WindowPixels.h"
+#include "platform/display/present/FramePresenter.h"
+#include "platform/display/present/WindowPixels.h"
 
 namespace {
 

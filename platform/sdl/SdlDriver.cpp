@@ -23,8 +23,8 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/FramePresenter.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/display/present/FramePresenter.h"
 #include "platform/input/KeyNames.h"
 #include "platform/sdl/HeldKeys.h"
 #include "platform/sdl/SdlGamepads.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/SurfaceImpl.h"
-#include "platform/WindowPixels.h"
+#include "platform/display/present/WindowPixels.h"
 
 namespace orvex::platform {
 
@@ -86,7 +86,7 @@ private:
 
     // One 8-bit channel value to its bits in the window pixel.
     std::array<std::uint32_t, 256> red_{}, green_{}, blue_{};
-    bool identity_ = false;  // XRGB8888 source pixels are window pixels as they stand
+    bool identity_ = false;   // XRGB8888 source pixels are window pixels as they stand
     bool xrgbOrder_ = false;  // red, green, blue in bits 16-23, 8-15, 0-7, alpha above them
     const windowpixels::Rgb565Conversion* forcedConversion_ = nullptr;
     std::vector<std::uint32_t> sourceRow_;  // one source row converted, for scaling

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/FramePresenter.h"
 #include "platform/SurfaceImpl.h"
-#include "platform/WindowPixels.h"
+#include "platform/display/present/FramePresenter.h"
+#include "platform/display/present/WindowPixels.h"
+#include "platform/platform.h"
 
 namespace orvex::platform {
 namespace {
@@ -235,8 +235,8 @@ TEST(WindowPixels, RowsOfEveryLengthAndStartMatchTheColourOfEachPixel) {
                     version->row(values.data() + start, out.data(), n, fill);
                     int wrong = 0;
                     for (int i = 0; i < n; ++i) {
-                        const ColorRef colour = pixelToColour(PixelFormat::Rgb565,
-                                                              values[std::size_t(start + i)]);
+                        const ColorRef colour =
+                            pixelToColour(PixelFormat::Rgb565, values[std::size_t(start + i)]);
                         wrong += out[std::size_t(i)] != (packed(colour, kXrgb) | fill);
                     }
                     EXPECT_EQ(wrong, 0) << "start " << start << " length " << n;

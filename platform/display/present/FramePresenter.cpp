@@ -1,6 +1,6 @@
 // Front buffer to window framebuffer: conversion and nearest-neighbour scaling in one pass
 // over the picture's area.
-#include "platform/FramePresenter.h"
+#include "platform/display/present/FramePresenter.h"
 
 #include <algorithm>
 #include <cstring>

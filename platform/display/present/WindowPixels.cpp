@@ -2,7 +2,7 @@
 // so the AVX2 version is compiled for its function alone and taken only where the
 // processor reports it. The build compiles this file at -O3, so the portable loop is
 // vectorised for SSE2 on x86-64.
-#include "platform/WindowPixels.h"
+#include "platform/display/present/WindowPixels.h"
 
 #include <cstring>
 
@@ -26,8 +26,8 @@ inline std::uint16_t high16(std::uint32_t a, std::uint32_t b) {
     return std::uint16_t((a * b) >> 16);
 }
 
-void rowPortable(const std::uint16_t* __restrict in, std::uint32_t* __restrict out,
-                 std::int32_t n, std::uint32_t fill) {
+void rowPortable(const std::uint16_t* __restrict in, std::uint32_t* __restrict out, std::int32_t n,
+                 std::uint32_t fill) {
     const std::uint16_t fillHigh = std::uint16_t(fill >> 16);
     for (std::int32_t i = 0; i < n; ++i) {
         const std::uint16_t p = in[i];
@@ -43,10 +43,10 @@ void rowPortable(const std::uint16_t* __restrict in, std::uint32_t* __restrict o
 // The same multiplies, 16 pixels a step. The input's 64-bit quarters are put in the order
 // 0, 2, 1, 3 first, so that the per-lane interleaves of the low and high halves come out
 // as pixels 0-7 and 8-15.
-__attribute__((target("avx2"))) inline void sixteenAvx2(const std::uint16_t* in,
-                                                         std::uint32_t* out, __m256i fillHigh) {
-    const __m256i v = _mm256_permute4x64_epi64(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), 0xD8);
+__attribute__((target("avx2"))) inline void sixteenAvx2(const std::uint16_t* in, std::uint32_t* out,
+                                                        __m256i fillHigh) {
+    const __m256i v =
+        _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), 0xD8);
     const __m256i red = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi16(-2048)),
                                            _mm256_set1_epi16(0x0108));
     const __m256i green = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi16(0x07E0)),
