@@ -28,8 +28,8 @@
 #include "core/Display.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
-#include "platform/BlitKernels.h"
-#include "platform/OpaqueSpans.h"
+#include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/OpaqueSpans.h"
 
 namespace {
 

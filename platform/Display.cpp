@@ -5,10 +5,10 @@
 #include <new>
 #include <utility>
 
-#include "platform/BlitKernels.h"
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/display/blit/BlitKernels.h"
 #include "platform/session/FrameHashes.h"
 #include "platform/session/KeyRecorder.h"
 #include "platform/system/StopSignals.h"

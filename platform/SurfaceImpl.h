@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/OpaqueSpans.h"
 #include "platform/PixelMemory.h"
+#include "platform/display/blit/OpaqueSpans.h"
 #include "platform/platform.h"
 
 namespace orvex::platform {
@@ -44,8 +44,7 @@ struct Surface::Impl {
         changedLeft = changedTop = changedRight = changedBottom = 0;
     }
     // Every path that writes columns [left, right) of rows [top, bottom) only.
-    void areaChanged(std::int32_t left, std::int32_t top, std::int32_t right,
-                     std::int32_t bottom) {
+    void areaChanged(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
         ++changes;
         if (!spans) {
             keyedReadsSinceChange = 0;

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/BlitKernels.h"
-#include "platform/KeptRectangles.h"
+#include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/KeptRectangles.h"
 #include "platform/platform.h"
 
 namespace orvex::platform {

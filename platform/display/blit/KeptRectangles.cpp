@@ -1,4 +1,4 @@
-#include "platform/KeptRectangles.h"
+#include "platform/display/blit/KeptRectangles.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "platform/BlitKernels.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/display/blit/BlitKernels.h"
 #include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;

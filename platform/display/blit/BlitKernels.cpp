@@ -3,7 +3,7 @@
 // compiled for their functions alone (target attributes) and taken only where the
 // processor reports them; every other processor gets the portable loop (vectorised for
 // SSE2 on x86-64). The build compiles this file at -O3 whatever the build type.
-#include "platform/BlitKernels.h"
+#include "platform/display/blit/BlitKernels.h"
 #include "platform/PrintableText.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "platform/BlitKernels.h"
-#include "platform/OpaqueSpans.h"
 #include "platform/SurfaceImpl.h"
+#include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/OpaqueSpans.h"
 #include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/BlitKernels.h"
 #include "platform/Geometry.h"
+#include "platform/display/blit/BlitKernels.h"
 
 namespace orvex::platform {
 

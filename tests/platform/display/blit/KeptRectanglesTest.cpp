@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/KeptRectangles.h"
+#include "platform/display/blit/KeptRectangles.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "platform/BlitKernels.h"
+#include "platform/display/blit/BlitKernels.h"
 #include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;

@@ -1,4 +1,4 @@
-#include "platform/OpaqueSpans.h"
+#include "platform/display/blit/OpaqueSpans.h"
 
 #include <algorithm>
 #include <cstring>
