@@ -33,17 +33,17 @@ set(ORVEX_PUBLIC_HEADERS
     # contexts, palettes) and the services beside them.
     platform/platform.h
     platform/system/Clock.h
-    platform/Colour.h
+    platform/display/Colour.h
     platform/drawing/DeviceContext.h
     platform/Diagnostics.h
-    platform/Display.h
+    platform/display/Display.h
     platform/input/Gamepad.h
     platform/Geometry.h
     platform/input/KeyNames.h
     platform/input/Keyboard.h
     platform/system/Library.h
     platform/Result.h
-    platform/Surface.h
+    platform/display/Surface.h
     platform/system/Window.h)
 
 # Fails the configuration when the list and what orvex.h pulls in (its quoted includes,

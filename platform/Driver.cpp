@@ -6,7 +6,7 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -21,12 +21,12 @@
 /// so it is safe to use from the constructor of a game object with static storage.
 #pragma once
 
-#include "platform/Colour.h"
 #include "platform/Diagnostics.h"
-#include "platform/Display.h"
 #include "platform/Geometry.h"
 #include "platform/Result.h"
-#include "platform/Surface.h"
+#include "platform/display/Colour.h"
+#include "platform/display/Display.h"
+#include "platform/display/Surface.h"
 #include "platform/drawing/DeviceContext.h"
 #include "platform/input/Keyboard.h"
 #include "platform/system/Clock.h"

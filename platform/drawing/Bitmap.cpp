@@ -13,9 +13,9 @@
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
-#include "platform/FreshMemory.h"
 #include "platform/PrintableText.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/display/FreshMemory.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/system/Files.h"
 #include "platform/testing/FaultPoints.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ColourRows.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/display/ColourRows.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/Bitmap.h"
 #include "platform/drawing/DeviceContextImpl.h"
 #include "platform/drawing/Text.h"

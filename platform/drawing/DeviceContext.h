@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/Colour.h"
 #include "platform/Geometry.h"
+#include "platform/display/Colour.h"
 
 namespace orvex::platform {
 

@@ -23,7 +23,7 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/display/present/FramePresenter.h"
 #include "platform/input/KeyNames.h"
 #include "platform/sdl/HeldKeys.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 
 namespace orvex::platform {
 

@@ -47,7 +47,7 @@ foreach(file include/orvex/orvex.h include/orvex/core/Game.h lib/liborvex.a lib/
   endif()
 endforeach()
 # Headers the engine keeps to itself stay out.
-foreach(file platform/SurfaceImpl.h platform/session/KeyScript.h platform/testing/Faults.h)
+foreach(file platform/display/SurfaceImpl.h platform/session/KeyScript.h platform/testing/Faults.h)
   if(EXISTS ${prefix}/include/orvex/${file})
     fail("a private header was installed: ${file}")
   endif()

@@ -8,7 +8,7 @@
 #include "MalformedBitmaps.h"
 #include "graphics/BitmapLoading.h"
 #include "graphics/Picture.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "support/HeadlessGame.h"
 #include "support/TempFolder.h"
 #include "support/ThrownMessage.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Colour.h"
+#include "platform/display/Colour.h"
 
 namespace orvex::testing {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Colour.h"
+#include "platform/display/Colour.h"
 
 namespace orvex::testing {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/display/Surface.h"
 
 namespace orvex::testing {
 

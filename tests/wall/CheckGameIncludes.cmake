@@ -48,7 +48,16 @@ function(probe label source expect must_mention)
 endfunction()
 
 probe("orvex.h alone" GameProbe.cpp PASS "")
-probe("a platform internal" PrivateProbe.cpp FAIL "SurfaceImpl.h")
+# The internal the probe reaches for must be in the tree: a probe of a header that moved or
+# went away would fail to compile for that alone and prove nothing.
+file(STRINGS ${PROBES}/PrivateProbe.cpp internal REGEX "^#include \"")
+string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" internal "${internal}")
+if(NOT internal OR NOT EXISTS ${SOURCE_ROOT}/${internal})
+  message(FATAL_ERROR "PrivateProbe.cpp reaches for '${internal}', which is not in the source "
+                      "tree: point it at the surface internals where they now live")
+endif()
+get_filename_component(internal_name ${internal} NAME)
+probe("a platform internal" PrivateProbe.cpp FAIL "${internal_name}")
 # A copyable type first, so that a failure below is the copy's and nothing else's.
 probe("copying a Rect" CopyProbe.cpp PASS "" -DCOPIED=Rect)
 foreach(type Palette Surface DeviceContext)

@@ -1,2 +1,2 @@
 // A game reaching for a platform internal: must not compile.
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"

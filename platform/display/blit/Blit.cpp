@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/display/blit/BlitKernels.h"
 #include "platform/display/blit/OpaqueSpans.h"
 #include "platform/testing/FaultPoints.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/display/present/WindowPixels.h"
 
 namespace orvex::platform {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "platform/Driver.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
 #include "platform/testing/HeadlessControls.h"
 #include "support/HeadlessPlatform.h"

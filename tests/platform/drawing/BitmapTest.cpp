@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/Bitmap.h"
 #include "platform/testing/Faults.h"
 #include "support/BmpWriter.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/Bitmap.h"
 #include "platform/testing/Faults.h"
 #include "support/SurfaceHelpers.h"

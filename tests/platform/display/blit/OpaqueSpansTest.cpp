@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/display/blit/BlitKernels.h"
 #include "support/SurfaceHelpers.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/display/present/FramePresenter.h"
 #include "platform/display/present/WindowPixels.h"
 #include "platform/platform.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/PixelMemory.h"
+#include "platform/display/PixelMemory.h"
 
 using orvex::platform::PixelMemory;
 
@@ -29,14 +29,9 @@ void expectZeroedAndWritable(const PixelMemory& m) {
 }  // namespace
 
 TEST(PixelMemory, BlocksOfEverySizeStartZeroedAndLargeOnesLieOnHugePageBoundaries) {
-    const std::size_t sizes[] = {1,
-                                 4096,
-                                 PixelMemory::kMappedFrom - 1,
-                                 PixelMemory::kMappedFrom,
-                                 kHugePage,
-                                 kHugePage + 1,
-                                 800 * 600 * 2 + 127,
-                                 3 * kHugePage - 64};
+    const std::size_t sizes[] = {
+        1,         4096,          PixelMemory::kMappedFrom - 1, PixelMemory::kMappedFrom,
+        kHugePage, kHugePage + 1, 800 * 600 * 2 + 127,          3 * kHugePage - 64};
     for (const std::size_t bytes : sizes) {
         PixelMemory m;
         ASSERT_TRUE(m.allocate(bytes)) << bytes;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/PixelMemory.h"
+#include "platform/display/PixelMemory.h"
 #include "platform/display/blit/OpaqueSpans.h"
 #include "platform/platform.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/Colour.h"
 #include "platform/Result.h"
-#include "platform/Surface.h"
+#include "platform/display/Colour.h"
+#include "platform/display/Surface.h"
 
 namespace orvex::platform {
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/Colour.h"
+#include "platform/display/Colour.h"
 
 namespace orvex::platform {
 

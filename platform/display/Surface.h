@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/Colour.h"
 #include "platform/Geometry.h"
 #include "platform/Result.h"
+#include "platform/display/Colour.h"
 
 namespace orvex::platform {
 

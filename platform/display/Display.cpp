@@ -1,13 +1,13 @@
 // The display object: capabilities, cooperative level, display mode, the flipping primary
 // surface with its one back buffer, off-screen surfaces and the display palette.
-#include "platform/Display.h"
+#include "platform/display/Display.h"
 
 #include <new>
 #include <utility>
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/display/blit/BlitKernels.h"
 #include "platform/session/FrameHashes.h"
 #include "platform/session/KeyRecorder.h"

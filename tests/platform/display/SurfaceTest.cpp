@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/testing/Faults.h"
 #include "platform/testing/TestHooks.h"
 #include "support/SurfaceHelpers.h"

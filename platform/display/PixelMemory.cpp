@@ -1,4 +1,4 @@
-#include "platform/PixelMemory.h"
+#include "platform/display/PixelMemory.h"
 
 #include <sys/mman.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/FreshMemory.h"
+#include "platform/display/FreshMemory.h"
 
 namespace orvex::platform {
 
@@ -35,8 +35,8 @@ std::uint8_t* mapAligned(std::size_t length) {
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
     auto* base = static_cast<std::uint8_t*>(mapped);
-    const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(base) % kHugePage) %
-                             kHugePage;
+    const std::size_t head =
+        (kHugePage - reinterpret_cast<std::uintptr_t>(base) % kHugePage) % kHugePage;
     if (head) munmap(base, head);
     if (kHugePage - head) munmap(base + head + length, kHugePage - head);
     std::uint8_t* start = base + head;

@@ -1,10 +1,10 @@
 // Surfaces in memory: allocation, description, colour keys, locking, device contexts,
 // loss and reference counting. The blit itself lives in Blit.cpp.
-#include "platform/Surface.h"
+#include "platform/display/Surface.h"
 
 #include <new>
 
-#include "platform/SurfaceImpl.h"
+#include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/DeviceContextImpl.h"
 #include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"

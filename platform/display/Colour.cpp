@@ -1,8 +1,8 @@
 // The one conversion between 0x00BBGGRR colours and pixel values, and the palette's
 // nearest-colour search. Every drawing path goes through here so that a colour written
 // by a fill, a text or a bitmap copy reads back the same way everywhere.
-#include "platform/Colour.h"
-#include "platform/ColourRows.h"
+#include "platform/display/Colour.h"
+#include "platform/display/ColourRows.h"
 
 #include <array>
 
