@@ -1,6 +1,6 @@
 // A scalar model of the operations the AVX-512 blit kernels are written in, one lane at a
 // time, for the test program that runs those kernels on processors without AVX-512
-// (tests/platform_avx512_model). platform/display/blit/BlitKernels.cpp takes these in place of its
+// (tests/platform/testing). platform/display/blit/BlitKernels.cpp takes these in place of its
 // own, which are single instructions, in that program's build alone.
 //
 // Masked loads and stores touch the lanes their mask names and nothing else, as the

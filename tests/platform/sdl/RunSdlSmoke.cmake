@@ -1,7 +1,7 @@
 # Runs the smoke game on the sdl driver with SDL's offscreen video driver and checks every
 # line it writes, its exit code and its screenshot.
 # Inputs: PROGRAM, WORK_DIR.
-include(${CMAKE_CURRENT_LIST_DIR}/../support/EngineLines.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/EngineLines.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
