@@ -89,3 +89,26 @@ function(orvex_stage_public_headers destination)
     configure_file(${PROJECT_SOURCE_DIR}/${header} ${destination}/${header} COPYONLY)
   endforeach()
 endfunction()
+
+# The platform's face to the engine above it: the platform headers of the public list and
+# the services below, which only the engine uses (a game never sees them). Every other
+# header under platform/ is internal to it; the build stops when core/, graphics/,
+# optical/, world/, sprite/, music/ or sound/ include one (cmake/CheckPlatformWall.cmake).
+set(ORVEX_PLATFORM_ENGINE_HEADERS
+    platform/PrintableText.h
+    platform/audio/Audio.h
+    platform/system/AssetFiles.h
+    platform/system/Files.h)
+
+set(ORVEX_ENGINE_FOLDERS core graphics optical world sprite music sound)
+
+# Every platform header the engine above platform/ may include.
+function(orvex_platform_face out)
+  set(face ${ORVEX_PLATFORM_ENGINE_HEADERS})
+  foreach(header ${ORVEX_PUBLIC_HEADERS})
+    if(header MATCHES "^platform/")
+      list(APPEND face ${header})
+    endif()
+  endforeach()
+  set(${out} ${face} PARENT_SCOPE)
+endfunction()

@@ -1,4 +1,5 @@
-// Internal to platform/: how the layer records why a call failed, for lastErrorDetail().
+/// @file
+/// Internal to platform/: how the layer records why a call failed, for lastErrorDetail().
 #pragma once
 
 #include <string>

@@ -1,10 +1,13 @@
-// Internal to platform/: the backend function table. Each backend (sdl/, headless/) fills
-// one of these; the rest of the layer calls through it and never names a backend.
+/// @file
+/// Internal to platform/: the backend function table. Each backend (sdl/, headless/) fills
+/// one of these; the rest of the layer calls through it and never names a backend.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/display/Colour.h"
+#include "platform/display/Surface.h"
+#include "platform/system/Window.h"
 
 namespace orvex::platform {
 

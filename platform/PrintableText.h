@@ -1,6 +1,7 @@
-// Text from outside (a file name, a setting, a word of a script) made fit for a line on
-// the console: a terminal must never receive raw control bytes from an error message,
-// and a value of megabytes must not become a line of megabytes.
+/// @file
+/// Text from outside (a file name, a setting, a word of a script) made fit for a line on
+/// the console: a terminal must never receive raw control bytes from an error message,
+/// and a value of megabytes must not become a line of megabytes.
 #pragma once
 
 #include <cstddef>

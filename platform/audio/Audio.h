@@ -1,9 +1,10 @@
-// Orvex platform layer: the sound output and sound files.
-//
-// One output for the whole program: interleaved stereo float frames at kAudioRate, pulled
-// from one callback. On a real device the callback runs on the device's own thread; under
-// the headless driver's capture it runs on the game's thread, in step with the virtual
-// clock (see syncAudio).
+/// @file
+/// Orvex platform layer: the sound output and sound files.
+///
+/// One output for the whole program: interleaved stereo float frames at kAudioRate, pulled
+/// from one callback. On a real device the callback runs on the device's own thread; under
+/// the headless driver's capture it runs on the game's thread, in step with the virtual
+/// clock (see syncAudio).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// Internal to platform/: the audio backend function table. Each backend fills one; the
-// functions of Audio.h call through the one chosen when the output is opened.
+/// @file
+/// Internal to platform/audio: the audio backend function table. Each backend fills one; the
+/// functions of Audio.h call through the one chosen when the output is opened.
 #pragma once
 
 #include "platform/audio/Audio.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "platform/platform.h"
+#include "platform/display/Display.h"
 
 namespace orvex::platform {
 

@@ -1,5 +1,6 @@
-// Internal to platform/: colourToPixel over a row of colours at once, for copies that
-// convert whole rows (a bitmap into a surface).
+/// @file
+/// Internal to platform/display: colourToPixel over a row of colours at once, for copies that
+/// convert whole rows (a bitmap into a surface).
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// Internal to platform/: large buffers about to be written whole (decoded pictures, new
-// surfaces).
+/// @file
+/// Internal to platform/display: large buffers about to be written whole (decoded pictures, new
+/// surfaces).
 #pragma once
 
 #include <sys/mman.h>

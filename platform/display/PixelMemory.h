@@ -1,10 +1,11 @@
-// Internal to platform/: the memory behind a surface's pixels. A large block is mapped on
-// its own, on 2 MiB boundaries, and offered to the kernel for transparent huge pages: a
-// frame reaches every row of the back buffer and of the sheets it draws from, rows a
-// pitch apart, and with 4 KiB pages those reaches missed the TLB often enough to cost a
-// fifth of the demo's frame (the screen is 235 such pages at 800 x 600 x 16, one huge
-// page). Smaller blocks, and large ones once the rounding budget below is spent, come
-// from the heap.
+/// @file
+/// Internal to platform/display: the memory behind a surface's pixels. A large block is mapped on
+/// its own, on 2 MiB boundaries, and offered to the kernel for transparent huge pages: a
+/// frame reaches every row of the back buffer and of the sheets it draws from, rows a
+/// pitch apart, and with 4 KiB pages those reaches missed the TLB often enough to cost a
+/// fifth of the demo's frame (the screen is 235 such pages at 800 x 600 x 16, one huge
+/// page). Smaller blocks, and large ones once the rounding budget below is spent, come
+/// from the heap.
 #pragma once
 
 #include <cstddef>

@@ -1,13 +1,15 @@
-// Internal to platform/: the memory behind a surface, shared by the blitter, the device
-// contexts and the display backends.
+/// @file
+/// Internal to platform/display: the memory behind a surface, shared by the blitter, the device
+/// contexts and the display backends.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/display/Colour.h"
 #include "platform/display/PixelMemory.h"
+#include "platform/display/Surface.h"
 #include "platform/display/blit/OpaqueSpans.h"
-#include "platform/platform.h"
 
 namespace orvex::platform {
 

@@ -16,6 +16,7 @@
 #include "platform/PrintableText.h"
 #include "platform/display/FreshMemory.h"
 #include "platform/display/SurfaceImpl.h"
+#include "platform/drawing/DeviceContext.h"
 #include "platform/system/Files.h"
 #include "platform/testing/FaultPoints.h"
 

@@ -1,12 +1,13 @@
-// Internal to platform/: a decoded picture in memory, one 0x00BBGGRR colour per pixel,
-// rows top to bottom.
+/// @file
+/// Internal to platform/drawing: a decoded picture in memory, one 0x00BBGGRR colour per pixel,
+/// rows top to bottom.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/display/Colour.h"
 
 namespace orvex::platform {
 

@@ -1,8 +1,10 @@
-// Internal to platform/: what a device context holds. A surface context draws into its
-// surface; a memory context (createCompatibleDC) holds a selected bitmap instead.
+/// @file
+/// Internal to platform/drawing: what a device context holds. A surface context draws into its
+/// surface; a memory context (createCompatibleDC) holds a selected bitmap instead.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/display/Colour.h"
+#include "platform/drawing/DeviceContext.h"
 
 namespace orvex::platform {
 

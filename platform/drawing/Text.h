@@ -1,5 +1,6 @@
-// Internal to platform/: the one text font (bold sans-serif, about 16 pixels high), found
-// through fontconfig and rendered without antialiasing.
+/// @file
+/// Internal to platform/drawing: the one text font (bold sans-serif, about 16 pixels high), found
+/// through fontconfig and rendered without antialiasing.
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
 #include "platform/audio/AudioDriver.h"
-#include "platform/platform.h"
+#include "platform/system/Clock.h"
 
 namespace orvex::platform {
 

@@ -1,4 +1,5 @@
-// The keys held down, as told by the key events in SDL's queue.
+/// @file
+/// Internal to platform/sdl: the keys held down, as told by the key events in SDL's queue.
 #pragma once
 
 #include <SDL.h>

@@ -23,6 +23,7 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
+#include "platform/display/Display.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/display/present/FramePresenter.h"
 #include "platform/input/KeyNames.h"

@@ -1,5 +1,7 @@
-// The game controllers connected to the sdl driver, opened as SDL announces them and
-// closed when they go, and read into the keyboard snapshot through the gamepad mapping.
+/// @file
+/// Internal to platform/sdl: the game controllers connected to the sdl driver, opened as SDL
+/// announces them and closed when they go, and read into the keyboard snapshot through the gamepad
+/// mapping.
 #pragma once
 
 #include <SDL.h>

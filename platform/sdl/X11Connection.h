@@ -1,4 +1,5 @@
-// What happens when the X server goes away under a running game.
+/// @file
+/// Internal to platform/sdl: what happens when the X server goes away under a running game.
 #pragma once
 
 namespace orvex::platform {

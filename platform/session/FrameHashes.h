@@ -1,6 +1,8 @@
-// ORVEX_FRAME_HASHES=FILE: one line per flip, "<flip> <hash>", the hash being XXH64 (seed 0)
-// of the picture shown as 8-bit RGB bytes, rows from the top, written as 16 hex digits.
-// Works on every driver, so a real session's hashes can be set against a headless replay.
+/// @file
+/// Internal to platform/session: the frame hashes of a run. ORVEX_FRAME_HASHES=FILE: one line per
+/// flip, "<flip> <hash>", the hash being XXH64 (seed 0) of the picture shown as 8-bit RGB bytes,
+/// rows from the top, written as 16 hex digits. Works on every driver, so a real session's hashes
+/// can be set against a headless replay.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,10 @@
-// ORVEX_RECORD=FILE: the session's keyboard snapshots written as a keyboard script that
-// ORVEX_INPUT replays. One line per run of frames with the same held keys (frames counted
-// from 1 as the script counts them, runs with no key left out) and "<frame> close" when the
-// display window was closed. Every snapshot is on disk before the next one is taken (the
-// last line grows with its run), so a session that dies leaves a script of all it played.
+/// @file
+/// Internal to platform/session: the recorder. ORVEX_RECORD=FILE: the session's keyboard snapshots
+/// written as a keyboard script that ORVEX_INPUT replays. One line per run of frames with the same
+/// held keys (frames counted from 1 as the script counts them, runs with no key left out) and
+/// "<frame> close" when the display window was closed. Every snapshot is on disk before the next
+/// one is taken (the last line grows with its run), so a session that dies leaves a script of all
+/// it played.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,11 @@
-// The headless keyboard script: which keys are held in which frames, and when the window
-// is closed. One line per frame range:
-//   <first>[-<last>] <key> ...     keys held during those frames (names or codes 0-255)
-//   <frame> close                  the display window is asked to close at that frame
-// Blank lines and lines starting with # are ignored; lines may overlap. Lines end in LF,
-// CRLF or CR alike, and a UTF-8 byte-order mark at the start is skipped.
+/// @file
+/// Internal to platform/session: the keyboard script that the headless driver plays and the
+/// recorder writes: which keys are held in which frames, and when the window is closed. One line
+/// per frame range:
+///   <first>[-<last>] <key> ...     keys held during those frames (names or codes 0-255)
+///   <frame> close                  the display window is asked to close at that frame
+/// Blank lines and lines starting with # are ignored; lines may overlap. Lines end in LF,
+/// CRLF or CR alike, and a UTF-8 byte-order mark at the start is skipped.
 #pragma once
 
 #include <array>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/display/Display.h"
 #include "platform/session/RgbRows.h"
 
 namespace orvex::platform {

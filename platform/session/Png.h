@@ -1,4 +1,6 @@
-// Writes a surface's picture as an 8-bit RGB PNG file (captures and screenshots).
+/// @file
+/// Internal to platform/session: writes a surface's picture as an 8-bit RGB PNG file (captures and
+/// screenshots).
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
 #include "platform/session/RgbRows.h"
+#include "platform/display/Display.h"
 
 #include <array>
 

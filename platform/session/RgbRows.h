@@ -1,4 +1,6 @@
-// A surface's picture as 8-bit RGB rows: what captures, screenshots and frame hashes see.
+/// @file
+/// Internal to platform/session: a surface's picture as 8-bit RGB rows: what captures, screenshots
+/// and frame hashes see.
 #pragma once
 
 #include <cstdint>

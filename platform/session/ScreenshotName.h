@@ -1,4 +1,6 @@
-// Names of screenshot files: the time they were taken, and a counter when that name is taken.
+/// @file
+/// Internal to platform/session: names of screenshot files: the time they were taken, and a counter
+/// when that name is taken.
 #pragma once
 
 #include <ctime>

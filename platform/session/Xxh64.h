@@ -1,5 +1,7 @@
-// XXH64, the 64-bit xxHash of Yann Collet, written from its published description. Frame
-// hashes use it with seed 0: golden files of replay tests depend on every bit of it.
+/// @file
+/// Internal to platform/session: XXH64, the 64-bit xxHash of Yann Collet, written from its
+/// published description. Frame hashes use it with seed 0: golden files of replay tests depend on
+/// every bit of it.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
-// Where the files a game names are found: its pictures, palettes and music.
+/// @file
+/// Where the files a game names are found: its pictures, palettes and music.
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
-// Opening the files that a game or a setting names, never blocking. A folder, a FIFO or a
-// device named where a file belongs is refused with a reason instead of being opened:
-// opening a FIFO waits for a writer that may never come, and a device such as /dev/zero
-// never ends.
+/// @file
+/// Opening the files that a game or a setting names, never blocking. A folder, a FIFO or a
+/// device named where a file belongs is refused with a reason instead of being opened:
+/// opening a FIFO waits for a writer that may never come, and a device such as /dev/zero
+/// never ends.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// Where run-time libraries (the music plug-in) are looked for, in order: the program's own
-// folder, ../lib/orvex/ beside it (an installed game's layout), then the folder the engine
-// was configured to install its plug-in to. The system's library path comes after these
-// and the working folder never does: a stray file there must not be run.
+/// @file
+/// Internal to platform/system: where run-time libraries (the music plug-in) are looked for, in
+/// order: the program's own folder, ../lib/orvex/ beside it (an installed game's layout), then the
+/// folder the engine was configured to install its plug-in to. The system's library path comes
+/// after these and the working folder never does: a stray file there must not be run.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
-// Internal to platform/: SIGINT and SIGTERM end a game as closing its window does. The
-// handler only notes the signal; the message pump turns it into a close message for the
-// display window, so the game shuts down through its usual path on its own thread.
+/// @file
+/// Internal to platform/system: SIGINT and SIGTERM end a game as closing its window does. The
+/// handler only notes the signal; the message pump turns it into a close message for the
+/// display window, so the game shuts down through its usual path on its own thread.
 #pragma once
 
 namespace orvex::platform {

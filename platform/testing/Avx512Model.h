@@ -1,12 +1,13 @@
-// A scalar model of the operations the AVX-512 blit kernels are written in, one lane at a
-// time, for the test program that runs those kernels on processors without AVX-512
-// (tests/platform/testing). platform/display/blit/BlitKernels.cpp takes these in place of its
-// own, which are single instructions, in that program's build alone.
-//
-// Masked loads and stores touch the lanes their mask names and nothing else, as the
-// instructions do (a lane outside the mask never faults): under the address sanitizer a
-// kernel whose mask reaches past its row is caught here, where the hardware would say
-// nothing.
+/// @file
+/// For tests only: a scalar model of the operations the AVX-512 blit kernels are written in, one
+/// lane at a time, for the test program that runs those kernels on processors without AVX-512
+/// (tests/platform/testing). platform/display/blit/BlitKernels.cpp takes these in place of its
+/// own, which are single instructions, in that program's build alone.
+///
+/// Masked loads and stores touch the lanes their mask names and nothing else, as the
+/// instructions do (a lane outside the mask never faults): under the address sanitizer a
+/// kernel whose mask reaches past its row is caught here, where the hardware would say
+/// nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// Internal to platform/: where a test may make a platform call fail. The orvex_testing
-// library (built with ORVEX_TESTING) reads the faults in force; in the shipped orvex each
-// check is the constant default of its field, so it compiles away and no fault symbol is
-// left in the library.
+/// @file
+/// Internal to platform/testing: where a test may make a platform call fail. The orvex_testing
+/// library (built with ORVEX_TESTING) reads the faults in force; in the shipped orvex each
+/// check is the constant default of its field, so it compiles away and no fault symbol is
+/// left in the library.
 #pragma once
 
 #include "platform/testing/Faults.h"

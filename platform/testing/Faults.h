@@ -1,6 +1,7 @@
-// Failure injection for tests: makes platform calls fail on purpose so that every error
-// path of the engine can be reached. Only the orvex_testing library reads these; in the
-// shipped orvex every check is a constant and compiles away (see FaultPoints.h).
+/// @file
+/// Failure injection for tests: makes platform calls fail on purpose so that every error
+/// path of the engine can be reached. Only the orvex_testing library reads these; in the
+/// shipped orvex every check is a constant and compiles away (see FaultPoints.h).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// Controls of the headless driver for tests (no effect under the sdl driver). Only the
-// orvex_testing library has them.
+/// @file
+/// Controls of the headless driver for tests (no effect under the sdl driver). Only the
+/// orvex_testing library has them.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// Shortcuts that only tests take: surfaces of any format outside a display, and a
-// library folder of their own. Only the orvex_testing library has them.
+/// @file
+/// Shortcuts that only tests take: surfaces of any format outside a display, and a
+/// library folder of their own. Only the orvex_testing library has them.
 #pragma once
 
 #include <cstdint>

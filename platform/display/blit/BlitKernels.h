@@ -1,8 +1,9 @@
-// Internal to platform/: the inner loops of the fast blit. One rule says which pixels a
-// keyed blit writes (takesSource); the portable loop applies it pixel by pixel as a
-// branchless select that the compiler turns into vector compares and blends, and
-// BlitKernels.cpp applies the same rule with AVX2 and AVX-512 and picks the widest
-// version the processor has when the first blit runs.
+/// @file
+/// Internal to platform/display/blit: the inner loops of the fast blit. One rule says which pixels
+/// a keyed blit writes (takesSource); the portable loop applies it pixel by pixel as a branchless
+/// select that the compiler turns into vector compares and blends, and BlitKernels.cpp applies the
+/// same rule with AVX2 and AVX-512 and picks the widest version the processor has when the first
+/// blit runs.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,8 @@
-// Internal to platform/: the rectangles of one picture that source-keyed blits have asked
-// for twice, with their exact row extents. An open-addressed table with a
-// multiplicative hash: a look-up is on the path of every keyed blit, including the many
-// that find a fully transparent tile and return.
+/// @file
+/// Internal to platform/display/blit: the rectangles of one picture that source-keyed blits have
+/// asked for twice, with their exact row extents. An open-addressed table with a multiplicative
+/// hash: a look-up is on the path of every keyed blit, including the many that find a fully
+/// transparent tile and return.
 #pragma once
 
 #include <cstddef>

@@ -1,10 +1,10 @@
-// Internal to platform/: where a picture's pixels differ from its source key, kept per row
-// and per 64-pixel column block, so that a source-keyed blit touches only the columns that
-// can hold something to draw, copies a row that is one unbroken run without reading the
-// target, and skips empty rows and fully transparent rectangles at the cost of a few table
-// reads. Built from the pixels for one key value; the surface has the area it writes read
-// again, and drops the table when its source key changes or its pixels may have changed
-// anywhere.
+/// @file
+/// Internal to platform/display/blit: where a picture's pixels differ from its source key, kept per
+/// row and per 64-pixel column block, so that a source-keyed blit touches only the columns that can
+/// hold something to draw, copies a row that is one unbroken run without reading the target, and
+/// skips empty rows and fully transparent rectangles at the cost of a few table reads. Built from
+/// the pixels for one key value; the surface has the area it writes read again, and drops the table
+/// when its source key changes or its pixels may have changed anywhere.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "platform/display/blit/BlitKernels.h"
 #include "platform/display/blit/KeptRectangles.h"
-#include "platform/platform.h"
 
 namespace orvex::platform {
 

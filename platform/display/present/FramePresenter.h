@@ -1,8 +1,9 @@
-// Internal to platform/: puts the front buffer into a 32-bit window framebuffer in one
-// pass, converting each pixel (16-bit ones by arithmetic for the usual window layout,
-// everything else through a table) and scaling to fit with the aspect kept (nearest
-// neighbour, black bars). The sdl backend presents through it; it knows nothing of
-// SDL, so any backend with a framebuffer can use it, and tests drive it on plain memory.
+/// @file
+/// Internal to platform/display/present: puts the front buffer into a 32-bit window framebuffer in
+/// one pass, converting each pixel (16-bit ones by arithmetic for the usual window layout,
+/// everything else through a table) and scaling to fit with the aspect kept (nearest
+/// neighbour, black bars). The sdl backend presents through it; it knows nothing of
+/// SDL, so any backend with a framebuffer can use it, and tests drive it on plain memory.
 #pragma once
 
 #include <array>

@@ -1,9 +1,10 @@
-// Internal to platform/: 16-bit front-buffer rows to the common 32-bit window layout
-// (red in bits 16-23, green in 8-15, blue in 0-7) by arithmetic rather than through a
-// 65536-entry table, which at 256 KiB crowds the cache the frame was just drawn in. One
-// version per instruction set, like the blit kernels, chosen when the first picture is
-// shown. Every version gives exactly what pixelToColour gives: each 5- or 6-bit channel
-// widened to 8 bits by repeating its top bits.
+/// @file
+/// Internal to platform/display/present: 16-bit front-buffer rows to the common 32-bit window
+/// layout (red in bits 16-23, green in 8-15, blue in 0-7) by arithmetic rather than through a
+/// 65536-entry table, which at 256 KiB crowds the cache the frame was just drawn in. One
+/// version per instruction set, like the blit kernels, chosen when the first picture is
+/// shown. Every version gives exactly what pixelToColour gives: each 5- or 6-bit channel
+/// widened to 8 bits by repeating its top bits.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/Bitmap.h"
+#include "platform/platform.h"
 #include "platform/testing/Faults.h"
 #include "support/BmpWriter.h"
 #include "support/TempFolder.h"
