@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "platform/Driver.h"
+#include "platform/audio/AudioDriver.h"
 #include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlKeyboard.h"
@@ -57,6 +58,7 @@ constexpr Driver kSdlDriver = {
     sdl::sleepMs,       // SdlClock
     sdl::hideCursor,    // SdlWindow
     sdl::setTitle,      // SdlWindow
+    sdlAudioDriver,     // SdlAudio
 };
 
 }  // namespace
