@@ -34,11 +34,14 @@ bool unknownReadKeyboard(std::uint8_t state[256]) {
 std::uint32_t unknownTime() { return 0; }
 void unknownSleep(std::uint32_t) {}
 void unknownSetTitle(const char*) {}
+// The sound output is the default driver's: the misspelt name is refused once, where the
+// display opens.
+const AudioDriver& unknownAudio() { return sdlAudioDriver(); }
 
 constexpr Driver kUnknownDriver = {
-    "unknown",      unknownOpen,    unknownClose,   unknownSetMode,
-    unknownPresent, unknownNothing, unknownNothing, unknownReadKeyboard,
-    unknownTime,    unknownSleep,   unknownNothing, unknownSetTitle,
+    "unknown",      unknownOpen,     unknownClose,        unknownSetMode, unknownPresent,
+    unknownNothing, unknownNothing,  unknownReadKeyboard, unknownTime,    unknownSleep,
+    unknownNothing, unknownSetTitle, unknownAudio,
 };
 
 const Driver* current = nullptr;  // constant-initialised

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/audio/AudioDriver.h"
 #include "platform/display/Colour.h"
 #include "platform/display/Surface.h"
 #include "platform/system/Window.h"
@@ -43,6 +44,10 @@ struct Driver {
     void (*hideCursor)();
     // Shows a new title on the display window once it is on screen.
     void (*setTitle)(const char* title);
+
+    // The sound output that goes with this backend. Asked by openAudio each time the
+    // output is opened.
+    const AudioDriver& (*audio)();
 };
 
 const Driver& sdlDriver();

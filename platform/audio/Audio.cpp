@@ -11,10 +11,6 @@ namespace {
 
 const AudioDriver* opened = nullptr;  // constant-initialised
 
-const AudioDriver& chosen() {
-    return &activeDriver() == &headlessDriver() ? headlessAudioDriver() : sdlAudioDriver();
-}
-
 }  // namespace
 
 bool openAudio(AudioCallback callback, void* user) {
@@ -22,7 +18,7 @@ bool openAudio(AudioCallback callback, void* user) {
         setErrorDetail("the sound output is already open");
         return false;
     }
-    const AudioDriver& driver = chosen();
+    const AudioDriver& driver = activeDriver().audio();
     if (!driver.open(callback, user)) return false;
     opened = &driver;
     return true;

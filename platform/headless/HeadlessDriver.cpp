@@ -161,8 +161,8 @@ void hideCursor() {}
 void setTitle(const char*) {}
 
 constexpr Driver kHeadlessDriver = {
-    "headless", open,         close,  setMode, present,    pumpEvents,
-    idle,       readKeyboard, timeMs, sleepMs, hideCursor, setTitle,
+    "headless",   open,   close,   setMode,    present,  pumpEvents,          idle,
+    readKeyboard, timeMs, sleepMs, hideCursor, setTitle, headlessAudioDriver,
 };
 
 }  // namespace

@@ -2,12 +2,11 @@
 // on SDL's audio thread. SDL converts when the device itself wants another format.
 #include <SDL.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/audio/AudioDriver.h"
+#include "platform/sdl/SdlQuiet.h"
 
 namespace orvex::platform {
 
@@ -33,29 +32,6 @@ void pull(void* user, Uint8* stream, int length) {
                length / int(sizeof(float) * kAudioChannels));
 }
 
-// Drivers that write nowhere audible: they count as a device even when SDL lists none.
-bool isStandInDriver(const char* driver) {
-    return driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
-// While it lives, SDL's log lines go nowhere: some drivers announce themselves on the
-// console when they open.
-class QuietSdlLog {
-public:
-    QuietSdlLog() {
-        SDL_LogGetOutputFunction(&previous_, &previousData_);
-        SDL_LogSetOutputFunction(&drop, nullptr);
-    }
-    ~QuietSdlLog() { SDL_LogSetOutputFunction(previous_, previousData_); }
-    QuietSdlLog(const QuietSdlLog&) = delete;
-    QuietSdlLog& operator=(const QuietSdlLog&) = delete;
-
-private:
-    static void drop(void*, int, SDL_LogPriority, const char*) {}
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-};
-
 bool refuse(const std::string& why) {
     setErrorDetail(why);
     return false;
@@ -63,14 +39,14 @@ bool refuse(const std::string& why) {
 
 bool open(AudioCallback callback, void* user) {
     SdlAudioState& s = state();
-    QuietSdlLog quiet;
+    sdl::QuietSdlLog quiet;
     // The engine catches SIGINT and SIGTERM itself (StopSignals.h): SDL must not.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return refuse(std::string("SDL audio could not start: ") + SDL_GetError());
     // With no device listed, opening one would only make the system's sound library print
     // complaints of its own.
-    if (SDL_GetNumAudioDevices(0) <= 0 && !isStandInDriver(SDL_GetCurrentAudioDriver())) {
+    if (SDL_GetNumAudioDevices(0) <= 0 && !sdl::isStandInAudioDriver(SDL_GetCurrentAudioDriver())) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return refuse("no sound device is listed");
     }

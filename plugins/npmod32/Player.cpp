@@ -8,10 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <vector>
+
+#include "platform/sdl/SdlQuiet.h"
 
 namespace npmod32 {
 
@@ -50,29 +51,6 @@ openmpt_module* decode(const std::vector<char>& data) {
                                               nullptr, openmpt_error_func_ignore, nullptr, nullptr,
                                               nullptr, nullptr);
 }
-
-// Drivers that write nowhere audible: they count as a device even when SDL lists none.
-bool isStandInDriver(const char* driver) {
-    return driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
-// While it lives, SDL's log lines go nowhere: some drivers announce themselves on the
-// console when they open. The host's own log function comes back afterwards.
-class QuietSdlLog {
-public:
-    QuietSdlLog() {
-        SDL_LogGetOutputFunction(&previous_, &previousData_);
-        SDL_LogSetOutputFunction(&drop, nullptr);
-    }
-    ~QuietSdlLog() { SDL_LogSetOutputFunction(previous_, previousData_); }
-    QuietSdlLog(const QuietSdlLog&) = delete;
-    QuietSdlLog& operator=(const QuietSdlLog&) = delete;
-
-private:
-    static void drop(void*, int, SDL_LogPriority, const char*) {}
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-};
 
 }  // namespace
 
@@ -165,7 +143,7 @@ void Player::setVolume(int percent) {
 }
 
 void Player::openOutput() {
-    QuietSdlLog quiet;
+    orvex::platform::sdl::QuietSdlLog quiet;
     // SIGINT and SIGTERM belong to the host program, which ends its game on them; SDL's
     // own handlers would turn them into events that nobody here reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -174,7 +152,8 @@ void Player::openOutput() {
 
     // With no device listed, opening one would only make the system's sound library
     // print complaints of its own.
-    if (SDL_GetNumAudioDevices(0) <= 0 && !isStandInDriver(SDL_GetCurrentAudioDriver()))
+    if (SDL_GetNumAudioDevices(0) <= 0 &&
+        !orvex::platform::sdl::isStandInAudioDriver(SDL_GetCurrentAudioDriver()))
         return goSilent();
 
     SDL_AudioSpec wanted{};
