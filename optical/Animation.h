@@ -52,9 +52,10 @@ public:
     /// The animation it runs (not owned).
     Animation* getAnimation() const { return animation; }
 
-    std::uint32_t countdown = 0;  ///< advances left before the next frame
-    TBagNode<Image>* currentFrame =
-        nullptr;  ///< the node of the current frame in the animation's bag
+    /// Advances left before the next frame.
+    std::uint32_t countdown = 0;
+    /// The node of the current frame in the animation's bag.
+    TBagNode<Image>* currentFrame = nullptr;
 
 private:
     Animation* animation;

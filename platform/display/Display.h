@@ -13,10 +13,10 @@ namespace orvex::platform {
 
 /// Capability record. sizeBytes must be set to kCapsRecordSize before asking.
 constexpr std::uint32_t kCapsRecordSize = 380;
-constexpr std::uint32_t kColorKeyCapsDestBlt =
-    0x00000001;  ///< colour-key capability: destination-keyed blits
-constexpr std::uint32_t kColorKeyCapsSrcBlt =
-    0x00000200;  ///< colour-key capability: source-keyed blits
+/// Colour-key capability: destination-keyed blits.
+constexpr std::uint32_t kColorKeyCapsDestBlt = 0x00000001;
+/// Colour-key capability: source-keyed blits.
+constexpr std::uint32_t kColorKeyCapsSrcBlt = 0x00000200;
 /// What a display driver can do.
 struct Caps {
     std::uint32_t sizeBytes = 0;         ///< set to kCapsRecordSize before asking
@@ -24,9 +24,10 @@ struct Caps {
     std::uint32_t videoMemoryTotal = 0;  ///< bytes
 };
 
-/// Cooperative level flags.
-constexpr std::uint32_t kCoopFullscreen = 0x01;  ///< full screen
-constexpr std::uint32_t kCoopExclusive = 0x10;   ///< exclusive use of the display
+/// Cooperative level flag: full screen.
+constexpr std::uint32_t kCoopFullscreen = 0x01;
+/// Cooperative level flag: exclusive use of the display.
+constexpr std::uint32_t kCoopExclusive = 0x10;
 
 /// Palette capability for createPalette.
 constexpr std::uint32_t kPaletteCaps8Bit = 0x04;
