@@ -48,9 +48,11 @@ void endFrame();
 /// True while the key with that code is held in this frame's snapshot.
 bool keyDown(std::uint32_t keyCode);
 
-/// The display object (directDraw); null before the game object exists.
+/// The display object (directDraw); null before the game object exists. The engine owns
+/// it: a game never releases it.
 platform::Display* getDirectDraw();
-/// The back buffer (backBuffer); null before the base init.
+/// The back buffer (backBuffer); null before the base init. The engine owns it: a game
+/// never releases it.
 platform::Surface* getBackBuffer();
 /// The display width in pixels (screenWidth).
 std::int32_t getScreenWidth();

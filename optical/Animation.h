@@ -22,7 +22,8 @@ public:
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
 
-    /// A new AnimInstance on the first frame; the caller owns it.
+    /// A new AnimInstance on the first frame; the caller owns it and deletes it (a sprite
+    /// made from the animation does so for its own).
     IOptical* createInstance() override;
 
     /// Advances each frame stays; copied into every instance when it is made.

@@ -44,18 +44,21 @@ public:
     /// Sets the display mode; width and height in pixels, bits per pixel 8, 16 or 32.
     Result setDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
                           std::int32_t refreshRate, std::uint32_t flags);
-    /// Makes a surface as desc describes into *out; the caller releases it.
+    /// Makes a surface as desc describes into *out; the caller gives it back with its
+    /// release().
     Result createSurface(const SurfaceDesc& desc, Surface** out);
-    /// Makes the palette into *out; the caller releases it.
+    /// Makes the palette into *out; the caller gives it back with its release(), detaching
+    /// it first when it is attached (Surface::setPalette(nullptr)).
     Result createPalette(std::uint32_t caps, const PaletteEntries& entries, Palette** out);
     /// Gives the display object back (deletes it).
     void release();
 };
 
-/// Creates the display object for the driver chosen by ORVEX_DRIVER.
-/// On failure returns an error and lastErrorDetail() says why.
+/// Creates the display object for the driver chosen by ORVEX_DRIVER; the caller gives it
+/// back with its release(). On failure returns an error and lastErrorDetail() says why.
 Result createDisplay(Display** out);
-/// The palette attached to the primary surface (the colour cube until one is set); never null.
+/// The palette attached to the primary surface (the colour cube until one is set); never
+/// null. The display's, not the caller's: it is never released through this pointer.
 const Palette* screenPalette();
 /// Format of the display mode now set (8-bit before any mode is set); off-screen surfaces
 /// take this format.

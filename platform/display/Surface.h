@@ -117,12 +117,14 @@ public:
     /// kOk, or kErrSurfaceLost when its memory was lost (restore brings it back).
     Result isLost() const;
 
-    /// The primary surface's back buffer (caps kCapsBackBuffer) into *out. Primary surface
-    /// only.
+    /// The primary surface's back buffer (caps kCapsBackBuffer) into *out, with a
+    /// reference the caller gives back with release(). Primary surface only.
     Result getAttachedSurface(std::uint32_t caps, Surface** out);
     /// Shows the back buffer (kFlipWait: wait for it); overrideSurface must be null.
     Result flip(Surface* overrideSurface, std::uint32_t flags);
-    /// Attaches a palette (8-bit surfaces); not owned.
+    /// Attaches a palette to the primary surface, which the display then shows (nullptr:
+    /// back to the colour cube); any other surface answers kErrUnsupported. Not owned: it
+    /// must outlive the attachment.
     Result setPalette(Palette* palette);
 
     /// Adds a reference; each needs a release().

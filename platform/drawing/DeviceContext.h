@@ -64,6 +64,7 @@ private:
 
 /// A memory context compatible with reference (nullptr: with the screen), which holds a
 /// bitmap selected into it as a source for stretchBlt; nullptr when it cannot be made.
+/// Give it back with deleteDC.
 DeviceContext* createCompatibleDC(DeviceContext* reference);
 /// Deletes a context from createCompatibleDC; false when null.
 bool deleteDC(DeviceContext* dc);
@@ -79,7 +80,8 @@ constexpr std::uint32_t kLrLoadFromFile = 0x0010;
 /// loadImage: keep the file's pixels as they are.
 constexpr std::uint32_t kLrCreateDibSection = 0x2000;
 /// Loads a bitmap file; width/height 0 keep its own size, others stretch it.
-/// Returns nullptr when the file is missing, unreadable, malformed or too large.
+/// Returns nullptr when the file is missing, unreadable, malformed or too large. The caller
+/// owns the bitmap and gives it back with deleteBitmap.
 Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std::int32_t height,
                   std::uint32_t flags);
 /// A loaded bitmap's size.
