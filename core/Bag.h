@@ -92,7 +92,7 @@ public:
             Node* node = root->next;
             T* item = node->item;
             if (item != nullptr) delete item;
-            if (root->next == node) {  ///< the item did not take its node out: drop it
+            if (root->next == node) {  // the item did not take its node out: drop it
                 root->next = node->next;
                 delete node;
                 --count;

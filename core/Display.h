@@ -25,19 +25,20 @@ constexpr std::uint8_t Right = platform::keyCode("RIGHT");            ///< Right
 constexpr std::uint8_t Down = platform::keyCode("DOWN");              ///< Down arrow (208).
 }  // namespace keys
 
-extern platform::Display*
-    directDraw;  ///< The display object, made by the game object's constructor; the engine owns it.
-extern platform::Input* directInput;  ///< The input object; the engine owns it.
-extern platform::Caps
-    driverCapabilities;  ///< What the display driver can do, read by the base init.
-extern platform::Surface*
-    primarySurface;  ///< The shown surface, made by the base init; the engine owns it.
-extern platform::Surface*
-    backBuffer;  ///< The surface each frame is drawn into before the flip; the engine owns it.
-extern platform::KeyboardDevice*
-    keyboardDevice;  ///< The keyboard, acquired by the base init; the engine owns it.
-extern std::uint8_t keyboardState[256];  ///< This frame's keyboard snapshot: bit 7 of byte k set
-                                         ///< while key k is held.
+/// The display object, made by the game object's constructor; the engine owns it.
+extern platform::Display* directDraw;
+/// The input object; the engine owns it.
+extern platform::Input* directInput;
+/// What the display driver can do, read by the base init.
+extern platform::Caps driverCapabilities;
+/// The shown surface, made by the base init; the engine owns it.
+extern platform::Surface* primarySurface;
+/// The surface each frame is drawn into before the flip; the engine owns it.
+extern platform::Surface* backBuffer;
+/// The keyboard, acquired by the base init; the engine owns it.
+extern platform::KeyboardDevice* keyboardDevice;
+/// This frame's keyboard snapshot: bit 7 of byte k set while key k is held.
+extern std::uint8_t keyboardState[256];
 
 /// The active world's step (without a world: a black back buffer), then the lost-surface
 /// warnings. Called by the main loop.
@@ -47,9 +48,11 @@ void endFrame();
 /// True while the key with that code is held in this frame's snapshot.
 bool keyDown(std::uint32_t keyCode);
 
-/// The display object (directDraw); null before the game object exists.
+/// The display object (directDraw); null before the game object exists. The engine owns
+/// it: a game never releases it.
 platform::Display* getDirectDraw();
-/// The back buffer (backBuffer); null before the base init.
+/// The back buffer (backBuffer); null before the base init. The engine owns it: a game
+/// never releases it.
 platform::Surface* getBackBuffer();
 /// The display width in pixels (screenWidth).
 std::int32_t getScreenWidth();

@@ -13,14 +13,18 @@ class Animation;
 class DirectionalImage;
 class Sound;
 
-extern TBag<Sprite>
-    spriteRegistry;  ///< Every live sprite; updated and drawn in this order each frame. Not owning.
-extern TBag<Image> imageRegistry;          ///< Every live image (text images too). Not owning.
-extern TBag<Picture> pictureRegistry;      ///< Every live picture. Not owning.
-extern TBag<Animation> animationRegistry;  ///< Every live animation. Not owning.
-extern TBag<DirectionalImage>
-    directionalImageRegistry;      ///< Every live directional image. Not owning.
-extern TBag<Sound> soundRegistry;  ///< Every live sound effect. Not owning.
+/// Every live sprite; updated and drawn in this order each frame. Not owning.
+extern TBag<Sprite> spriteRegistry;
+/// Every live image (text images too). Not owning.
+extern TBag<Image> imageRegistry;
+/// Every live picture. Not owning.
+extern TBag<Picture> pictureRegistry;
+/// Every live animation. Not owning.
+extern TBag<Animation> animationRegistry;
+/// Every live directional image. Not owning.
+extern TBag<DirectionalImage> directionalImageRegistry;
+/// Every live sound effect. Not owning.
+extern TBag<Sound> soundRegistry;
 
 /// Deletes every remaining sprite, directional image, animation, image, the active world,
 /// every picture and every sound, in that order, then frees the collision scratch areas.

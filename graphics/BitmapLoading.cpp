@@ -225,7 +225,7 @@ void setPaletteFromBitmap(const char* name) {
     orvex::displayPalette = loadPaletteFromBitmap(directDraw, name);
     if (!orvex::displayPalette) throw Exception("Unable to set palette from bitmap image.");
     if (primarySurface)
-        primarySurface->setPalette(orvex::displayPalette);  // refused above 8 bits: fine
+        primarySurface->setPalette(orvex::displayPalette);  // above 8 bits nothing reads it
 }
 
 }  // namespace orvex

@@ -10,11 +10,15 @@
 
 namespace orvex {
 
-/// The palette made by setPaletteFromBitmap; nullptr until then.
+/// The palette made by setPaletteFromBitmap; nullptr until then. It is kept for the whole
+/// run: the engine never releases it and a game must not (the display shows it and 8-bit
+/// drawing reads it); a later setPaletteFromBitmap replaces it without releasing it.
 extern platform::Palette* displayPalette;
 
 /// A new off-screen surface holding the bitmap file, stretched to width x height
 /// (0 = the bitmap's own). nullptr (after a warning on standard error) on failure.
+/// The caller owns the surface and gives it back with its release() (a Picture made from
+/// a file does so when it is deleted).
 platform::Surface* DDLoadBitmap(platform::Display* directDraw, const char* name, std::int32_t width,
                                 std::int32_t height);
 
@@ -26,7 +30,8 @@ platform::Result copyBitmapToSurface(platform::Surface* surface, platform::Bitma
 
 /// A 256-entry palette from a bitmap file's colour table (a 3-3-2 colour cube where the
 /// file gives nothing). Writes "Loaded palette..." in any case; nullptr if creating the
-/// palette fails.
+/// palette fails. The caller owns the palette and gives it back with its release(); one
+/// attached with setPalette is detached first (setPalette(nullptr)).
 platform::Palette* loadPaletteFromBitmap(platform::Display* directDraw, const char* name);
 
 /// The step of loadPaletteFromBitmap between the colour cube (platform::colourCube) it
@@ -44,8 +49,9 @@ std::uint32_t matchColour(platform::Surface* surface, platform::ColorRef colour)
 platform::Result setSurfaceColourKey(platform::Surface* surface, platform::ColorRef colour,
                                      platform::ColorKey* keyOut = nullptr);
 
-/// Gives the primary surface the palette of a bitmap file. Throws
-/// "Unable to set palette from bitmap image." when no palette could be made.
+/// Gives the primary surface the palette of a bitmap file, kept as displayPalette (never
+/// released). Throws "Unable to set palette from bitmap image." when no palette could be
+/// made.
 void setPaletteFromBitmap(const char* name);
 
 }  // namespace orvex

@@ -24,7 +24,7 @@ public:
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    /// The surface it owns.
+    /// The surface it owns, released when the picture is deleted (not by the caller).
     platform::Surface* getSurface() const { return surface; }
     /// Width in pixels.
     std::int32_t getWidth() const { return width; }

@@ -31,10 +31,12 @@ public:
     /// The text shown (the caller's pointer).
     const char* getText() const { return text; }
 
-    /// Take effect at the next setText or repaint.
+    /// @name Settings, which take effect at the next setText or repaint
+    /// @{
     bool fixedSize = false;                      ///< true: keep the rectangle, clip the text
     platform::ColorRef textColour = 0x00FFFFFF;  ///< 0x00BBGGRR; white unless set
     bool shadow = true;                          ///< dark copy 5 pixels right and down
+    /// @}
 
 private:
     // What the last paint was made from, and the picture's change count once it was done.

@@ -22,7 +22,8 @@ public:
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
 
-    /// A new AnimInstance on the first frame; the caller owns it.
+    /// A new AnimInstance on the first frame; the caller owns it and deletes it (a sprite
+    /// made from the animation does so for its own).
     IOptical* createInstance() override;
 
     /// Advances each frame stays; copied into every instance when it is made.
@@ -52,9 +53,10 @@ public:
     /// The animation it runs (not owned).
     Animation* getAnimation() const { return animation; }
 
-    std::uint32_t countdown = 0;  ///< advances left before the next frame
-    TBagNode<Image>* currentFrame =
-        nullptr;  ///< the node of the current frame in the animation's bag
+    /// Advances left before the next frame.
+    std::uint32_t countdown = 0;
+    /// The node of the current frame in the animation's bag.
+    TBagNode<Image>* currentFrame = nullptr;
 
 private:
     Animation* animation;

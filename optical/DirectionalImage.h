@@ -24,7 +24,8 @@ public:
     DirectionalImage(const DirectionalImage&) = delete;
     DirectionalImage& operator=(const DirectionalImage&) = delete;
 
-    /// A new DirectionalImageInstance at 0 degrees; the caller owns it.
+    /// A new DirectionalImageInstance at 0 degrees; the caller owns it and deletes it (a
+    /// sprite made from the directional image does so for its own).
     IOptical* createInstance() override;
 };
 

@@ -18,10 +18,10 @@ constexpr Result kErrUnsupported = code(0x80004001);    ///< not supported by th
 constexpr Result kErrOutOfMemory = code(0x8007000E);    ///< out of memory
 constexpr Result kErrInvalidParams = code(0x80070057);  ///< an argument is wrong
 constexpr Result kErrInvalidObject = code(0x88760082);  ///< the object is not (or no longer) usable
-constexpr Result kErrInvalidRect =
-    code(0x88760096);  ///< a rectangle lies outside the surface or is empty
-constexpr Result kErrNoCooperativeLevelSet =
-    code(0x887600D4);  ///< the display's cooperative level was not set first
+/// A rectangle lies outside the surface or is empty.
+constexpr Result kErrInvalidRect = code(0x88760096);
+/// The display's cooperative level was not set first.
+constexpr Result kErrNoCooperativeLevelSet = code(0x887600D4);
 constexpr Result kErrNoColorKey = code(0x887600D7);       ///< the surface has no colour key
 constexpr Result kErrSurfaceLost = code(0x887601C2);      ///< the surface's memory was lost
 constexpr Result kErrWasStillDrawing = code(0x8876021C);  ///< the surface is busy

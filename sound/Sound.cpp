@@ -39,7 +39,7 @@ Sound::Sound(const char* fileName) {
     soundRegistry.add(this);
 }
 
-Sound::~Sound() {
+Sound::~Sound() noexcept(false) {
     stopAll();
     // The output's thread may still be mixing from a copy of the voices: wait it out
     // before the frames go.

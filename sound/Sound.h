@@ -37,8 +37,9 @@ public:
     /// output's format. A missing or malformed file: a line on standard error naming the
     /// file and the reason, then Exception "Unable to load sound file".
     explicit Sound(const char* fileName);
-    /// Stops its playings and leaves soundRegistry.
-    virtual ~Sound();
+    /// Stops its playings and leaves soundRegistry. Throws if the sound is not in
+    /// soundRegistry.
+    virtual ~Sound() noexcept(false);
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 

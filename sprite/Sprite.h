@@ -68,7 +68,8 @@ public:
     /// True when solid pixels of both overlap (for that placement of this sprite).
     bool pixelsOverlap(Image* image, float imageX, float imageY, std::uint32_t placement);
 
-    /// Plain flags and bounds that games set directly.
+    /// @name Plain flags and bounds that games set directly
+    /// @{
     bool clampX = false;     ///< keep x within minX..maxX
     bool clampY = false;     ///< keep y within minY..maxY
     float minX = 0;          ///< least x while clampX
@@ -78,6 +79,7 @@ public:
     bool visible = true;     ///< false: not drawn (still updated)
     bool active = true;      ///< false: neither updated nor drawn
     std::int32_t alpha = 0;  ///< must stay 0 (no blending)
+    /// @}
 
 protected:
     float x = 0;                  ///< left edge, world units

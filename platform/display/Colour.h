@@ -10,8 +10,8 @@
 namespace orvex::platform {
 
 using ColorRef = std::uint32_t;  ///< 0x00BBGGRR
-constexpr ColorRef kInvalidColor =
-    0xFFFFFFFFu;  ///< no colour: the value a failed colour query gives
+/// No colour: the value a failed colour query gives.
+constexpr ColorRef kInvalidColor = 0xFFFFFFFFu;
 /// The colour of components r, g, b (0-255 each).
 constexpr ColorRef rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);

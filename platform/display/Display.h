@@ -13,10 +13,10 @@ namespace orvex::platform {
 
 /// Capability record. sizeBytes must be set to kCapsRecordSize before asking.
 constexpr std::uint32_t kCapsRecordSize = 380;
-constexpr std::uint32_t kColorKeyCapsDestBlt =
-    0x00000001;  ///< colour-key capability: destination-keyed blits
-constexpr std::uint32_t kColorKeyCapsSrcBlt =
-    0x00000200;  ///< colour-key capability: source-keyed blits
+/// Colour-key capability: destination-keyed blits.
+constexpr std::uint32_t kColorKeyCapsDestBlt = 0x00000001;
+/// Colour-key capability: source-keyed blits.
+constexpr std::uint32_t kColorKeyCapsSrcBlt = 0x00000200;
 /// What a display driver can do.
 struct Caps {
     std::uint32_t sizeBytes = 0;         ///< set to kCapsRecordSize before asking
@@ -24,9 +24,10 @@ struct Caps {
     std::uint32_t videoMemoryTotal = 0;  ///< bytes
 };
 
-/// Cooperative level flags.
-constexpr std::uint32_t kCoopFullscreen = 0x01;  ///< full screen
-constexpr std::uint32_t kCoopExclusive = 0x10;   ///< exclusive use of the display
+/// Cooperative level flag: full screen.
+constexpr std::uint32_t kCoopFullscreen = 0x01;
+/// Cooperative level flag: exclusive use of the display.
+constexpr std::uint32_t kCoopExclusive = 0x10;
 
 /// Palette capability for createPalette.
 constexpr std::uint32_t kPaletteCaps8Bit = 0x04;
@@ -43,18 +44,21 @@ public:
     /// Sets the display mode; width and height in pixels, bits per pixel 8, 16 or 32.
     Result setDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
                           std::int32_t refreshRate, std::uint32_t flags);
-    /// Makes a surface as desc describes into *out; the caller releases it.
+    /// Makes a surface as desc describes into *out; the caller gives it back with its
+    /// release().
     Result createSurface(const SurfaceDesc& desc, Surface** out);
-    /// Makes the palette into *out; the caller releases it.
+    /// Makes the palette into *out; the caller gives it back with its release(), detaching
+    /// it first when it is attached (Surface::setPalette(nullptr)).
     Result createPalette(std::uint32_t caps, const PaletteEntries& entries, Palette** out);
     /// Gives the display object back (deletes it).
     void release();
 };
 
-/// Creates the display object for the driver chosen by ORVEX_DRIVER.
-/// On failure returns an error and lastErrorDetail() says why.
+/// Creates the display object for the driver chosen by ORVEX_DRIVER; the caller gives it
+/// back with its release(). On failure returns an error and lastErrorDetail() says why.
 Result createDisplay(Display** out);
-/// The palette attached to the primary surface (the colour cube until one is set); never null.
+/// The palette attached to the primary surface (the colour cube until one is set); never
+/// null. The display's, not the caller's: it is never released through this pointer.
 const Palette* screenPalette();
 /// Format of the display mode now set (8-bit before any mode is set); off-screen surfaces
 /// take this format.

@@ -11,16 +11,19 @@
 
 namespace orvex::platform {
 
-/// Fast-blit flags.
+/// Fast-blit flag: no colour key, every pixel is copied.
 constexpr std::uint32_t kBltFastNoColorKey = 0x00;
-constexpr std::uint32_t kBltFastSrcColorKey = 0x01;  ///< skip pixels equal to the source's key
-constexpr std::uint32_t kBltFastDestColorKey =
-    0x02;                                     ///< write only where the destination shows its key
-constexpr std::uint32_t kBltFastWait = 0x10;  ///< wait while the surface is busy
+/// Fast-blit flag: skip pixels equal to the source's key.
+constexpr std::uint32_t kBltFastSrcColorKey = 0x01;
+/// Fast-blit flag: write only where the destination shows its key.
+constexpr std::uint32_t kBltFastDestColorKey = 0x02;
+/// Fast-blit flag: wait while the surface is busy.
+constexpr std::uint32_t kBltFastWait = 0x10;
 
-/// Which colour key setColorKey sets.
-constexpr std::uint32_t kColorKeyDestBlt = 0x02;  ///< the destination key
-constexpr std::uint32_t kColorKeySrcBlt = 0x08;   ///< the source key
+/// Which colour key setColorKey and getColorKey mean: the destination key.
+constexpr std::uint32_t kColorKeyDestBlt = 0x02;
+/// Which colour key setColorKey and getColorKey mean: the source key.
+constexpr std::uint32_t kColorKeySrcBlt = 0x08;
 
 /// A colour key: pixels of this value are transparent.
 struct ColorKey {
@@ -28,8 +31,8 @@ struct ColorKey {
     std::uint32_t high = 0;  ///< the same value: ranges are not supported
 };
 
-/// Surface description flags (which fields are valid) and capabilities.
-constexpr std::uint32_t kSdCaps = 0x01;
+// Surface description flags (which fields are valid) and capabilities.
+constexpr std::uint32_t kSdCaps = 0x01;                ///< caps is valid
 constexpr std::uint32_t kSdHeight = 0x02;              ///< height is valid
 constexpr std::uint32_t kSdWidth = 0x04;               ///< width is valid
 constexpr std::uint32_t kSdBackBufferCount = 0x20;     ///< backBufferCount is valid
@@ -64,17 +67,21 @@ class DeviceContext;
 /// every holder points at the one surface.
 class Surface {
 public:
-    /// What every surface answers.
-    Result getSurfaceDesc(SurfaceDesc* out) const;  ///< width and height (and caps)
+    /// Fills *out with the surface's width, height and caps (and whether it has a back
+    /// buffer); every surface answers it.
+    Result getSurfaceDesc(SurfaceDesc* out) const;
     /// Width in pixels.
     std::int32_t width() const;
     /// Height in pixels.
     std::int32_t height() const;
     /// Its pixel format.
     PixelFormat format() const;
-    std::int32_t pitch() const;          ///< bytes per row
-    std::uint8_t* pixels();              ///< direct access for engine fast paths
-    const std::uint8_t* pixels() const;  ///< read-only direct access
+    /// Bytes per row.
+    std::int32_t pitch() const;
+    /// The first pixel (top-left), for the engine's fast paths.
+    std::uint8_t* pixels();
+    /// The first pixel (top-left), read only.
+    const std::uint8_t* pixels() const;
     /// Grows whenever the pixels may have been written (a blit, a device context, a lock,
     /// pixels(), a flip): while it stands, what was drawn is still there. 8-bit values are
     /// read through a palette, which it does not follow.
@@ -91,12 +98,14 @@ public:
     Result bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect* srcRect,
                    std::uint32_t flags);
 
-    Result setColorKey(std::uint32_t which,
-                       const ColorKey* key);  ///< kColorKeySrcBlt / kColorKeyDestBlt
+    /// Sets the colour key which names (kColorKeySrcBlt or kColorKeyDestBlt) to key.
+    Result setColorKey(std::uint32_t which, const ColorKey* key);
     /// The colour key set as which (kErrNoColorKey when none is).
     Result getColorKey(std::uint32_t which, ColorKey* out) const;
 
-    Result lock(LockedSurface* out);  ///< whole surface; may answer kErrWasStillDrawing
+    /// Locks the whole surface for direct access through *out; may answer
+    /// kErrWasStillDrawing (try again). End it with unlock.
+    Result lock(LockedSurface* out);
     /// Ends a lock (kErrNotLocked when not locked).
     Result unlock();
     /// A device context drawing on this surface into *out; give it back with releaseDC.
@@ -105,18 +114,23 @@ public:
     Result releaseDC(DeviceContext* dc);
     /// Restores lost memory (contents are not kept).
     Result restore();
-    Result isLost() const;  ///< kOk, or kErrSurfaceLost
+    /// kOk, or kErrSurfaceLost when its memory was lost (restore brings it back).
+    Result isLost() const;
 
-    /// Primary surface only.
-    Result getAttachedSurface(std::uint32_t caps, Surface** out);  ///< kCapsBackBuffer
+    /// The primary surface's back buffer (caps kCapsBackBuffer) into *out, with a
+    /// reference the caller gives back with release(). Primary surface only.
+    Result getAttachedSurface(std::uint32_t caps, Surface** out);
     /// Shows the back buffer (kFlipWait: wait for it); overrideSurface must be null.
     Result flip(Surface* overrideSurface, std::uint32_t flags);
-    /// Attaches a palette (8-bit surfaces); not owned.
+    /// Attaches a palette to the primary surface, which the display then shows (nullptr:
+    /// back to the colour cube); any other surface answers kErrUnsupported. Not owned: it
+    /// must outlive the attachment.
     Result setPalette(Palette* palette);
 
     /// Adds a reference; each needs a release().
     void addRef();
-    void release();  ///< drops one reference; the last one frees the surface
+    /// Drops one reference; the last one frees the surface.
+    void release();
 
     struct Impl;
     /// Made by the platform layer only (Display::createSurface).

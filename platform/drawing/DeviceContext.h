@@ -23,11 +23,17 @@ constexpr std::uint32_t kDtCalcRect = 0x0400;    ///< drawText: measure only
 /// back with deleteDC); it owns what it holds, so it is never copied.
 class DeviceContext {
 public:
-    ColorRef getPixel(std::int32_t x, std::int32_t y) const;  ///< kInvalidColor outside
-    ColorRef setPixel(std::int32_t x, std::int32_t y,
-                      ColorRef colour);      ///< colour set, or kInvalidColor
-    ColorRef setTextColor(ColorRef colour);  ///< previous colour, or kInvalidColor on failure
-    int setBkMode(int mode);                 ///< previous mode, or 0 on failure
+    /// The colour of the pixel at (x, y); kInvalidColor outside.
+    ColorRef getPixel(std::int32_t x, std::int32_t y) const;
+    /// Sets the pixel at (x, y) to colour; answers the colour set (the nearest the format
+    /// holds), or kInvalidColor on failure.
+    ColorRef setPixel(std::int32_t x, std::int32_t y, ColorRef colour);
+    /// The colour of text drawn from now on; answers the previous colour, or kInvalidColor
+    /// on failure.
+    ColorRef setTextColor(ColorRef colour);
+    /// kBkTransparent or kBkOpaque for text drawn from now on; answers the previous mode,
+    /// or 0 (and nothing changes) for another mode or on failure.
+    int setBkMode(int mode);
     /// One line of text. With kDtCalcRect: sets rect->right and rect->bottom to fit the
     /// text (left and top kept) and draws nothing. Otherwise draws at rect's top-left,
     /// clipped to rect. Returns the text height, or 0 on failure. count -1: NUL-terminated.
@@ -35,8 +41,9 @@ public:
     /// Fills rect with the brush's colour; false on failure.
     bool fillRect(const Rect& rect, Brush* brush);
 
-    /// Memory contexts (createCompatibleDC) hold a selected bitmap.
-    Bitmap* selectBitmap(Bitmap* bitmap);  ///< previous selection
+    /// Selects bitmap into a memory context (createCompatibleDC); answers the previous
+    /// selection. The context does not own it.
+    Bitmap* selectBitmap(Bitmap* bitmap);
     /// Copies src's (sx, sy, sw, sh) onto this context's (x, y, w, h), stretching.
     bool stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                     DeviceContext* src, std::int32_t sx, std::int32_t sy, std::int32_t sw,
@@ -55,8 +62,10 @@ private:
     Impl* impl_;
 };
 
-DeviceContext* createCompatibleDC(
-    DeviceContext* reference);  ///< nullptr: compatible with the screen
+/// A memory context compatible with reference (nullptr: with the screen), which holds a
+/// bitmap selected into it as a source for stretchBlt; nullptr when it cannot be made.
+/// Give it back with deleteDC.
+DeviceContext* createCompatibleDC(DeviceContext* reference);
 /// Deletes a context from createCompatibleDC; false when null.
 bool deleteDC(DeviceContext* dc);
 /// A brush of one colour; give it back with deleteBrush.
@@ -64,13 +73,15 @@ Brush* createSolidBrush(ColorRef colour);
 /// Deletes a brush; false when null.
 bool deleteBrush(Brush* brush);
 
-/// Bitmap loading (Windows BMP files in every common depth and compression).
+/// loadImage's type: a bitmap (Windows BMP files in every common depth and compression).
 constexpr std::uint32_t kImageBitmap = 0;
-constexpr std::uint32_t kLrLoadFromFile = 0x0010;  ///< loadImage: name is a file
-constexpr std::uint32_t kLrCreateDibSection =
-    0x2000;  ///< loadImage: keep the file's pixels as they are
+/// loadImage: name is a file.
+constexpr std::uint32_t kLrLoadFromFile = 0x0010;
+/// loadImage: keep the file's pixels as they are.
+constexpr std::uint32_t kLrCreateDibSection = 0x2000;
 /// Loads a bitmap file; width/height 0 keep its own size, others stretch it.
-/// Returns nullptr when the file is missing, unreadable, malformed or too large.
+/// Returns nullptr when the file is missing, unreadable, malformed or too large. The caller
+/// owns the bitmap and gives it back with deleteBitmap.
 Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std::int32_t height,
                   std::uint32_t flags);
 /// A loaded bitmap's size.

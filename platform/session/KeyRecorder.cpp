@@ -13,6 +13,7 @@
 #include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
 #include "platform/input/KeyNames.h"
+#include "platform/testing/TestHooks.h"
 
 namespace orvex::platform {
 
@@ -22,7 +23,7 @@ struct Recording {
     std::FILE* file = nullptr;
     std::string path;
     std::size_t written = 0;  // bytes of script on disk
-    std::size_t limit = 0;    // 0: kMaxRecordingBytes
+    std::size_t limit = 0;    // 0: kMaxRecordingBytes (only tests set another)
     std::uint32_t frame = 0;  // snapshots taken so far
     // The run of frames with the same keys that goes on, and where its line begins
     // (written: the line is on disk up to the last frame).
@@ -166,6 +167,8 @@ void closeRecording() {
     r.limit = limit;
 }
 
+#ifdef ORVEX_TESTING
 void setRecordingLimit(std::size_t bytes) { recording().limit = bytes; }
+#endif
 
 }  // namespace orvex::platform

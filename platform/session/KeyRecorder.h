@@ -27,7 +27,4 @@ void recordClose();
 // Closes the file.
 void closeRecording();
 
-// Lowers the size limit (tests); 0 restores kMaxRecordingBytes.
-void setRecordingLimit(std::size_t bytes);
-
 }  // namespace orvex::platform

@@ -10,7 +10,7 @@ class Library;
 /// A Windows name ("npmod32.dll") is mapped to this system's
 /// ("npmod32.so"). Searched in the program's own folder, ../lib/orvex/ beside it, the
 /// engine's installed plug-in folder, then the system's library path; never in the
-/// current working directory.
+/// current working directory. Give the library back with freeLibrary.
 Library* loadLibrary(const char* name);
 /// The address of an exported symbol, or null when the library lacks it.
 void* getProcAddress(Library* library, const char* symbol);

@@ -35,11 +35,12 @@ using WindowProcedure = std::intptr_t (*)(Window* window, std::uint32_t message,
 
 constexpr std::uint32_t kWsPopup = 0x80000000u;    ///< window style: pop-up
 constexpr std::uint32_t kWsVisible = 0x10000000u;  ///< window style: visible
-constexpr std::int32_t kCwUseDefault =
-    std::int32_t(0x80000000u);  ///< position or size: the system's default
+/// Position or size: the system's default.
+constexpr std::int32_t kCwUseDefault = std::int32_t(0x80000000u);
 
 /// Creates a window. The first window created becomes the display's window (the one that
-/// goes full screen); any other window is never shown.
+/// goes full screen); any other window is never shown. The caller destroys it with
+/// destroyWindow (the engine does so for its own window).
 Window* createWindow(const char* className, const char* title, std::uint32_t style, std::int32_t x,
                      std::int32_t y, std::int32_t width, std::int32_t height);
 /// Shows the window; false when there is no such window.

@@ -1,8 +1,10 @@
 /// @file
-/// Shortcuts that only tests take: surfaces of any format outside a display, and a
-/// library folder of their own. Only the orvex_testing library has them.
+/// Shortcuts that only tests take: surfaces of any format outside a display, a library
+/// folder of their own, and a keyboard recording that reaches its size limit early. Only
+/// the orvex_testing library has them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Result.h"
@@ -16,5 +18,7 @@ Result createSurfaceWithFormat(std::int32_t width, std::int32_t height, PixelFor
                                Surface** out);
 // Look for libraries in this folder first (nullptr: back to the default).
 void setLibraryDirectoryForTesting(const char* directory);
+// The size an ORVEX_RECORD recording may reach, lowered (0: back to kMaxRecordingBytes).
+void setRecordingLimit(std::size_t bytes);
 
 }  // namespace orvex::platform

@@ -11,6 +11,8 @@
 #include "graphics/Image.h"
 #include "optical/Animation.h"
 #include "optical/DirectionalImage.h"
+#include "sound/Sound.h"
+#include "support/SoundFiles.h"
 
 namespace orvex {
 namespace {
@@ -115,17 +117,26 @@ struct SpriteLeavingTwice : coretest::ProbeSprite {
     SpriteLeavingTwice() : ProbeSprite("twice", nullptr) {}
     ~SpriteLeavingTwice() override { spriteRegistry.remove(this); }
 };
+struct SoundLeavingTwice : Sound {
+    explicit SoundLeavingTwice(const std::string& file) : Sound(file.c_str()) {}
+    ~SoundLeavingTwice() override { soundRegistry.remove(this); }
+};
 
 TEST(Shutdown, ADestructorMissingItsRegistryEntryEndsTheCleanUpWithOneLine) {
     struct Case {
         const char* lastLine;  // the shutdown's last line on standard output
         std::function<void()> make;
     };
+    testing::TempFolder temp;
+    const std::string soundFile = temp.file("twice.wav");
+    ASSERT_TRUE(testing::writeBytes(soundFile, testing::levelWav(1000, 480)));
     const Case cases[] = {
         {"Removing remaining sprites", [] { new SpriteLeavingTwice; }},
         {"Removing remaining directional images", [] { new DirectionalImageLeavingTwice; }},
         {"Removing remaining animations", [] { new AnimationLeavingTwice; }},
         {"Removing remaining images", [] { new ImageLeavingTwice; }},
+        // Sounds go last, quietly, after the pictures.
+        {"Removing remaining pictures", [&soundFile] { new SoundLeavingTwice(soundFile); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastLine);

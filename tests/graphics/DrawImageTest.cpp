@@ -129,6 +129,31 @@ TEST(DrawImage, RejectedBlitBecomesAnException) {
               "Unable to paint image (probably a sprite)");
 }
 
+// A picture has no colour key until setTransparentColour gives it one: before that a
+// keyed draw copies its black pixels like any other, after it they are left out.
+TEST(DrawImage, BlackIsDrawnUntilTheTransparentColourIsSet) {
+    HeadlessGame g(800, 600, 16);
+    Picture picture(2, 1);
+    const std::uint32_t red =
+        platform::colourToPixel(backBuffer->format(), platform::rgb(255, 0, 0));
+    const std::uint32_t grey =
+        platform::colourToPixel(backBuffer->format(), platform::rgb(128, 128, 128));
+    setRawPixel(*picture.getSurface(), 0, 0, 0);
+    setRawPixel(*picture.getSurface(), 1, 0, red);
+    Image image(&picture, 0, 0, 2, 1);
+
+    fillRaw(*backBuffer, grey);
+    drawImage(&image, 10, 10, 0, true, false);
+    EXPECT_EQ(rawPixel(*backBuffer, 10, 10), 0u) << "black drawn before any transparent colour";
+    EXPECT_EQ(rawPixel(*backBuffer, 11, 10), red);
+
+    picture.setTransparentColour(0, 0, 0);
+    fillRaw(*backBuffer, grey);
+    drawImage(&image, 10, 10, 0, true, false);
+    EXPECT_EQ(rawPixel(*backBuffer, 10, 10), grey) << "black left out once it is the key";
+    EXPECT_EQ(rawPixel(*backBuffer, 11, 10), red);
+}
+
 struct StillWorld : AbstractWorld {
     void draw() override {}
     std::uint32_t getPixelWidth() override { return 4000; }

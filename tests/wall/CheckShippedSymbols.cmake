@@ -5,6 +5,7 @@ set(hooks
     "orvex::platform::resetFaults()"
     "orvex::platform::createSurfaceWithFormat("
     "orvex::platform::setLibraryDirectoryForTesting("
+    "orvex::platform::setRecordingLimit("
     "orvex::platform::headless::setScript("
     "orvex::platform::headless::setCapture("
     "orvex::platform::headless::advance("

@@ -9,6 +9,7 @@
 
 #include "platform/session/KeyRecorder.h"
 #include "platform/session/KeyScript.h"
+#include "platform/testing/TestHooks.h"
 #include "support/HeadlessGame.h"
 #include "support/HeadlessPlatform.h"
 
