@@ -6,16 +6,14 @@
 // with the clock and thrown away, so sounds end when they would have been heard to end
 // and a game behaves the same whether or not it is captured.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/DiagnosticsImpl.h"
-#include "platform/PrintableText.h"
 #include "platform/audio/AudioDriver.h"
+#include "platform/session/SettingFile.h"
 #include "platform/system/Clock.h"
 
 namespace orvex::platform {
@@ -174,12 +172,8 @@ bool prepareAudioCapture() {
     const char* path = std::getenv("ORVEX_AUDIO_CAPTURE");
     if (!path || !*path) return true;
     s.capturePath = path;
-    s.capture = std::fopen(path, "wb");
-    if (!s.capture) {
-        setErrorDetail("ORVEX_AUDIO_CAPTURE " + printable(path) + ": the file cannot be written (" +
-                       std::strerror(errno) + ")");
-        return false;
-    }
+    s.capture = createSettingFile("ORVEX_AUDIO_CAPTURE", path);
+    if (!s.capture) return false;
     writeHeader(s.capture, 0);
     if (!s.exitHandlerSet) {
         std::atexit(finishCapture);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
 #include "platform/session/RgbRows.h"
+#include "platform/session/SettingFile.h"
 #include "platform/session/Xxh64.h"
 
 namespace orvex::platform {
@@ -49,12 +49,8 @@ bool openFrameHashes() {
     const char* path = std::getenv("ORVEX_FRAME_HASHES");
     if (!path || !*path) return true;  // empty: not asked for
     HashFile& h = hashFile();
-    h.file = std::fopen(path, "w");
-    if (!h.file) {
-        setErrorDetail("ORVEX_FRAME_HASHES " + printable(path) + ": the file cannot be written (" +
-                       std::strerror(errno) + ")");
-        return false;
-    }
+    h.file = createSettingFile("ORVEX_FRAME_HASHES", path);
+    if (!h.file) return false;
     h.path = path;
     return true;
 }
