@@ -2,26 +2,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/LittleEndian.h"
+#include "support/ReadBack.h"
 
 namespace assettest {
 
 using orvex::platform::readLe16;
 using orvex::platform::readLe32;
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 Bitmap readBmp(const std::string& path, std::string& error) {
-    const std::vector<std::uint8_t> b = readFile(path);
+    const std::vector<std::uint8_t> b = orvex::testing::readBytes(path);
     Bitmap bmp;
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
         error = "not a BMP file";

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/testing/HeadlessControls.h"
 #include "sound/Output.h"
 #include "support/HeadlessGame.h"
+#include "support/ReadBack.h"
 #include "support/TempFolder.h"
 
 namespace orvex::testing {
@@ -73,9 +73,7 @@ struct Capture {
 
 inline Capture readCapture(const std::string& path) {
     Capture c;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> b = readBytes(path);
     if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
         std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt ") {
         c.problem = "no WAV header";

@@ -4,12 +4,12 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/session/Xxh64.h"
 #include "support/HeadlessPlatform.h"
+#include "support/ReadBack.h"
 
 namespace orvex::platform::testing {
 namespace {
@@ -48,12 +48,7 @@ TEST(Xxh64, GivesThePublishedDigestsInAnyPieces) {
     EXPECT_NE(xxh64(bytes.data(), bytes.size(), 5), xxh64(bytes.data(), bytes.size(), 0));
 }
 
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using orvex::testing::readLines;
 
 std::string hashLine(int flip, const std::vector<std::uint8_t>& rgb) {
     char text[64];
@@ -120,7 +115,7 @@ TEST_F(FrameHashes, OneLinePerFlipHashesTheShownPictureAsRgbBytes) {
             for (int i = 0; i < 6; ++i)
                 for (std::uint8_t v : entry(0)) black.push_back(v);
         }
-        EXPECT_EQ(lines(path),
+        EXPECT_EQ(readLines(path),
                   (std::vector<std::string>{hashLine(1, expected), hashLine(2, black)}));
     }
 }
@@ -145,7 +140,7 @@ TEST_F(FrameHashes, HashTheCapturedPicture) {
     image.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    const std::vector<std::string> written = lines(path);
+    const std::vector<std::string> written = readLines(path);
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[1], hashLine(2, rgb));
     EXPECT_NE(written[0].substr(2), written[1].substr(2));
