@@ -18,6 +18,7 @@
 #include "graphics/Picture.h"
 #include "sprite/Sprite.h"
 #include "support/LiteralCollision.h"
+#include "support/ShapeImages.h"
 #include "world/AbstractWorld.h"
 
 namespace {
@@ -33,20 +34,9 @@ public:
     void draw() override {}
 };
 
+// Its collision mask built before any timing starts.
 orvex::Image* roundImage(int w, int h) {
-    auto* picture = new orvex::Picture(w, h);
-    picture->setTransparentColour(0, 0, 0);
-    orvex::platform::DeviceContext* dc = nullptr;
-    picture->getSurface()->getDC(&dc);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const double dx = (x + 0.5 - w / 2.0) / (w / 2.0);
-            const double dy = (y + 0.5 - h / 2.0) / (h / 2.0);
-            dc->setPixel(x, y, dx * dx + dy * dy <= 1.0 ? orvex::platform::rgb(200, 200, 200) : 0);
-        }
-    }
-    picture->getSurface()->releaseDC(dc);
-    auto* image = new orvex::Image(picture, 0, 0, w, h);
+    orvex::Image* image = orvex::testing::roundImage(w, h);
     image->buildCollisionMask();
     return image;
 }

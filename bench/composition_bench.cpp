@@ -24,7 +24,7 @@
 #include "graphics/BitmapLoading.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
-#include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/KernelChoice.h"
 
 namespace {
 

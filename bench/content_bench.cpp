@@ -28,7 +28,7 @@
 #include "core/Display.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
-#include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/KernelChoice.h"
 #include "platform/display/blit/OpaqueSpans.h"
 
 namespace {

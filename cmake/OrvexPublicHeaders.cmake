@@ -95,6 +95,7 @@ endfunction()
 # header under platform/ is internal to it; the build stops when core/, graphics/,
 # optical/, world/, sprite/, music/ or sound/ include one (cmake/CheckPlatformWall.cmake).
 set(ORVEX_PLATFORM_ENGINE_HEADERS
+    platform/LittleEndian.h
     platform/PrintableText.h
     platform/audio/Audio.h
     platform/system/AssetFiles.h

@@ -9,6 +9,7 @@
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/FailureReason.h"
+#include "platform/LittleEndian.h"
 #include "platform/system/AssetFiles.h"
 #include "platform/system/Files.h"
 
@@ -20,17 +21,6 @@ Palette* displayPalette = nullptr;
 
 // This platform has no bitmap resources in the program: every bitmap is a file, so the
 // resource lookups of the loaders are left out.
-
-namespace {
-
-std::uint32_t readLe32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-std::uint16_t readLe16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-
-}  // namespace
 
 Surface* DDLoadBitmap(Display* directDrawObject, const char* name, std::int32_t width,
                       std::int32_t height) {

@@ -9,6 +9,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev          # window, keyboard, audio, text rendering
   libpng-dev                           # PNG screenshots and frame capture
+  libxxhash-dev                        # frame hashes (its header-only form: nothing is linked)
   libx11-dev                           # a clean end when the X server goes away
   libopenmpt-dev                       # tracker module decoding for the npmod32 plug-in
   fontconfig libfontconfig-dev fonts-dejavu-core   # finding the text font

@@ -8,7 +8,7 @@
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
 #include "platform/display/SurfaceImpl.h"
-#include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/KernelChoice.h"
 #include "platform/session/FrameHashes.h"
 #include "platform/session/KeyRecorder.h"
 #include "platform/system/StopSignals.h"

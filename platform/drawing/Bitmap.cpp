@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/DiagnosticsImpl.h"
+#include "platform/LittleEndian.h"
 #include "platform/PrintableText.h"
 #include "platform/display/FreshMemory.h"
 #include "platform/display/SurfaceImpl.h"
@@ -32,12 +33,6 @@ constexpr std::size_t kLargestHeaderBytes = 124;  // the version 5 header
 // compressed file of a few bytes can claim any size, and decoding a huge one would take
 // seconds and hundreds of megabytes.
 constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t(4096) * 4096;
-
-std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t u32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
 
 bool refuse(std::string* reason, const std::string& text) {
     if (reason) *reason = text;
@@ -121,12 +116,12 @@ struct ChannelMask {
 constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
 Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* header) {
-    const std::uint32_t offset = u32(header + 10);
+    const std::uint32_t offset = readLe32(header + 10);
     const std::uint8_t* info = header + kFileHeaderBytes;
-    const std::int32_t width = std::int32_t(u32(info + 4));
-    const std::int32_t signedHeight = std::int32_t(u32(info + 8));
-    const std::uint32_t bits = u16(info + 14);
-    const std::uint32_t compression = u32(info + 16);
+    const std::int32_t width = std::int32_t(readLe32(info + 4));
+    const std::int32_t signedHeight = std::int32_t(readLe32(info + 8));
+    const std::uint32_t bits = readLe16(info + 14);
+    const std::uint32_t compression = readLe32(info + 16);
     // Plain files have fixed masks; with bit fields a 40-byte header is followed by the
     // three masks, a longer one holds them.
     std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
@@ -136,7 +131,8 @@ Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* head
         masks[2] = 0x000000FF;
     }
     if (compression == 3)
-        for (int i = 0; i < 3; ++i) masks[i] = u32(info + kInfoHeaderBytes + 4 * std::size_t(i));
+        for (int i = 0; i < 3; ++i)
+            masks[i] = readLe32(info + kInfoHeaderBytes + 4 * std::size_t(i));
     const ChannelMask red(masks[0]), green(masks[1]), blue(masks[2]);
     // Whole bytes in the usual places: each channel is a byte of the pixel as it stands.
     const bool plainBytes =
@@ -183,7 +179,7 @@ Bitmap* decodeDirect(std::FILE* file, const char* name, const std::uint8_t* head
                 continue;
             }
             for (std::int32_t x = 0; x < width; ++x, in += pixelBytes) {
-                const std::uint32_t pixel = pixelBytes == 2 ? u16(in) : u32(in);
+                const std::uint32_t pixel = pixelBytes == 2 ? readLe16(in) : readLe32(in);
                 out[x] = rgb(red.widen(pixel), green.widen(pixel), blue.widen(pixel));
             }
         }
@@ -222,8 +218,8 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
         return refuse(reason, "file shorter than its headers");
     if (data[0] != 'B' || data[1] != 'M')
         return refuse(reason, "not a BMP file (no \"BM\" signature)");
-    const std::uint32_t offset = u32(data + 10);
-    const std::uint32_t infoSize = u32(data + 14);
+    const std::uint32_t offset = readLe32(data + 10);
+    const std::uint32_t infoSize = readLe32(data + 14);
     if (infoSize != kCoreHeaderBytes && infoSize < kInfoHeaderBytes)
         return refuse(reason, "unknown bitmap header size");
     if (infoSize > kLargestHeaderBytes) return refuse(reason, "unknown bitmap header size");
@@ -234,15 +230,15 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
     std::int64_t width, height;
     std::uint32_t bits, compression = 0, imageSize = 0;
     if (infoSize == kCoreHeaderBytes) {
-        width = u16(info + 4);
-        height = u16(info + 6);
-        bits = u16(info + 10);
+        width = readLe16(info + 4);
+        height = readLe16(info + 6);
+        bits = readLe16(info + 10);
     } else {
-        width = std::int32_t(u32(info + 4));
-        height = std::int32_t(u32(info + 8));
-        bits = u16(info + 14);
-        compression = u32(info + 16);
-        imageSize = u32(info + 20);
+        width = std::int32_t(readLe32(info + 4));
+        height = std::int32_t(readLe32(info + 8));
+        bits = readLe16(info + 14);
+        compression = readLe32(info + 16);
+        imageSize = readLe32(info + 20);
     }
     if (width <= 0) return refuse(reason, "bitmap width is zero or negative");
     if (height == 0) return refuse(reason, "bitmap height is zero");
@@ -263,7 +259,7 @@ bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::
     // or past the end is refused instead. A table longer than the depth can index is no
     // lie when it is all there: only its first entries are used, as other readers do.
     if (infoSize >= kInfoHeaderBytes && bits <= 8) {
-        const std::uint32_t clrUsed = u32(info + 32);
+        const std::uint32_t clrUsed = readLe32(info + 32);
         const std::uint64_t most = std::uint64_t(1) << bits;
         const std::uint64_t tableEnd =
             kFileHeaderBytes + std::uint64_t(infoSize) + 4 * (clrUsed != 0 ? clrUsed : most);
@@ -327,8 +323,8 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
         return nullptr;
     }
 
-    const bool coreHeader = u32(header + kFileHeaderBytes) == kCoreHeaderBytes;
-    const std::uint32_t bits = u16(header + kFileHeaderBytes + 14);
+    const bool coreHeader = readLe32(header + kFileHeaderBytes) == kCoreHeaderBytes;
+    const std::uint32_t bits = readLe16(header + kFileHeaderBytes + 14);
     Bitmap* bitmap = !coreHeader && (bits == 16 || bits == 24 || bits == 32)
                          ? decodeDirect(file, name, header)
                          : decode(file, name);

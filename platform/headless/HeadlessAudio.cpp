@@ -6,16 +6,15 @@
 // with the clock and thrown away, so sounds end when they would have been heard to end
 // and a game behaves the same whether or not it is captured.
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/DiagnosticsImpl.h"
-#include "platform/PrintableText.h"
+#include "platform/LittleEndian.h"
 #include "platform/audio/AudioDriver.h"
+#include "platform/session/SettingFile.h"
 #include "platform/system/Clock.h"
 
 namespace orvex::platform {
@@ -46,31 +45,22 @@ HeadlessAudioState& state() {
     return *s;
 }
 
-void putLe32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-void putLe16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-
 // A 16-bit PCM stereo header for dataBytes of samples.
 void writeHeader(std::FILE* file, std::uint64_t dataBytes) {
     const std::uint32_t data = dataBytes > 0xFFFFFFD0u ? 0xFFFFFFD0u : std::uint32_t(dataBytes);
-    unsigned char h[44];
+    std::uint8_t h[44];
     std::memcpy(h, "RIFF", 4);
-    putLe32(h + 4, 36 + data);
+    writeLe32(h + 4, 36 + data);
     std::memcpy(h + 8, "WAVEfmt ", 8);
-    putLe32(h + 16, 16);
-    putLe16(h + 20, 1);  // PCM
-    putLe16(h + 22, kAudioChannels);
-    putLe32(h + 24, kAudioRate);
-    putLe32(h + 28, kAudioRate * kBytesPerFrame);
-    putLe16(h + 32, kBytesPerFrame);
-    putLe16(h + 34, 16);
+    writeLe32(h + 16, 16);
+    writeLe16(h + 20, 1);  // PCM
+    writeLe16(h + 22, kAudioChannels);
+    writeLe32(h + 24, kAudioRate);
+    writeLe32(h + 28, kAudioRate * kBytesPerFrame);
+    writeLe16(h + 32, kBytesPerFrame);
+    writeLe16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
-    putLe32(h + 40, data);
+    writeLe32(h + 40, data);
     std::fseek(file, 0, SEEK_SET);
     std::fwrite(h, 1, sizeof h, file);
     std::fseek(file, 0, SEEK_END);
@@ -174,12 +164,8 @@ bool prepareAudioCapture() {
     const char* path = std::getenv("ORVEX_AUDIO_CAPTURE");
     if (!path || !*path) return true;
     s.capturePath = path;
-    s.capture = std::fopen(path, "wb");
-    if (!s.capture) {
-        setErrorDetail("ORVEX_AUDIO_CAPTURE " + printable(path) + ": the file cannot be written (" +
-                       std::strerror(errno) + ")");
-        return false;
-    }
+    s.capture = createSettingFile("ORVEX_AUDIO_CAPTURE", path);
+    if (!s.capture) return false;
     writeHeader(s.capture, 0);
     if (!s.exitHandlerSet) {
         std::atexit(finishCapture);

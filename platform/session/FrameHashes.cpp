@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/DiagnosticsImpl.h"
+// Debian's libxxhash in its header-only form: nothing to link, and a build without the
+// system's libraries (the web) compiles it all the same.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include "platform/PrintableText.h"
 #include "platform/session/RgbRows.h"
-#include "platform/session/Xxh64.h"
+#include "platform/session/SettingFile.h"
 
 namespace orvex::platform {
 
@@ -34,14 +38,15 @@ HashFile& hashFile() {
 }  // namespace
 
 std::uint64_t frameHash(const Surface::Impl& picture, const Palette* palette) {
-    Xxh64 hash(0);
+    XXH64_state_t hash;
+    XXH64_reset(&hash, 0);
     std::vector<std::uint8_t>& row = hashFile().row;
     row.resize(std::size_t(picture.width) * 3);
     for (std::int32_t y = 0; y < picture.height; ++y) {
         surfaceRowRgb(picture, palette, y, row.data());
-        hash.update(row.data(), row.size());
+        XXH64_update(&hash, row.data(), row.size());
     }
-    return hash.digest();
+    return XXH64_digest(&hash);
 }
 
 bool openFrameHashes() {
@@ -49,12 +54,8 @@ bool openFrameHashes() {
     const char* path = std::getenv("ORVEX_FRAME_HASHES");
     if (!path || !*path) return true;  // empty: not asked for
     HashFile& h = hashFile();
-    h.file = std::fopen(path, "w");
-    if (!h.file) {
-        setErrorDetail("ORVEX_FRAME_HASHES " + printable(path) + ": the file cannot be written (" +
-                       std::strerror(errno) + ")");
-        return false;
-    }
+    h.file = createSettingFile("ORVEX_FRAME_HASHES", path);
+    if (!h.file) return false;
     h.path = path;
     return true;
 }

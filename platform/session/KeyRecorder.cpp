@@ -10,9 +10,9 @@
 #include <iostream>
 #include <string>
 
-#include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
 #include "platform/input/KeyNames.h"
+#include "platform/session/SettingFile.h"
 #include "platform/testing/TestHooks.h"
 
 namespace orvex::platform {
@@ -125,12 +125,8 @@ bool openRecording(const char* driverName) {
     const char* path = std::getenv("ORVEX_RECORD");
     if (!path || !*path) return true;  // empty: not asked for
     Recording& r = recording();
-    r.file = std::fopen(path, "w");
-    if (!r.file) {
-        setErrorDetail("ORVEX_RECORD " + printable(path) + ": the file cannot be written (" +
-                       std::strerror(errno) + ")");
-        return false;
-    }
+    r.file = createSettingFile("ORVEX_RECORD", path);
+    if (!r.file) return false;
     r.path = path;
     const std::string program = programPath();
     append(r, "# Orvex keyboard recording, " + utcNow() + ", " + program + " on the " + driverName +

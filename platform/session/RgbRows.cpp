@@ -1,4 +1,5 @@
 #include "platform/session/RgbRows.h"
+#include "platform/LittleEndian.h"
 #include "platform/display/Display.h"
 
 #include <array>
@@ -51,8 +52,7 @@ void surfaceRowRgb(const Surface::Impl& surface, const Palette* palette, std::in
             const Rgb565Channels c = rgb565Channels();
             const std::int32_t width = surface.width;
             for (std::int32_t x = 0; x < width; ++x) {
-                const std::uint32_t v =
-                    std::uint32_t(src[2 * x]) | (std::uint32_t(src[2 * x + 1]) << 8);
+                const std::uint32_t v = readLe16(src + 2 * x);
                 out[3 * x] = c.red[v >> 11];
                 out[3 * x + 1] = c.green[(v >> 5) & 63];
                 out[3 * x + 2] = c.blue[v & 31];
@@ -68,10 +68,7 @@ void surfaceRowRgb(const Surface::Impl& surface, const Palette* palette, std::in
         }
         case PixelFormat::Xrgb8888:
             for (std::int32_t x = 0; x < surface.width; ++x) {
-                const std::uint8_t* p = src + 4 * x;
-                const std::uint32_t pixel = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
-                                            (std::uint32_t(p[2]) << 16) |
-                                            (std::uint32_t(p[3]) << 24);
+                const std::uint32_t pixel = readLe32(src + 4 * x);
                 put(out, x, rgbOf(pixelToColour(PixelFormat::Xrgb8888, pixel, palette)));
             }
             break;

@@ -2,42 +2,32 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/LittleEndian.h"
+#include "support/ReadBack.h"
+
 namespace assettest {
-namespace {
 
-std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
-    return v;
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using orvex::platform::readLe16;
+using orvex::platform::readLe32;
 
 Bitmap readBmp(const std::string& path, std::string& error) {
-    const std::vector<std::uint8_t> b = readFile(path);
+    const std::vector<std::uint8_t> b = orvex::testing::readBytes(path);
     Bitmap bmp;
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
         error = "not a BMP file";
         return {};
     }
-    bmp.infoSize = le(b, 14, 4);
-    std::int32_t height = static_cast<std::int32_t>(le(b, 22, 4));
-    bmp.width = static_cast<int>(le(b, 18, 4));
+    bmp.infoSize = readLe32(&b[14]);
+    std::int32_t height = static_cast<std::int32_t>(readLe32(&b[22]));
+    bmp.width = static_cast<int>(readLe32(&b[18]));
     bmp.height = height < 0 ? -height : height;
-    bmp.bits = static_cast<int>(le(b, 28, 2));
-    bmp.coloursUsed = le(b, 46, 4);
-    const std::uint32_t offset = le(b, 10, 4), compression = le(b, 30, 4);
+    bmp.bits = static_cast<int>(readLe16(&b[28]));
+    bmp.coloursUsed = readLe32(&b[46]);
+    const std::uint32_t offset = readLe32(&b[10]), compression = readLe32(&b[30]);
     if (compression != 0 || (bmp.bits != 8 && bmp.bits != 24)) {
         error = "unsupported depth or compression";
         return {};

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ReadBack.h"
+
 namespace assettest {
 
 struct Pixel {
@@ -25,7 +27,7 @@ struct Bitmap {
 // Empty result (width 0) and a reason in `error` when the file is not such a BMP.
 Bitmap readBmp(const std::string& path, std::string& error);
 
-std::vector<std::uint8_t> readFile(const std::string& path);
+using orvex::testing::readBytes;
 
 // The folder the build generated the assets into.
 const std::string& generatedFolder();

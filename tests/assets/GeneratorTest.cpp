@@ -19,7 +19,7 @@ TEST(AssetGenerator, WritesIdenticalFilesOnEveryRun) {
     const std::string second = scratchFolder("again");
     ASSERT_EQ(runGenerator("\"" + second + "\""), "exit=0");
     for (const char* f : kFiles) {
-        auto a = readFile(generatedFolder() + "/" + f), b = readFile(second + "/" + f);
+        auto a = readBytes(generatedFolder() + "/" + f), b = readBytes(second + "/" + f);
         EXPECT_FALSE(a.empty()) << f;
         EXPECT_TRUE(a == b) << f << " differs between runs";
     }

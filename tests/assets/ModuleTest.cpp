@@ -25,7 +25,7 @@ struct Loaded {
 };
 
 TEST(TuneModule, IsAFourChannelProTrackerModuleOfOverAMinute) {
-    const std::vector<std::uint8_t> bytes = readFile(generatedFolder() + "/PX.mod");
+    const std::vector<std::uint8_t> bytes = readBytes(generatedFolder() + "/PX.mod");
     ASSERT_GT(bytes.size(), 1084u + 1024u);
     EXPECT_EQ(std::string(bytes.begin() + 1080, bytes.begin() + 1084), "M.K.");
     const int positions = bytes[950];
@@ -40,7 +40,7 @@ TEST(TuneModule, IsAFourChannelProTrackerModuleOfOverAMinute) {
 }
 
 TEST(TuneModule, PlaysWithoutSilentStretchesUpToItsLoop) {
-    Loaded mod(readFile(generatedFolder() + "/PX.mod"));
+    Loaded mod(readBytes(generatedFolder() + "/PX.mod"));
     ASSERT_NE(mod.module, nullptr);
     const int rate = 8000;
     std::vector<float> block(rate / 2);

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,22 +10,13 @@
 #include "platform/testing/Faults.h"
 #include "sprite/Sprite.h"
 #include "support/HeadlessGame.h"
+#include "support/ReadBack.h"
 #include "world/AbstractWorld.h"
 
 namespace orvex::coretest {
 
-inline std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
-inline int countOf(const std::vector<std::string>& all, const std::string& line) {
-    int n = 0;
-    for (const auto& l : all) n += l == line;
-    return n;
-}
+using testing::countOf;
+using testing::lines;
 
 struct RunResult {
     int exitCode;

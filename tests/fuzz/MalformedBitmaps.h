@@ -103,9 +103,9 @@ inline std::vector<NamedFile> malformedBitmaps() {
             for (std::uint32_t v : lie.values) {
                 std::vector<std::uint8_t> b = f.bytes;
                 if (lie.width == 2)
-                    putLe16(b, lie.at, v);
+                    platform::writeLe16(&b[lie.at], std::uint16_t(v));
                 else
-                    putLe32(b, lie.at, v);
+                    platform::writeLe32(&b[lie.at], v);
                 out.push_back({f.name + "-" + lie.field + "=" + std::to_string(v), b});
             }
 

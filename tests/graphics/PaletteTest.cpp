@@ -113,7 +113,7 @@ TEST(PaletteFile, ShortAndStrangeFiles) {
 
     // Another header size: the table is not taken as colours.
     std::vector<std::uint8_t> v4 = file;
-    putLe32(v4, bmp::kInfoSize, 108);
+    platform::writeLe32(&v4[bmp::kInfoSize], 108);
     e = cube();
     EXPECT_TRUE(readPaletteFile(folder.write("v4.bmp", v4).c_str(), e));
     EXPECT_EQ(e[1].red, 1);  // blue byte of the table, unswapped

@@ -82,7 +82,7 @@ TEST(PictureLoading, BrokenFilesWarnThenThrow) {
     const std::vector<std::uint8_t> good = encodeBmp(smallTrueColour());
     auto with = [&](std::size_t at, std::uint32_t value) {
         std::vector<std::uint8_t> b = good;
-        putLe32(b, at, value);
+        platform::writeLe32(&b[at], value);
         return b;
     };
     BmpImage lyingTable;
@@ -117,7 +117,7 @@ TEST(PictureLoading, BrokenFilesWarnThenThrow) {
         {"unknown depth",
          [&] {
              auto b = good;
-             putLe16(b, bmp::kBitCount, 7);
+             platform::writeLe16(&b[bmp::kBitCount], 7);
              return b;
          }()},
     };

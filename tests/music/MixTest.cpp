@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "ComposedModule.h"
 #include "music/ModPlayer.h"
@@ -15,6 +14,7 @@
 #include "platform/testing/TestHooks.h"
 #include "sound/Sound.h"
 #include "sound/Volumes.h"
+#include "support/ReadBack.h"
 #include "support/SoundFiles.h"
 
 namespace orvex::testing {
@@ -124,14 +124,6 @@ TEST(MixTest, MutingTheMusicLeavesTheEffects) {
     EXPECT_GT(musicHeard(kFramesPerMs, muted), 1000) << "music over the sound";
     EXPECT_LE(musicHeard(muted, back), 1) << "muted: the sound alone, exactly";
     EXPECT_GT(musicHeard(back, back + kFramesPerMs * 50), 1000) << "the song went on meanwhile";
-}
-
-std::vector<float> readFloats(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    return samples;
 }
 
 float loudest(const std::vector<float>& samples, std::size_t from, std::size_t to) {

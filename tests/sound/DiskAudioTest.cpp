@@ -3,23 +3,15 @@
 // into a file, in real time.
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <thread>
 
 #include "sound/Sound.h"
 #include "sound/Volumes.h"
+#include "support/ReadBack.h"
 #include "support/SoundFiles.h"
 
 namespace orvex::testing {
 namespace {
-
-std::vector<float> readFloats(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    return samples;
-}
 
 // Frames of the raw stream whose two channels both hold this value.
 std::size_t framesAt(const std::vector<float>& samples, float left, float right) {

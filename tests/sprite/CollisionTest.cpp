@@ -5,16 +5,13 @@
 #include "SpriteFixture.h"
 #include "core/Exception.h"
 #include "core/Game.h"
+#include "support/ReadBack.h"
 
 namespace sprite_test {
 namespace {
 
-int countOf(const std::string& text, const std::string& line) {
-    int count = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-        ++count;
-    return count;
-}
+using orvex::testing::countOf;
+using orvex::testing::lines;
 
 const char* const kGrowthLine =
     "Temp testing area for collisions not big enough - allocating new block....";
@@ -122,7 +119,7 @@ TEST_F(SpriteTest, ShipAgainstAsteroidFitsTheInitialAreas) {
     EXPECT_TRUE(sprite.collidesWithImage(asteroid, 80, 20));
     EXPECT_EQ(orvex::collisionTestAreaSize, 32000);
     EXPECT_EQ(orvex::collisionTestArea1, area1);
-    EXPECT_EQ(countOf(output.stderrText(), kGrowthLine), 0);
+    EXPECT_EQ(countOf(lines(output.stderrText()), kGrowthLine), 0);
     // The round shapes miss each other where only their boxes' corners meet.
     EXPECT_TRUE(sprite.boundsOverlap(asteroid, 110, 80, 16));
     EXPECT_FALSE(sprite.collidesWithImage(asteroid, 110, 80));
@@ -135,14 +132,14 @@ TEST_F(SpriteTest, LargeUnionBoxGrowsTheAreasOnce) {
     // Touching at a corner: a 1000 x 1000 union, 32 words a row.
     EXPECT_FALSE(sprite.collidesWithImage(big, 500, 500));
     EXPECT_EQ(orvex::collisionTestAreaSize, 128000);
-    EXPECT_EQ(countOf(output.stderrText(), kGrowthLine), 1);
+    EXPECT_EQ(countOf(lines(output.stderrText()), kGrowthLine), 1);
     EXPECT_NE(orvex::collisionTestArea1, nullptr);
     EXPECT_NE(orvex::collisionTestArea2, nullptr);
 
     EXPECT_TRUE(sprite.collidesWithImage(big, 499, 499));
     EXPECT_TRUE(sprite.collidesWithImage(big, 100, 100));
     EXPECT_EQ(orvex::collisionTestAreaSize, 128000);
-    EXPECT_EQ(countOf(output.stderrText(), kGrowthLine), 1);
+    EXPECT_EQ(countOf(lines(output.stderrText()), kGrowthLine), 1);
 }
 
 TEST_F(SpriteTest, UnionTooLargeToAllocateFailsWithAMessageAndKeepsTheAreas) {

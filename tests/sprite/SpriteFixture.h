@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "core/Display.h"
 #include "core/Registries.h"
@@ -15,6 +14,7 @@
 #include "platform/platform.h"
 #include "sprite/Sprite.h"
 #include "support/HeadlessGame.h"
+#include "support/ShapeImages.h"
 #include "world/AbstractWorld.h"
 
 namespace sprite_test {
@@ -36,36 +36,11 @@ public:
     std::uint32_t getPixelHeight() override { return height > 0 ? std::uint32_t(height) : 0; }
 };
 
-constexpr orvex::platform::ColorRef kSolid = orvex::platform::rgb(255, 255, 255);
-
-// A picture whose pixels are solid where `solid` says so and transparent (black) elsewhere.
-inline Picture* makePicture(int w, int h, const std::function<bool(int, int)>& solid) {
-    auto* picture = new Picture(w, h);
-    picture->setTransparentColour(0, 0, 0);
-    orvex::platform::DeviceContext* dc = nullptr;
-    EXPECT_EQ(picture->getSurface()->getDC(&dc), orvex::platform::kOk);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) dc->setPixel(x, y, solid(x, y) ? kSolid : 0);
-    picture->getSurface()->releaseDC(dc);
-    return picture;
-}
-
-inline Image* makeImage(int w, int h, const std::function<bool(int, int)>& solid) {
-    return new Image(makePicture(w, h, solid), 0, 0, w, h);
-}
-
-inline Image* solidImage(int w, int h) {
-    return makeImage(w, h, [](int, int) { return true; });
-}
-
-// A filled ellipse touching the image's edges, like an asteroid or a ship frame.
-inline Image* roundImage(int w, int h) {
-    return makeImage(w, h, [w, h](int x, int y) {
-        const double dx = (x + 0.5 - w / 2.0) / (w / 2.0);
-        const double dy = (y + 0.5 - h / 2.0) / (h / 2.0);
-        return dx * dx + dy * dy <= 1.0;
-    });
-}
+using orvex::testing::kSolid;
+using orvex::testing::makeImage;
+using orvex::testing::makePicture;
+using orvex::testing::roundImage;
+using orvex::testing::solidImage;
 
 // Shows whatever image it is given; counts the sprite's questions and frames.
 class CountingOptical : public IOptical {

@@ -13,14 +13,7 @@ using orvex::spriteRegistry;
 TEST_F(SpriteTest, OrderZeroGoesInFrontAndNonZeroBehindAndTheyDrawInThatOrder) {
     // Three sprites on one spot, each of its own colour: the last in the registry wins.
     auto colouredImage = [](orvex::platform::ColorRef colour) {
-        auto* picture = new Picture(10, 10);
-        picture->setTransparentColour(0, 0, 0);
-        orvex::platform::DeviceContext* dc = nullptr;
-        picture->getSurface()->getDC(&dc);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) dc->setPixel(x, y, colour);
-        picture->getSurface()->releaseDC(dc);
-        return new Image(picture, 0, 0, 10, 10);
+        return solidImage(10, 10, colour);
     };
     const auto red = orvex::platform::rgb(255, 0, 0);
     const auto green = orvex::platform::rgb(0, 255, 0);

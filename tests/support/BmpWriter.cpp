@@ -4,15 +4,6 @@ namespace orvex::testing {
 
 namespace {
 
-void append16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
-void append32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    append16(out, v & 0xFFFF);
-    append16(out, v >> 16);
-}
-
 // `pixels` in file order: bottom row first unless the height is negative.
 std::vector<std::uint8_t> encodePixels(const BmpImage& image) {
     const std::int32_t rows = image.height < 0 ? -image.height : image.height;
@@ -37,8 +28,7 @@ std::vector<std::uint8_t> encodePixels(const BmpImage& image) {
                     row[x] = std::uint8_t(p);
                     break;
                 case 16:
-                    row[2 * x] = std::uint8_t(p);
-                    row[2 * x + 1] = std::uint8_t(p >> 8);
+                    platform::writeLe16(row + 2 * x, std::uint16_t(p));
                     break;
                 case 24:
                 case 32: {
@@ -66,21 +56,21 @@ std::vector<std::uint8_t> encodeBmp(const BmpImage& image,
     std::vector<std::uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    append32(out, offset + std::uint32_t(pixels.size()));
-    append32(out, 0);
-    append32(out, offset);
-    append32(out, 40);
-    append32(out, std::uint32_t(image.width));
-    append32(out, std::uint32_t(image.height));
-    append16(out, 1);
-    append16(out, image.bits);
-    append32(out, image.compression);
-    append32(out, std::uint32_t(pixels.size()));
-    append32(out, 2835);  // 72 dots per inch
-    append32(out, 2835);
-    append32(out, image.clrUsed.value_or(std::uint32_t(image.table.size())));
-    append32(out, 0);
-    for (std::uint32_t m : masks) append32(out, m);
+    platform::appendLe32(out, offset + std::uint32_t(pixels.size()));
+    platform::appendLe32(out, 0);
+    platform::appendLe32(out, offset);
+    platform::appendLe32(out, 40);
+    platform::appendLe32(out, std::uint32_t(image.width));
+    platform::appendLe32(out, std::uint32_t(image.height));
+    platform::appendLe16(out, 1);
+    platform::appendLe16(out, image.bits);
+    platform::appendLe32(out, image.compression);
+    platform::appendLe32(out, std::uint32_t(pixels.size()));
+    platform::appendLe32(out, 2835);  // 72 dots per inch
+    platform::appendLe32(out, 2835);
+    platform::appendLe32(out, image.clrUsed.value_or(std::uint32_t(image.table.size())));
+    platform::appendLe32(out, 0);
+    for (std::uint32_t m : masks) platform::appendLe32(out, m);
     for (platform::ColorRef c : image.table) {
         out.push_back(platform::blueOf(c));
         out.push_back(platform::greenOf(c));
@@ -119,15 +109,6 @@ std::vector<platform::ColorRef> rampTable(int count, std::uint8_t reserved) {
             platform::rgb(std::uint8_t(i ^ 0x55), std::uint8_t(255 - i), std::uint8_t(i)) |
             platform::ColorRef(reserved) << 24);
     return table;
-}
-
-void putLe16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    bytes[at] = std::uint8_t(value);
-    bytes[at + 1] = std::uint8_t(value >> 8);
-}
-
-void putLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = std::uint8_t(value >> (8 * i));
 }
 
 }  // namespace orvex::testing

@@ -1,5 +1,6 @@
 // BMP files written by the tests: every depth the loaders meet, RLE8 data, bit-field masks,
-// top-down rows, and (patched into the bytes afterwards) header fields that lie.
+// top-down rows, and (patched into the bytes afterwards with platform::writeLe16 and writeLe32)
+// header fields that lie.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LittleEndian.h"
 #include "platform/display/Colour.h"
 
 namespace orvex::testing {
@@ -56,9 +58,5 @@ std::vector<std::uint8_t> packRows(const std::vector<std::vector<std::uint32_t>>
 
 // `count` entries, entry i = (red i ^ 0x55, green 255 - i, blue i), reserved byte `reserved`.
 std::vector<platform::ColorRef> rampTable(int count, std::uint8_t reserved = 0);
-
-// Little-endian fields, for patching an encoded file.
-void putLe16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value);
-void putLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value);
 
 }  // namespace orvex::testing

@@ -9,23 +9,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/LittleEndian.h"
 #include "platform/testing/HeadlessControls.h"
 #include "sound/Output.h"
 #include "support/HeadlessGame.h"
+#include "support/ReadBack.h"
 #include "support/TempFolder.h"
 
 namespace orvex::testing {
 
 constexpr int kRate = 48000;
 constexpr int kFramesPerMs = kRate / 1000;
-
-inline void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
-}
 
 // A PCM WAV of 8 or 16 bits; samples are interleaved and given as 16-bit values (8-bit
 // files keep their top byte).
@@ -34,22 +31,22 @@ inline std::vector<std::uint8_t> wavBytes(int channels, int rate, int bits,
     const std::uint32_t dataBytes = std::uint32_t(samples.size()) * std::uint32_t(bits / 8);
     std::vector<std::uint8_t> out;
     for (char c : std::string("RIFF")) out.push_back(std::uint8_t(c));
-    putLe(out, 36 + dataBytes, 4);
+    platform::appendLe32(out, 36 + dataBytes);
     for (char c : std::string("WAVEfmt ")) out.push_back(std::uint8_t(c));
-    putLe(out, 16, 4);
-    putLe(out, 1, 2);
-    putLe(out, std::uint32_t(channels), 2);
-    putLe(out, std::uint32_t(rate), 4);
-    putLe(out, std::uint32_t(rate * channels * bits / 8), 4);
-    putLe(out, std::uint32_t(channels * bits / 8), 2);
-    putLe(out, std::uint32_t(bits), 2);
+    platform::appendLe32(out, 16);
+    platform::appendLe16(out, 1);
+    platform::appendLe16(out, std::uint16_t(channels));
+    platform::appendLe32(out, std::uint32_t(rate));
+    platform::appendLe32(out, std::uint32_t(rate * channels * bits / 8));
+    platform::appendLe16(out, std::uint16_t(channels * bits / 8));
+    platform::appendLe16(out, std::uint16_t(bits));
     for (char c : std::string("data")) out.push_back(std::uint8_t(c));
-    putLe(out, dataBytes, 4);
+    platform::appendLe32(out, dataBytes);
     for (std::int16_t s : samples) {
         if (bits == 8)
             out.push_back(std::uint8_t((s >> 8) + 128));
         else
-            putLe(out, std::uint16_t(s), 2);
+            platform::appendLe16(out, std::uint16_t(s));
     }
     return out;
 }
@@ -74,35 +71,27 @@ struct Capture {
     std::size_t frames() const { return left.size(); }
 };
 
-inline std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= std::uint32_t(b[at + std::size_t(i)]) << (8 * i);
-    return v;
-}
-
 inline Capture readCapture(const std::string& path) {
     Capture c;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> b = readBytes(path);
     if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
         std::string(b.begin() + 8, b.begin() + 16) != "WAVEfmt ") {
         c.problem = "no WAV header";
         return c;
     }
-    if (le(b, 20, 2) != 1 || le(b, 22, 2) != 2 || le(b, 24, 4) != std::uint32_t(kRate) ||
-        le(b, 34, 2) != 16) {
+    if (platform::readLe16(&b[20]) != 1 || platform::readLe16(&b[22]) != 2 ||
+        platform::readLe32(&b[24]) != std::uint32_t(kRate) || platform::readLe16(&b[34]) != 16) {
         c.problem = "not 16-bit stereo PCM at 48 kHz";
         return c;
     }
-    const std::uint32_t data = le(b, 40, 4);
-    if (le(b, 4, 4) != 36 + data || b.size() != 44 + std::size_t(data)) {
+    const std::uint32_t data = platform::readLe32(&b[40]);
+    if (platform::readLe32(&b[4]) != 36 + data || b.size() != 44 + std::size_t(data)) {
         c.problem = "sizes in the header disagree with the file";
         return c;
     }
     for (std::size_t at = 44; at + 4 <= b.size(); at += 4) {
-        c.left.push_back(std::int16_t(le(b, at, 2)));
-        c.right.push_back(std::int16_t(le(b, at + 2, 2)));
+        c.left.push_back(std::int16_t(platform::readLe16(&b[at])));
+        c.right.push_back(std::int16_t(platform::readLe16(&b[at + 2])));
     }
     c.valid = true;
     return c;

@@ -1,7 +1,8 @@
-# Only platform/ may include SDL, X11, libpng or fontconfig (tests, benchmarks and tools
-# may too: they compare with SDL and write PNG files). Lists every include that breaks it.
+# Only platform/ may include SDL, X11, libpng, fontconfig or libxxhash (tests, benchmarks and
+# tools may too: they compare with SDL, write PNG files and check the frame hash). Lists every
+# include that breaks it.
 set(folders core graphics optical world sprite music sound demo examples)
-set(pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*\\.h|SDL2/|X11/|png\\.h|pngconf\\.h|libpng[^/]*/|fontconfig/)")
+set(pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*\\.h|SDL2/|X11/|png\\.h|pngconf\\.h|libpng[^/]*/|fontconfig/|xxhash\\.h)")
 set(offenders)
 foreach(folder ${folders})
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.cpp
@@ -21,5 +22,5 @@ foreach(line ${lines})
 endforeach()
 if(offenders)
   string(REPLACE ";" "\n  " text "${offenders}")
-  message(FATAL_ERROR "Only platform/ may include SDL, X11, libpng or fontconfig:\n  ${text}")
+  message(FATAL_ERROR "Only platform/ may include SDL, X11, libpng, fontconfig or libxxhash:\n  ${text}")
 endif()

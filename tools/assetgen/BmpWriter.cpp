@@ -4,38 +4,33 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/LittleEndian.h"
+
 namespace orvex::assetgen {
 namespace {
 
-void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
+using platform::appendLe16;
+using platform::appendLe32;
 
 void putHeaders(std::vector<std::uint8_t>& out, int width, int height, int bits,
                 std::uint32_t tableBytes, std::uint32_t imageBytes) {
     const std::uint32_t offset = 14 + 40 + tableBytes;
     out.push_back('B');
     out.push_back('M');
-    put32(out, offset + imageBytes);  // bfSize
-    put32(out, 0);                    // bfReserved1, bfReserved2
-    put32(out, offset);               // bfOffBits
-    put32(out, 40);                   // biSize
-    put32(out, static_cast<std::uint32_t>(width));
-    put32(out, static_cast<std::uint32_t>(height));  // positive: bottom-up
-    put16(out, 1);                                   // biPlanes
-    put16(out, static_cast<std::uint32_t>(bits));
-    put32(out, 0);  // BI_RGB
-    put32(out, imageBytes);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
-    put32(out, bits == 8 ? 256 : 0);  // biClrUsed
-    put32(out, 0);                    // biClrImportant
+    appendLe32(out, offset + imageBytes);  // bfSize
+    appendLe32(out, 0);                    // bfReserved1, bfReserved2
+    appendLe32(out, offset);               // bfOffBits
+    appendLe32(out, 40);                   // biSize
+    appendLe32(out, static_cast<std::uint32_t>(width));
+    appendLe32(out, static_cast<std::uint32_t>(height));  // positive: bottom-up
+    appendLe16(out, 1);                                   // biPlanes
+    appendLe16(out, static_cast<std::uint16_t>(bits));
+    appendLe32(out, 0);  // BI_RGB
+    appendLe32(out, imageBytes);
+    appendLe32(out, 2835);  // 72 dpi
+    appendLe32(out, 2835);
+    appendLe32(out, bits == 8 ? 256 : 0);  // biClrUsed
+    appendLe32(out, 0);                    // biClrImportant
 }
 
 bool save(const std::string& path, const std::vector<std::uint8_t>& bytes) {

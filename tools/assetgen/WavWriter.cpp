@@ -1,34 +1,42 @@
 #include "WavWriter.h"
 
+#include <cstdint>
 #include <fstream>
+#include <vector>
+
+#include "platform/LittleEndian.h"
 
 namespace orvex::assetgen {
 
 namespace {
 
-void put(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
+using platform::appendLe16;
+using platform::appendLe32;
+
+void appendTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (; *tag; ++tag) out.push_back(std::uint8_t(*tag));
 }
 
 }  // namespace
 
 bool writeWav(const std::string& path, const Pcm& sound) {
     const std::uint32_t dataBytes = std::uint32_t(sound.samples.size() * 2);
-    std::string out = "RIFF";
-    put(out, 36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    put(out, 16, 4);
-    put(out, 1, 2);  // PCM
-    put(out, 1, 2);  // mono
-    put(out, std::uint32_t(sound.rate), 4);
-    put(out, std::uint32_t(sound.rate) * 2, 4);
-    put(out, 2, 2);
-    put(out, 16, 2);
-    out += "data";
-    put(out, dataBytes, 4);
-    for (std::int16_t s : sound.samples) put(out, std::uint16_t(s), 2);
+    std::vector<std::uint8_t> out;
+    appendTag(out, "RIFF");
+    appendLe32(out, 36 + dataBytes);
+    appendTag(out, "WAVEfmt ");
+    appendLe32(out, 16);
+    appendLe16(out, 1);  // PCM
+    appendLe16(out, 1);  // mono
+    appendLe32(out, std::uint32_t(sound.rate));
+    appendLe32(out, std::uint32_t(sound.rate) * 2);
+    appendLe16(out, 2);
+    appendLe16(out, 16);
+    appendTag(out, "data");
+    appendLe32(out, dataBytes);
+    for (std::int16_t s : sound.samples) appendLe16(out, std::uint16_t(s));
     std::ofstream file(path, std::ios::binary);
-    file.write(out.data(), std::streamsize(out.size()));
+    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     return bool(file);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/display/SurfaceImpl.h"
 #include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/KernelChoice.h"
 #include "platform/display/blit/OpaqueSpans.h"
 #include "platform/testing/FaultPoints.h"
 

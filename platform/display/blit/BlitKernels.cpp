@@ -1,17 +1,12 @@
-// The keyed inner loops of the fast blit for each instruction set, and the choice among
-// them. The default build must run on any x86-64, so the AVX2 and AVX-512 versions are
-// compiled for their functions alone (target attributes) and taken only where the
-// processor reports them; every other processor gets the portable loop (vectorised for
-// SSE2 on x86-64). The build compiles this file at -O3 whatever the build type.
+// The keyed inner loops of the fast blit for each instruction set, and which of them this
+// processor runs (KernelChoice.cpp picks among those). The default build must run on any
+// x86-64, so the AVX2 and AVX-512 versions are compiled for their functions alone (target
+// attributes) and offered only where the processor reports them; every other processor gets
+// the portable loop (vectorised for SSE2 on x86-64). The build compiles this file at -O3
+// whatever the build type.
 #include "platform/display/blit/BlitKernels.h"
-#include "platform/PrintableText.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVEX_BLIT_X86 1
@@ -436,94 +431,31 @@ const InstructionSet kAvx512{"avx512", copyAvx512, byMode<Avx512Rows, std::uint8
                              byMode<Avx512Rows, std::uint16_t>, byMode<Avx512Rows, std::uint32_t>};
 #endif
 
-// The variant in use once chosen, read on every blit without going through the choice's
-// one-time set-up.
-std::atomic<const InstructionSet*> inUse{nullptr};
-
-struct Choice {
-    std::once_flag probed;
+// Asked while the program starts (KernelChoice.cpp reads the setting then): the tables above
+// are constants, in place before any start-up code runs.
+std::vector<const InstructionSet*> probeSupported() {
     std::vector<const InstructionSet*> supported;
-    const InstructionSet* preferred = &kPortable;  // the setting's, or the widest
-    const InstructionSet* active = &kPortable;
-};
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
-    return out;
-}
-
-// ORVEX_BLIT_ISA names the variant every blit uses; an unknown name, or one this
-// processor cannot run, ends the program before anything else happens.
-const InstructionSet* fromSetting(const std::vector<const InstructionSet*>& supported) {
-    const char* setting = std::getenv("ORVEX_BLIT_ISA");
-    if (!setting || !*setting) return nullptr;
-    for (const InstructionSet* set : supported)
-        if (std::string(setting) == set->name) return set;
-    const std::vector<std::string> known = knownInstructionSets();
-    std::vector<std::string> runnable;
-    for (const InstructionSet* set : supported) runnable.push_back(set->name);
-    const bool isKnown = std::find(known.begin(), known.end(), setting) != known.end();
-    std::fprintf(
-        stderr, "ORVEX_BLIT_ISA=%s: %s\n", printable(setting).c_str(),
-        (isKnown ? "this processor cannot run these blit kernels (it runs " + joined(runnable) + ")"
-                 : "no blit kernels of that name (there are " + joined(known) + ")")
-            .c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
-Choice& choice() {
-    static Choice c;
-    std::call_once(c.probed, [] {
 #if ORVEX_BLIT_X86
-        __builtin_cpu_init();
+    __builtin_cpu_init();
 #ifdef ORVEX_AVX512_MODEL
-        // The model runs anywhere, listed after AVX2: it is there to be asked for.
-        if (__builtin_cpu_supports("avx2")) c.supported.push_back(&kAvx2);
-        c.supported.push_back(&kAvx512);
+    // The model runs anywhere, listed after AVX2: it is there to be asked for.
+    if (__builtin_cpu_supports("avx2")) supported.push_back(&kAvx2);
+    supported.push_back(&kAvx512);
 #else
-        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
-            c.supported.push_back(&kAvx512);
-        if (__builtin_cpu_supports("avx2")) c.supported.push_back(&kAvx2);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        supported.push_back(&kAvx512);
+    if (__builtin_cpu_supports("avx2")) supported.push_back(&kAvx2);
 #endif
 #endif
-        c.supported.push_back(&kPortable);
-        const InstructionSet* set = fromSetting(c.supported);
-        c.preferred = set ? set : c.supported.front();
-        c.active = c.preferred;
-        inUse.store(c.active, std::memory_order_release);
-    });
-    return c;
+    supported.push_back(&kPortable);
+    return supported;
 }
-
-// The setting is checked as the program starts, not at its first blit.
-[[maybe_unused]] const bool kSettingChecked = (choice(), true);
 
 }  // namespace
 
-std::vector<const InstructionSet*> supportedInstructionSets() { return choice().supported; }
-
-const InstructionSet& activeInstructionSet() {
-    if (const InstructionSet* set = inUse.load(std::memory_order_acquire)) return *set;
-    return *choice().active;
-}
-
-bool useInstructionSet(const std::string& name) {
-    Choice& c = choice();
-    if (name.empty()) {
-        c.active = c.preferred;
-        inUse.store(c.active, std::memory_order_release);
-        return true;
-    }
-    for (const InstructionSet* set : c.supported) {
-        if (name == set->name) {
-            c.active = set;
-            inUse.store(c.active, std::memory_order_release);
-            return true;
-        }
-    }
-    return false;
+std::vector<const InstructionSet*> supportedInstructionSets() {
+    static const std::vector<const InstructionSet*> supported = probeSupported();
+    return supported;
 }
 
 std::vector<std::string> knownInstructionSets() { return {"avx512", "avx2", "portable"}; }

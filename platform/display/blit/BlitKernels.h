@@ -2,8 +2,8 @@
 /// Internal to platform/display/blit: the inner loops of the fast blit. One rule says which pixels
 /// a keyed blit writes (takesSource); the portable loop applies it pixel by pixel as a branchless
 /// select that the compiler turns into vector compares and blends, and BlitKernels.cpp applies the
-/// same rule with AVX2 and AVX-512 and picks the widest version the processor has when the first
-/// blit runs.
+/// same rule with AVX2 and AVX-512 and says which of these versions the processor runs
+/// (KernelChoice.h picks the one in use).
 #pragma once
 
 #include <cstddef>
@@ -205,13 +205,6 @@ struct InstructionSet {
 
 // The variants this processor can run, widest first; the last is the portable one.
 std::vector<const InstructionSet*> supportedInstructionSets();
-// The variant in use: the one ORVEX_BLIT_ISA names (portable, avx2 or avx512), else the
-// widest supported one, unless chosen otherwise. A setting this processor cannot run, or
-// an unknown name, ends the program as it starts, with one line and exit code 1.
-const InstructionSet& activeInstructionSet();
-// Use the named variant (empty: the setting's or the widest again). false when this
-// processor cannot run it or the name is unknown; the choice is then unchanged.
-bool useInstructionSet(const std::string& name);
 // The names of every variant this build holds, supported here or not.
 std::vector<std::string> knownInstructionSets();
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/KernelChoice.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVEX_WINDOW_PIXELS_X86 1

@@ -7,13 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "core/Display.h"
 #include "core/Gamepad.h"
 #include "platform/platform.h"
+#include "support/ReadBack.h"
 
 namespace orvex {
 namespace {
@@ -234,10 +233,7 @@ TEST_F(RecordedGamepads, PressesAreRecordedAsTheirKeys) {
     display->release();
     display = nullptr;
 
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string recording = text.str();
+    const std::string recording = orvex::testing::readFile(path);
     EXPECT_NE(recording.find(" on the sdl driver\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find("\n2-3 SPACE\n4 SPACE LEFT\n"), std::string::npos) << recording;
 }

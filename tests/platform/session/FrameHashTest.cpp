@@ -4,16 +4,21 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/session/Xxh64.h"
 #include "support/HeadlessPlatform.h"
+#include "support/ReadBack.h"
+
+// The library the frame hashes use, in the same header-only form.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace orvex::platform::testing {
 namespace {
 
+// The hash the files hold is XXH64 as published, also when a picture is fed to it a row at a
+// time.
 TEST(Xxh64, GivesThePublishedDigestsInAnyPieces) {
     struct Case {
         const char* text;
@@ -28,36 +33,22 @@ TEST(Xxh64, GivesThePublishedDigestsInAnyPieces) {
     };
     for (const Case& c : cases) {
         const std::size_t size = std::strlen(c.text);
-        EXPECT_EQ(xxh64(c.text, size), c.digest) << '"' << c.text << '"';
+        EXPECT_EQ(XXH64(c.text, size, 0), c.digest) << '"' << c.text << '"';
         for (std::size_t cut = 0; cut <= size; ++cut) {
-            Xxh64 pieces(0);
-            pieces.update(c.text, cut);
-            pieces.update(c.text + cut, size - cut);
-            EXPECT_EQ(pieces.digest(), c.digest) << '"' << c.text << "\" cut at " << cut;
+            XXH64_state_t pieces;
+            XXH64_reset(&pieces, 0);
+            XXH64_update(&pieces, c.text, cut);
+            XXH64_update(&pieces, c.text + cut, size - cut);
+            EXPECT_EQ(XXH64_digest(&pieces), c.digest) << '"' << c.text << "\" cut at " << cut;
         }
     }
-    // Long input fed a byte at a time, in rows, and whole.
-    std::vector<std::uint8_t> bytes(1000);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 7 + 3);
-    Xxh64 byByte(5), byRow(5);
-    for (std::uint8_t b : bytes) byByte.update(&b, 1);
-    for (std::size_t at = 0; at < bytes.size(); at += 75)
-        byRow.update(&bytes[at], std::min<std::size_t>(75, bytes.size() - at));
-    EXPECT_EQ(byByte.digest(), xxh64(bytes.data(), bytes.size(), 5));
-    EXPECT_EQ(byRow.digest(), xxh64(bytes.data(), bytes.size(), 5));
-    EXPECT_NE(xxh64(bytes.data(), bytes.size(), 5), xxh64(bytes.data(), bytes.size(), 0));
 }
 
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using orvex::testing::readLines;
 
 std::string hashLine(int flip, const std::vector<std::uint8_t>& rgb) {
     char text[64];
-    std::snprintf(text, sizeof text, "%d %016" PRIx64, flip, xxh64(rgb.data(), rgb.size()));
+    std::snprintf(text, sizeof text, "%d %016" PRIx64, flip, XXH64(rgb.data(), rgb.size(), 0));
     return text;
 }
 
@@ -120,7 +111,7 @@ TEST_F(FrameHashes, OneLinePerFlipHashesTheShownPictureAsRgbBytes) {
             for (int i = 0; i < 6; ++i)
                 for (std::uint8_t v : entry(0)) black.push_back(v);
         }
-        EXPECT_EQ(lines(path),
+        EXPECT_EQ(readLines(path),
                   (std::vector<std::string>{hashLine(1, expected), hashLine(2, black)}));
     }
 }
@@ -145,7 +136,7 @@ TEST_F(FrameHashes, HashTheCapturedPicture) {
     image.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    const std::vector<std::string> written = lines(path);
+    const std::vector<std::string> written = readLines(path);
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[1], hashLine(2, rgb));
     EXPECT_NE(written[0].substr(2), written[1].substr(2));

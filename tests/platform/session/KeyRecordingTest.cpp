@@ -1,7 +1,6 @@
 // ORVEX_RECORD: the session's keyboard snapshots written as a keyboard script, read back
 // with the script reader and set against what the game saw, frame by frame.
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -12,16 +11,12 @@
 #include "platform/testing/TestHooks.h"
 #include "support/HeadlessGame.h"
 #include "support/HeadlessPlatform.h"
+#include "support/ReadBack.h"
 
 namespace orvex::platform::testing {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using orvex::testing::readFile;
 
 using Snapshot = std::vector<std::uint8_t>;
 

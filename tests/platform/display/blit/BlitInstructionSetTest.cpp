@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/KernelChoice.h"
 #include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;

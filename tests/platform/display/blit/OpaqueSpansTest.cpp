@@ -12,6 +12,7 @@
 
 #include "platform/display/SurfaceImpl.h"
 #include "platform/display/blit/BlitKernels.h"
+#include "platform/display/blit/KernelChoice.h"
 #include "support/SurfaceHelpers.h"
 
 using namespace orvex::platform;
