@@ -335,7 +335,7 @@ struct Avx512Row {
     ORVEX_AVX512 void operator()(T* d, const T* s, std::int32_t n) const {
         constexpr std::int32_t lanes = Lanes512<T>::count;
         std::int32_t i = 0;
-        for (; i + lanes <= n; i += lanes) step(Mask(~std::uint64_t(0)), d + i, s + i);
+        for (; i + lanes <= n; i += lanes) step(Mask(~Mask(0)), d + i, s + i);
         if (i < n) step(Mask((std::uint64_t(1) << (n - i)) - 1), d + i, s + i);
     }
 };
@@ -462,6 +462,7 @@ const InstructionSet* fromSetting(const std::vector<const InstructionSet*>& supp
         if (std::string(setting) == set->name) return set;
     const std::vector<std::string> known = knownInstructionSets();
     std::vector<std::string> runnable;
+    runnable.reserve(supported.size());
     for (const InstructionSet* set : supported) runnable.push_back(set->name);
     const bool isKnown = std::find(known.begin(), known.end(), setting) != known.end();
     std::fprintf(
