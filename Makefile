@@ -1,8 +1,10 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run    install what is missing, build, play the demo
 #   make test   install what is missing, build, run every test
-#   make check  the same tests built by clang with warnings as errors, and again with
-#               address, undefined-behaviour and leak sanitizers (scripts/check.sh)
+#   make check  every leg of scripts/check.sh: commit messages that say why, clang-format
+#               and clang-tidy (against scripts/tidy-baseline.txt), then the same tests
+#               built by clang with warnings as errors, and again with address,
+#               undefined-behaviour and leak sanitizers
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -48,4 +50,4 @@ docs: deps
 	@echo "API reference: $(BUILD)/docs/html/index.html"
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-clang $(BUILD)-sanitize
+	@rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-clang $(BUILD)-sanitize $(BUILD)-tidy

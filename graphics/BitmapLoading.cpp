@@ -107,8 +107,8 @@ bool readPaletteFile(const char* name, PaletteEntries& entries) {
     std::memcpy(table, entries.data(), sizeof table);
 
     std::size_t got = std::fread(fileHeader, 1, sizeof fileHeader, file);
-    got = std::fread(infoHeader, 1, sizeof infoHeader, file);
-    got = std::fread(table, 1, sizeof table, file);
+    got += std::fread(infoHeader, 1, sizeof infoHeader, file);
+    got += std::fread(table, 1, sizeof table, file);
     (void)got;  // a short read leaves the rest as it was
     std::fclose(file);
     std::memcpy(entries.data(), table, sizeof table);

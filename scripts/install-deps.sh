@@ -23,6 +23,10 @@ PACKAGES=(
 if [ "${1:-}" = "check" ] || [ "${1:-}" = "fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi
+# The format and tidy legs of `make check`; python3 runs scripts/tidy.py.
+if [ "${1:-}" = "check" ]; then
+  PACKAGES+=(clang-format clang-tidy python3)
+fi
 
 if [ "${1:-}" = "bench" ]; then
   PACKAGES+=(xvfb)

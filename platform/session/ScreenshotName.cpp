@@ -13,8 +13,7 @@ std::string reserveScreenshotName(const std::tm& when) {
     // Far more shots than anyone takes in one second; the bound keeps a full disk or a
     // folder we may not write from turning this into an endless search.
     for (int n = 1; n <= 1000; ++n) {
-        const std::string name =
-            std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+        std::string name = std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);

@@ -165,7 +165,9 @@ TEST(TextImage, SettingTheSameTextAgainShowsWhatARepaintWould) {
         {"the picture's transparent colour", 32, "1234",
          [](Picture& p, TextImage&) { p.setTransparentColour(0, 0, 255); }},
         {"the rectangle moved", 16, "1234",
-         [](Picture&, TextImage& t) { *t.rect = ImageRect{60, 30, 60, 30}; }},
+         [](Picture&, TextImage& t) {
+             *t.rect = ImageRect{60, 30, 60, 30};
+         }},
         {"a fixed, smaller rectangle", 16, "1234",
          [](Picture&, TextImage& t) {
              t.fixedSize = true;

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "support/LiteralCollision.h"
 #include "SpriteFixture.h"
+#include "support/LiteralCollision.h"
 
 namespace sprite_test {
 namespace {

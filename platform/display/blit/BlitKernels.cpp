@@ -330,7 +330,7 @@ struct Avx512Row {
     ORVEX_AVX512 void operator()(T* d, const T* s, std::int32_t n) const {
         constexpr std::int32_t lanes = Lanes512<T>::count;
         std::int32_t i = 0;
-        for (; i + lanes <= n; i += lanes) step(Mask(~std::uint64_t(0)), d + i, s + i);
+        for (; i + lanes <= n; i += lanes) step(Mask(~Mask(0)), d + i, s + i);
         if (i < n) step(Mask((std::uint64_t(1) << (n - i)) - 1), d + i, s + i);
     }
 };

@@ -42,6 +42,7 @@ const InstructionSet* fromSetting(const std::vector<const InstructionSet*>& supp
         if (std::string(setting) == set->name) return set;
     const std::vector<std::string> known = knownInstructionSets();
     std::vector<std::string> runnable;
+    runnable.reserve(supported.size());
     for (const InstructionSet* set : supported) runnable.push_back(set->name);
     const bool isKnown = std::find(known.begin(), known.end(), setting) != known.end();
     std::fprintf(
