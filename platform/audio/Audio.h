@@ -40,7 +40,7 @@ void unlockAudio();
 
 // Loads a WAV file and converts it once to the output's format (kAudioRate, stereo, float),
 // appending the frames to out. false: missing, unreadable or malformed; why holds the
-// reason (without the file's name).
+// reason (without the file's name). Read by SDL's loader (platform/sdl/SdlWavLoading.cpp).
 bool loadWav(const char* fileName, std::vector<float>* out, std::string* why);
 
 }  // namespace orvex::platform

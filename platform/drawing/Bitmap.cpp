@@ -1,9 +1,8 @@
 // Bitmap files: our own check of the headers (so that a broken or hostile file is refused
 // with a reason before any decoder sees it), then the pixels: our own decoder for 16, 24
-// and 32 bits per pixel, SDL's for the paletted (1, 2, 4 and 8 bits) and RLE forms.
+// and 32 bits per pixel, SDL's for the paletted (1, 2, 4 and 8 bits) and RLE forms
+// (decodeIndexedBitmap, in platform/sdl/SdlBitmap.cpp).
 #include "platform/drawing/Bitmap.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,53 +36,6 @@ constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t(4096) * 4096;
 bool refuse(std::string* reason, const std::string& text) {
     if (reason) *reason = text;
     return false;
-}
-
-ColorRef fromArgb(std::uint32_t argb) {
-    return rgb(std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb));
-}
-
-Bitmap* decode(std::FILE* stream, const char* name) {
-    SDL_RWops* file =
-        std::fseek(stream, 0, SEEK_SET) == 0 ? SDL_RWFromFP(stream, SDL_FALSE) : nullptr;
-    if (!file) {
-        setErrorDetail(printable(name) + ": " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_Surface* decoded = SDL_LoadBMP_RW(file, 1);
-    if (!decoded) {
-        setErrorDetail(printable(name) + ": " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!argb) {
-        setErrorDetail(printable(name) + ": " + SDL_GetError());
-        return nullptr;
-    }
-    Bitmap* bitmap = nullptr;
-    try {
-        bitmap = new Bitmap;
-        bitmap->width = argb->w;
-        bitmap->height = argb->h;
-        resizeFresh(bitmap->colours, std::size_t(argb->w) * std::size_t(argb->h));
-    } catch (const std::bad_alloc&) {
-        delete bitmap;
-        SDL_FreeSurface(argb);
-        setErrorDetail(printable(name) + ": out of memory");
-        return nullptr;
-    }
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                   std::size_t(y) * std::size_t(argb->pitch));
-        ColorRef* out = bitmap->colours.data() + std::size_t(y) * std::size_t(argb->w);
-        for (int x = 0; x < argb->w; ++x) out[x] = fromArgb(row[x]);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return bitmap;
 }
 
 // 16- and 32-bit files are decoded here rather than by SDL: SDL widens 5- and 6-bit
@@ -327,7 +279,7 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
     const std::uint32_t bits = readLe16(header + kFileHeaderBytes + 14);
     Bitmap* bitmap = !coreHeader && (bits == 16 || bits == 24 || bits == 32)
                          ? decodeDirect(file, name, header)
-                         : decode(file, name);
+                         : decodeIndexedBitmap(file, name);
     std::fclose(file);
     if (!bitmap) return nullptr;
     const std::int32_t w = width ? width : bitmap->width;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ public:
         return colours[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     }
 };
+
+// Decodes a paletted or RLE bitmap file whose headers checkBitmapHeaders passed, from its
+// first byte; nullptr, with the reason in setErrorDetail, when it cannot be decoded. The
+// file stays open. Decoded by SDL (platform/sdl/SdlBitmap.cpp), as every backend does.
+Bitmap* decodeIndexedBitmap(std::FILE* stream, const char* name);
 
 // Validates a BMP file's headers; false (with a reason) when the file must not be decoded.
 bool checkBitmapHeaders(const std::uint8_t* data, std::size_t headerBytes, std::uint64_t fileSize,

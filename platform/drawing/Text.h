@@ -1,6 +1,7 @@
 /// @file
 /// Internal to platform/drawing: the one text font (bold sans-serif, about 16 pixels high), found
-/// through fontconfig and rendered without antialiasing.
+/// through fontconfig and rendered without antialiasing. The font is SDL2_ttf's, so the
+/// rasteriser lives with the rest of what speaks SDL, in platform/sdl/SdlText.cpp.
 #pragma once
 
 #include <cstdint>

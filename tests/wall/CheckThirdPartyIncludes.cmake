@@ -1,6 +1,6 @@
 # Only platform/ may include SDL, X11, libpng, fontconfig or libxxhash (tests, benchmarks and
-# tools may too: they compare with SDL, write PNG files and check the frame hash). Lists every
-# include that breaks it.
+# tools may too: they compare with SDL, write PNG files and check the frame hash), and inside
+# platform/ only sdl/ includes SDL. Lists every include that breaks either rule.
 set(folders core graphics optical world sprite music sound demo examples)
 set(pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*\\.h|SDL2/|X11/|png\\.h|pngconf\\.h|libpng[^/]*/|fontconfig/|xxhash\\.h)")
 set(offenders)
@@ -23,4 +23,25 @@ endforeach()
 if(offenders)
   string(REPLACE ";" "\n  " text "${offenders}")
   message(FATAL_ERROR "Only platform/ may include SDL, X11, libpng, fontconfig or libxxhash:\n  ${text}")
+endif()
+
+# Inside platform/, SDL is spoken by sdl/ alone: the backend and the decoders that SDL lends
+# every backend (bitmaps, WAV files, the text font). The rest of the layer reaches them
+# through its own service headers.
+set(sdl_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*\\.h|SDL2/)")
+file(GLOB_RECURSE files ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp)
+set(offenders)
+foreach(file ${files})
+  file(RELATIVE_PATH name ${ROOT} ${file})
+  if(name MATCHES "^platform/sdl/")
+    continue()
+  endif()
+  file(STRINGS ${file} lines REGEX "${sdl_pattern}")
+  foreach(line ${lines})
+    list(APPEND offenders "${name}: ${line}")
+  endforeach()
+endforeach()
+if(offenders)
+  string(REPLACE ";" "\n  " text "${offenders}")
+  message(FATAL_ERROR "Inside platform/, only sdl/ may include SDL:\n  ${text}")
 endif()

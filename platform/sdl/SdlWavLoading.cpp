@@ -1,4 +1,5 @@
-// Sound files: SDL's WAV loader, then one conversion to the output's format.
+// Sound files (loadWav, platform/audio/Audio.h): SDL's WAV loader, then one conversion to the
+// output's format.
 #include <SDL.h>
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
-// Text through a known path or fontconfig (finding the file) and SDL2_ttf (rasterising).
-// Solid rendering only: text is painted into pictures that are then blitted with a colour
-// key, so glyph edges must be one colour, never blended with whatever lies behind.
-#include "platform/drawing/Text.h"
+// The text font of platform/drawing/Text.h: found through a known path or fontconfig, rasterised
+// by SDL2_ttf. Solid rendering only: text is painted into pictures that are then blitted with
+// a colour key, so glyph edges must be one colour, never blended with whatever lies behind.
 #include "platform/DiagnosticsImpl.h"
+#include "platform/drawing/Text.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
