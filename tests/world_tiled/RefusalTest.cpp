@@ -80,6 +80,8 @@ std::vector<Refusal> refusals() {
          "byte 26: malformed JSON: parse error at line 2, column 12: syntax error while parsing "
          "value - "
          "unexpected '}'; expected '[', '{', or a literal"},
+        {"json number overflow", "m.tmj", "{ \"width\": 1e999 }",
+         "malformed JSON: number overflow parsing '1e999'"},
         {"neither", "m.tmx", "\n  width=2", "neither XML nor JSON, not a Tiled file"},
         {"empty", "m.tmx", "", "empty, not a Tiled file"},
         {"not a map", "m.tmx", "<tileset/>",

@@ -38,6 +38,12 @@ Json parseJson(const std::string& path, const std::string& bytes) {
         const std::size_t tag = what.find("] ");
         if (tag != std::string::npos) what = what.substr(tag + 2);
         fail({path, "byte " + std::to_string(e.byte)}, "malformed JSON: " + what);
+    } catch (const Json::exception& e) {
+        // A number past what a double holds ("1e999") ends the parse this way.
+        std::string what = e.what();
+        const std::size_t tag = what.find("] ");
+        if (tag != std::string::npos) what = what.substr(tag + 2);
+        fail({path, ""}, "malformed JSON: " + what);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "world/tiled/MapReader.h"
 
+#include <exception>
 #include <new>
 
 #include "world/tiled/Formats.h"
@@ -31,6 +32,9 @@ MapReading readMap(const std::string& path) {
         reading.error = failure.line;
     } catch (const std::bad_alloc&) {
         reading.error = path + ": out of memory while reading the map";
+    } catch (const std::exception& e) {
+        // Nothing below should throw anything else; should it, the caller still gets a line.
+        reading.error = path + ": cannot be read: " + e.what();
     }
     if (!reading.ok()) reading.map = Map{};
     return reading;
