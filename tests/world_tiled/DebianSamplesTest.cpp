@@ -4,10 +4,12 @@
 // them (no apt, no network) the tests skip and say why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "world/tiled/MapReader.h"

@@ -54,7 +54,7 @@ struct Frame {
 /// something about; an image-collection tileset lists every tile it has).
 struct Tile {
     std::uint32_t id = 0;   ///< local id in the tileset
-    std::string className;  ///< Tiled's class (`type` before Tiled 1.9); "" when none
+    std::string className;  ///< Tiled's class (the file's `class` or `type`); "" when none
     /// The tile's own image, in an image-collection tileset; no source otherwise.
     Image image;
     /// The part of the image the tile shows, in pixels: for an image-collection tile, its
@@ -142,7 +142,7 @@ struct Text {
 struct Object {
     std::int32_t id = 0;    ///< unique in the map; 0 in an old file that gives none
     std::string name;       ///< "" when none
-    std::string className;  ///< Tiled's class (`type` before Tiled 1.10); "" when none
+    std::string className;  ///< Tiled's class (the file's `class` or `type`); "" when none
     double x = 0;           ///< pixels from the map's left edge
     double y = 0;           ///< pixels from the map's top edge (a tile object's bottom)
     double width = 0;       ///< pixels

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 #include "world/tiled/Formats.h"
 #include "world/tiled/Gids.h"
@@ -132,15 +133,25 @@ public:
     }
 
 private:
+    // Places are asked for often (every object names its own), so the line breaks are
+    // found once and searched.
     std::size_t lineOf(std::ptrdiff_t offset) const {
-        const std::size_t end =
-            std::min(bytes_.size(), std::size_t(std::max<std::ptrdiff_t>(offset, 0)));
-        return std::size_t(std::count(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(end), '\n')) +
+        if (!linesFound_) {
+            for (std::size_t i = bytes_.find('\n'); i != std::string::npos;
+                 i = bytes_.find('\n', i + 1))
+                lineBreaks_.push_back(i);
+            linesFound_ = true;
+        }
+        const std::size_t at = std::size_t(std::max<std::ptrdiff_t>(offset, 0));
+        return std::size_t(std::lower_bound(lineBreaks_.begin(), lineBreaks_.end(), at) -
+                           lineBreaks_.begin()) +
                1;
     }
 
     std::string path_;
     const std::string& bytes_;
+    mutable std::vector<std::size_t> lineBreaks_;
+    mutable bool linesFound_ = false;
     pugi::xml_document document_;
 };
 
