@@ -13,6 +13,8 @@ PACKAGES=(
   libx11-dev                           # a clean end when the X server goes away
   libopenmpt-dev                       # tracker module decoding for the npmod32 plug-in
   fontconfig libfontconfig-dev fonts-dejavu-core   # finding the text font
+  libpugixml-dev nlohmann-json3-dev    # Tiled maps: XML (.tmx, .tsx, .tx) and JSON (.tmj, .tsj)
+  zlib1g-dev libzstd-dev               # Tiled layer data: zlib, gzip and zstd compression
   libgtest-dev libbenchmark-dev        # tests and benchmarks
   doxygen                              # the API reference (make docs) and its warning check
 )
