@@ -1,11 +1,18 @@
 // Surfaces in memory: allocation, description, colour keys, locking, device contexts,
-// loss and reference counting. The blit itself lives in Blit.cpp.
+// loss, reference counting and the flipping chain of the primary. The blit itself lives in
+// Blit.cpp.
 #include "platform/display/Surface.h"
 
 #include <new>
+#include <utility>
 
+#include "platform/DiagnosticsImpl.h"
+#include "platform/Driver.h"
+#include "platform/display/Display.h"
+#include "platform/display/DisplayImpl.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/DeviceContextImpl.h"
+#include "platform/session/FrameHashes.h"
 #include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"
 
@@ -163,6 +170,50 @@ Result Surface::restore() { return kOk; }
 Result Surface::isLost() const {
     if (impl_->caps & kCapsPrimarySurface) return ORVEX_FAULT(primaryLost);
     if (impl_->caps & kCapsBackBuffer) return ORVEX_FAULT(backBufferLost);
+    return kOk;
+}
+
+// ---- The primary surface's own operations ----
+
+Result Surface::getAttachedSurface(std::uint32_t caps, Surface** out) {
+    if (!out) return kErrInvalidParams;
+    *out = nullptr;
+    if (!(caps & kCapsBackBuffer) || !impl_->backBuffer)
+        return failWith(kErrNotFound, "no back buffer attached");
+    if (ORVEX_FAULT(attachedBackBuffer))
+        return failWith(kErrNotFound, "back buffer refused (fault injected)");
+    impl_->backBuffer->addRef();
+    *out = impl_->backBuffer;
+    return kOk;
+}
+
+Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
+    if (overrideSurface)
+        return failWith(kErrInvalidParams, "flipping to another surface is not supported");
+    Surface* back = impl_->backBuffer;
+    if (!(impl_->caps & kCapsPrimarySurface) || !back)
+        return failWith(kErrInvalidObject, "not a flipping surface");
+    if (ORVEX_FAULT(flip)) return failWith(kErrGeneric, "flip refused (fault injected)");
+    Impl& front = *impl_;
+    Impl& rear = *implOf(back);
+    if (front.locked || rear.locked)
+        return failWith(kErrWasStillDrawing, "a locked surface cannot be flipped");
+    // A page flip: the two surfaces trade their memory, nothing is copied.
+    std::swap(front.storage, rear.storage);
+    std::swap(front.pixels, rear.pixels);
+    front.pixelsChanged();
+    rear.pixelsChanged();
+    const bool shown = activeDriver().present(front, screenPalette());
+    hashFlip(front, screenPalette());
+    if (!shown) return kErrGeneric;
+    return kOk;
+}
+
+Result Surface::setPalette(Palette* palette) {
+    if (!(impl_->caps & kCapsPrimarySurface))
+        return failWith(kErrUnsupported, "palettes go on the primary surface");
+    impl_->palette = palette;
+    setScreenPalette(palette);
     return kOk;
 }
 
