@@ -36,6 +36,7 @@ namespace {
 using orvex::bench::median;
 using orvex::bench::minimum;
 using orvex::bench::warmMicroseconds;
+using orvex::platform::PixelWrite;
 using orvex::platform::Surface;
 constexpr int kScreenW = 800, kScreenH = 600, kTile = 64, kSpriteW = 120, kSpriteH = 90;
 constexpr int kSheetW = 640, kSheetH = 1320, kSpriteTop = 640;
@@ -46,13 +47,12 @@ constexpr std::uint16_t kKey = 0;
 enum class Content { Dense, Sparse, Noise };
 const char* const kContentNames[] = {"dense", "sparse", "noise"};
 
-std::uint16_t* pixelAt(Surface& s, int x, int y) {
-    return reinterpret_cast<std::uint16_t*>(s.pixels() + std::size_t(y) * std::size_t(s.pitch())) +
-           x;
+std::uint16_t* pixelAt(const PixelWrite& s, int x, int y) {
+    return reinterpret_cast<std::uint16_t*>(s.row(y)) + x;
 }
 
 // One cell of the sheet in the class's manner.
-void paintCell(Surface& s, int x0, int y0, int w, int h, Content content, bool empty,
+void paintCell(const PixelWrite& s, int x0, int y0, int w, int h, Content content, bool empty,
                std::mt19937& random) {
     const bool feature = content == Content::Sparse && random() % 10 == 0;
     for (int y = 0; y < h; ++y)
@@ -78,15 +78,17 @@ void paintCell(Surface& s, int x0, int y0, int w, int h, Content content, bool e
 
 orvex::Picture* sheetOf(Content content) {
     auto* sheet = new orvex::Picture(kSheetW, kSheetH);
-    Surface& s = *sheet->getSurface();
-    std::mt19937 random(17);
-    for (int y = 0; y < kSheetH; ++y) std::memset(pixelAt(s, 0, y), 0, kSheetW * 2);
-    for (int i = 0; i < kTileCells; ++i)
-        paintCell(s, kTile * (i % 10), kTile * (i / 10), kTile, kTile, content, i == kEmptyTile,
-                  random);
-    for (int i = 0; i < kSpriteCells; ++i)
-        paintCell(s, kSpriteW * (i % 5), kSpriteTop + kSpriteH * (i / 5), kSpriteW, kSpriteH,
-                  content, false, random);
+    {
+        const PixelWrite s = sheet->getSurface()->write();
+        std::mt19937 random(17);
+        for (int y = 0; y < kSheetH; ++y) std::memset(pixelAt(s, 0, y), 0, kSheetW * 2);
+        for (int i = 0; i < kTileCells; ++i)
+            paintCell(s, kTile * (i % 10), kTile * (i / 10), kTile, kTile, content, i == kEmptyTile,
+                      random);
+        for (int i = 0; i < kSpriteCells; ++i)
+            paintCell(s, kSpriteW * (i % 5), kSpriteTop + kSpriteH * (i / 5), kSpriteW, kSpriteH,
+                      content, false, random);
+    }
     sheet->setTransparentColour(0, 0, 0);  // black is pixel value 0 at 16 bits
     return sheet;
 }
@@ -154,14 +156,16 @@ struct Scene {
                     const orvex::ImageRect& r = *p.image->rect;
                     const int w = r.right - r.left, h = r.bottom - r.top;
                     auto* picture = new orvex::Picture(w, h);
-                    Surface& to = *picture->getSurface();
-                    const Surface& from = *p.image->picture->getSurface();
-                    for (int y = 0; y < h; ++y)
-                        std::memcpy(pixelAt(to, 0, y),
-                                    from.pixels() +
-                                        std::size_t(r.top + y) * std::size_t(from.pitch()) +
-                                        std::size_t(r.left) * 2,
-                                    std::size_t(w) * 2);
+                    {
+                        const PixelWrite to = picture->getSurface()->write();
+                        const Surface& from = *p.image->picture->getSurface();
+                        for (int y = 0; y < h; ++y)
+                            std::memcpy(pixelAt(to, 0, y),
+                                        from.pixels() +
+                                            std::size_t(r.top + y) * std::size_t(from.pitch()) +
+                                            std::size_t(r.left) * 2,
+                                        std::size_t(w) * 2);
+                    }
                     if (p.keyed) picture->setTransparentColour(0, 0, 0);
                     own = new orvex::Image(picture, 0, 0, w, h);
                     made.push_back({p.image, own});
@@ -251,7 +255,7 @@ private:
 orvex::Picture* opaqueTiles() {
     auto* tiles = new orvex::Picture(kTile * 10, kTile);
     std::mt19937 random(3);
-    Surface& s = *tiles->getSurface();
+    const PixelWrite s = tiles->getSurface()->write();
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile * 10; ++x)
             *pixelAt(s, x, y) = std::uint16_t(1 + random() % 65535);

@@ -29,7 +29,10 @@ void FrameHash(benchmark::State& state) {
     const Surface::Impl& picture = *implOf(surface);
     std::mt19937 random(7);
     const std::size_t bytes = std::size_t(picture.pitch) * std::size_t(picture.height);
-    for (std::size_t i = 0; i < bytes; ++i) picture.pixels[i] = std::uint8_t(random());
+    {
+        const PixelWrite write = surface->write();
+        for (std::size_t i = 0; i < bytes; ++i) write.row(0)[i] = std::uint8_t(random());
+    }
     std::vector<std::uint8_t> copy(bytes);
 
     std::vector<double> hashUs, copyUs, ratios;

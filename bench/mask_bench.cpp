@@ -19,11 +19,10 @@ namespace {
 orvex::Picture* makeFrame(std::int32_t w, std::int32_t h) {
     auto* picture = new orvex::Picture(w, h);
     picture->setTransparentColour(0, 0, 0);
-    orvex::platform::Surface* s = picture->getSurface();
+    const orvex::platform::PixelWrite write = picture->getSurface()->write();
     std::mt19937 random(7);
     for (std::int32_t y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint16_t*>(s->pixels() +
-                                                     std::size_t(y) * std::size_t(s->pitch()));
+        auto* row = reinterpret_cast<std::uint16_t*>(write.row(y));
         for (std::int32_t x = 0; x < w; ++x) {
             const std::int32_t dx = 2 * x - w, dy = 2 * y - h;
             const bool inside = dx * dx + dy * dy < w * h / 2;

@@ -30,10 +30,12 @@ void PresentFrame(benchmark::State& state) {
     Surface* surface = newSurface(800, 600, PixelFormat::Rgb565, kCapsOffscreenPlain);
     const Surface::Impl& picture = *implOf(surface);
     std::mt19937 random(7);
-    for (std::int32_t y = 0; y < picture.height; ++y)
-        for (std::int32_t x = 0; x < picture.width * 2; ++x)
-            picture.pixels[std::size_t(y) * std::size_t(picture.pitch) + std::size_t(x)] =
-                std::uint8_t(random());
+    {
+        const PixelWrite write = surface->write();
+        for (std::int32_t y = 0; y < picture.height; ++y)
+            for (std::int32_t x = 0; x < picture.width * 2; ++x)
+                write.row(y)[x] = std::uint8_t(random());
+    }
     Palette palette;
     std::vector<std::uint32_t> target(std::size_t(targetW) * std::size_t(targetH));
     auto* targetBytes = reinterpret_cast<std::uint8_t*>(target.data());

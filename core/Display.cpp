@@ -114,9 +114,9 @@ void clearBackBuffer() {
     const std::uint32_t black = platform::colourToPixel(format, platform::rgb(0, 0, 0));
     const std::int32_t width = backBuffer->width();
     const std::int32_t height = backBuffer->height();
-    std::uint8_t* row = backBuffer->pixels();
-    if (row == nullptr) return;
-    for (std::int32_t y = 0; y < height; ++y, row += backBuffer->pitch()) {
+    const platform::PixelWrite write = backBuffer->write();
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* row = write.row(y);
         switch (format) {
             case platform::PixelFormat::Indexed8:
                 std::fill_n(row, width, static_cast<std::uint8_t>(black));

@@ -199,7 +199,10 @@ std::uint32_t matchColour(Surface* surface, ColorRef colour) {
         dc->setPixel(0, 0, savedColour);
         surface->releaseDC(dc);
     }
-    if (hasPixel) std::memcpy(surface->pixels(), savedBytes, pixelBytes);
+    if (hasPixel) {
+        const PixelWrite write = surface->write(Rect{0, 0, 1, 1});
+        std::memcpy(write.row(0), savedBytes, pixelBytes);
+    }
     return result;
 }
 

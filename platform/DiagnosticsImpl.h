@@ -4,9 +4,17 @@
 
 #include <string>
 
+#include "platform/Result.h"
+
 namespace orvex::platform {
 
 // Sets lastErrorDetail().
 void setErrorDetail(const std::string& text);
+
+// Sets lastErrorDetail() to detail and gives back result: `return failWith(kErr..., "why");`.
+inline Result failWith(Result result, const char* detail) {
+    setErrorDetail(detail);
+    return result;
+}
 
 }  // namespace orvex::platform

@@ -1,12 +1,13 @@
-// The display object: capabilities, cooperative level, display mode, the flipping primary
-// surface with its one back buffer, off-screen surfaces and the display palette.
+// The display object: capabilities, cooperative level, display mode, the making of the
+// flipping primary surface with its one back buffer and of off-screen surfaces, and the
+// display palette.
 #include "platform/display/Display.h"
 
 #include <new>
-#include <utility>
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
+#include "platform/display/DisplayImpl.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/display/blit/KernelChoice.h"
 #include "platform/session/FrameHashes.h"
@@ -56,11 +57,6 @@ void dropPrimary(DisplayState& s) {
     if (!s.primary) return;
     s.primary->release();
     s.primary = nullptr;
-}
-
-Result failWith(Result result, const char* detail) {
-    setErrorDetail(detail);
-    return result;
 }
 
 Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps,
@@ -245,48 +241,6 @@ PixelFormat displayFormat() {
     return s.modeSet ? s.format : PixelFormat::Indexed8;
 }
 
-// ---- The primary surface's own operations ----
-
-Result Surface::getAttachedSurface(std::uint32_t caps, Surface** out) {
-    if (!out) return kErrInvalidParams;
-    *out = nullptr;
-    if (!(caps & kCapsBackBuffer) || !impl_->backBuffer)
-        return failWith(kErrNotFound, "no back buffer attached");
-    if (ORVEX_FAULT(attachedBackBuffer))
-        return failWith(kErrNotFound, "back buffer refused (fault injected)");
-    impl_->backBuffer->addRef();
-    *out = impl_->backBuffer;
-    return kOk;
-}
-
-Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
-    if (overrideSurface)
-        return failWith(kErrInvalidParams, "flipping to another surface is not supported");
-    Surface* back = impl_->backBuffer;
-    if (!(impl_->caps & kCapsPrimarySurface) || !back)
-        return failWith(kErrInvalidObject, "not a flipping surface");
-    if (ORVEX_FAULT(flip)) return failWith(kErrGeneric, "flip refused (fault injected)");
-    Impl& front = *impl_;
-    Impl& rear = *implOf(back);
-    if (front.locked || rear.locked)
-        return failWith(kErrWasStillDrawing, "a locked surface cannot be flipped");
-    // A page flip: the two surfaces trade their memory, nothing is copied.
-    std::swap(front.storage, rear.storage);
-    std::swap(front.pixels, rear.pixels);
-    front.pixelsChanged();
-    rear.pixelsChanged();
-    const bool shown = activeDriver().present(front, screenPalette());
-    hashFlip(front, screenPalette());
-    if (!shown) return kErrGeneric;
-    return kOk;
-}
-
-Result Surface::setPalette(Palette* palette) {
-    if (!(impl_->caps & kCapsPrimarySurface))
-        return failWith(kErrUnsupported, "palettes go on the primary surface");
-    impl_->palette = palette;
-    state().palette = palette;
-    return kOk;
-}
+void setScreenPalette(const Palette* palette) { state().palette = palette; }
 
 }  // namespace orvex::platform

@@ -1,11 +1,19 @@
-// Surfaces in memory: allocation, description, colour keys, locking, device contexts,
-// loss and reference counting. The blit itself lives in Blit.cpp.
+// Surfaces in memory: allocation, description, the writes to their pixels, colour keys,
+// locking, device contexts, loss, reference counting and the flipping chain of the primary.
+// The blit itself lives in Blit.cpp.
 #include "platform/display/Surface.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
+#include "platform/DiagnosticsImpl.h"
+#include "platform/Driver.h"
+#include "platform/display/Display.h"
+#include "platform/display/DisplayImpl.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/DeviceContextImpl.h"
+#include "platform/session/FrameHashes.h"
 #include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"
 
@@ -22,14 +30,44 @@ bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
     // 63 extra bytes to align the start, 64 of slack after the last row for vector loads.
     PixelMemory memory;
     if (!memory.allocate(bytes + 64 + 63)) return false;
-    storage.swap(memory);
-    const auto base = reinterpret_cast<std::uintptr_t>(storage.data());
-    pixels = storage.data() + ((64 - (base & 63)) & 63);
+    storage_.swap(memory);
+    const auto base = reinterpret_cast<std::uintptr_t>(storage_.data());
+    pixels = storage_.data() + ((64 - (base & 63)) & 63);
     width = w;
     height = h;
     format = f;
     pitch = std::int32_t(alignedPitch);
+    changedEverywhere();
     return true;
+}
+
+std::uint8_t* Surface::Impl::lock() {
+    changedEverywhere();
+    // A second lock before the unlock goes on with the write the first one began.
+    if (!locked_) {
+        ++openWrites_;
+        locked_ = true;
+    }
+    return writable();
+}
+
+void Surface::Impl::unlock() {
+    locked_ = false;
+    --openWrites_;
+    changedEverywhere();  // counted again: a change count read while locked is stale
+}
+
+void Surface::Impl::tradePixels(Impl& other) {
+    storage_.swap(other.storage_);
+    std::swap(pixels, other.pixels);
+    changedEverywhere();
+    other.changedEverywhere();
+}
+
+void Surface::Impl::setSrcKey(bool has, std::uint32_t value) {
+    hasSrcKey_ = has;
+    srcKey_ = value;
+    changedEverywhere();  // the table was read against the old key
 }
 
 Surface* newSurface(std::int32_t width, std::int32_t height, PixelFormat format,
@@ -76,30 +114,29 @@ std::int32_t Surface::width() const { return impl_->width; }
 std::int32_t Surface::height() const { return impl_->height; }
 PixelFormat Surface::format() const { return impl_->format; }
 std::int32_t Surface::pitch() const { return impl_->pitch; }
-std::uint8_t* Surface::pixels() {
-    impl_->pixelsChanged();  // the caller may write through it
-    return impl_->pixels;
-}
-std::uint64_t Surface::changeCount() const { return impl_->changes; }
-const Palette* Surface::palette() const { return impl_->palette; }
 const std::uint8_t* Surface::pixels() const { return impl_->pixels; }
+PixelWrite Surface::write() { return impl_->writeAll(); }
+PixelWrite Surface::write(const Rect& area) {
+    const std::int32_t left = std::clamp(area.left, 0, impl_->width);
+    const std::int32_t top = std::clamp(area.top, 0, impl_->height);
+    return impl_->write(Rect{left, top, std::clamp(area.right, left, impl_->width),
+                             std::clamp(area.bottom, top, impl_->height)});
+}
+std::uint64_t Surface::changeCount() const { return impl_->changes(); }
+const Palette* Surface::palette() const { return impl_->palette; }
 
 Result Surface::setColorKey(std::uint32_t which, const ColorKey* key) {
     if (which != kColorKeySrcBlt && which != kColorKeyDestBlt) return kErrInvalidParams;
     if (ORVEX_FAULT(setColorKey)) return kErrGeneric;
-    const bool source = which == kColorKeySrcBlt;
-    if (source) impl_->pixelsChanged();
-    bool& has = source ? impl_->hasSrcKey : impl_->hasDestKey;
-    std::uint32_t& value = source ? impl_->srcKey : impl_->destKey;
-    if (!key) {
-        has = false;
-        value = 0;
-        return kOk;
-    }
     // Only the bits the format holds take part in the comparison.
     const int bits = bitsPerPixel(impl_->format);
-    value = bits >= 32 ? key->low : key->low & ((1u << bits) - 1);
-    has = true;
+    const std::uint32_t value = !key ? 0 : bits >= 32 ? key->low : key->low & ((1u << bits) - 1);
+    if (which == kColorKeySrcBlt) {
+        impl_->setSrcKey(key != nullptr, value);
+    } else {
+        impl_->hasDestKey = key != nullptr;
+        impl_->destKey = value;
+    }
     return kOk;
 }
 
@@ -107,8 +144,8 @@ Result Surface::getColorKey(std::uint32_t which, ColorKey* out) const {
     if (!out) return kErrInvalidParams;
     if (which != kColorKeySrcBlt && which != kColorKeyDestBlt) return kErrInvalidParams;
     const bool source = which == kColorKeySrcBlt;
-    if (!(source ? impl_->hasSrcKey : impl_->hasDestKey)) return kErrNoColorKey;
-    out->low = out->high = source ? impl_->srcKey : impl_->destKey;
+    if (!(source ? impl_->hasSrcKey() : impl_->hasDestKey)) return kErrNoColorKey;
+    out->low = out->high = source ? impl_->srcKey() : impl_->destKey;
     return kOk;
 }
 
@@ -118,18 +155,15 @@ Result Surface::lock(LockedSurface* out) {
     if (lockStillDrawingFault()) {
         return kErrWasStillDrawing;
     }
-    impl_->locked = true;
-    impl_->pixelsChanged();
-    out->pixels = impl_->pixels;
+    out->pixels = impl_->lock();
     out->pitch = impl_->pitch;
     out->rgbBitCount = std::uint32_t(bitsPerPixel(impl_->format));
     return kOk;
 }
 
 Result Surface::unlock() {
-    if (!impl_->locked) return kErrNotLocked;
-    impl_->locked = false;
-    impl_->pixelsChanged();  // written while locked
+    if (!impl_->locked()) return kErrNotLocked;
+    impl_->unlock();
     return kOk;
 }
 
@@ -163,6 +197,49 @@ Result Surface::restore() { return kOk; }
 Result Surface::isLost() const {
     if (impl_->caps & kCapsPrimarySurface) return ORVEX_FAULT(primaryLost);
     if (impl_->caps & kCapsBackBuffer) return ORVEX_FAULT(backBufferLost);
+    return kOk;
+}
+
+// ---- The primary surface's own operations ----
+
+Result Surface::getAttachedSurface(std::uint32_t caps, Surface** out) {
+    if (!out) return kErrInvalidParams;
+    *out = nullptr;
+    if (!(caps & kCapsBackBuffer) || !impl_->backBuffer)
+        return failWith(kErrNotFound, "no back buffer attached");
+    if (ORVEX_FAULT(attachedBackBuffer))
+        return failWith(kErrNotFound, "back buffer refused (fault injected)");
+    impl_->backBuffer->addRef();
+    *out = impl_->backBuffer;
+    return kOk;
+}
+
+Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
+    if (overrideSurface)
+        return failWith(kErrInvalidParams, "flipping to another surface is not supported");
+    Surface* back = impl_->backBuffer;
+    if (!(impl_->caps & kCapsPrimarySurface) || !back)
+        return failWith(kErrInvalidObject, "not a flipping surface");
+    if (ORVEX_FAULT(flip)) return failWith(kErrGeneric, "flip refused (fault injected)");
+    Impl& front = *impl_;
+    Impl& rear = *implOf(back);
+    if (front.locked() || rear.locked())
+        return failWith(kErrWasStillDrawing, "a locked surface cannot be flipped");
+    if (front.writing() || rear.writing())
+        return failWith(kErrWasStillDrawing, "a surface being written cannot be flipped");
+    // A page flip: the two surfaces trade their memory, nothing is copied.
+    front.tradePixels(rear);
+    const bool shown = activeDriver().present(front, screenPalette());
+    hashFlip(front, screenPalette());
+    if (!shown) return kErrGeneric;
+    return kOk;
+}
+
+Result Surface::setPalette(Palette* palette) {
+    if (!(impl_->caps & kCapsPrimarySurface))
+        return failWith(kErrUnsupported, "palettes go on the primary surface");
+    impl_->palette = palette;
+    setScreenPalette(palette);
     return kOk;
 }
 

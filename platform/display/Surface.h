@@ -3,6 +3,7 @@
 /// device contexts, and the flipping chain of the primary surface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Geometry.h"
@@ -62,6 +63,7 @@ struct LockedSurface {
 constexpr std::uint32_t kFlipWait = 0x01;
 
 class DeviceContext;
+class PixelWrite;
 
 /// Shared through reference counting (addRef, release), so it is neither copied nor moved:
 /// every holder points at the one surface.
@@ -78,12 +80,16 @@ public:
     PixelFormat format() const;
     /// Bytes per row.
     std::int32_t pitch() const;
-    /// The first pixel (top-left), for the engine's fast paths.
-    std::uint8_t* pixels();
-    /// The first pixel (top-left), read only.
+    /// The first pixel (top-left), to read directly.
     const std::uint8_t* pixels() const;
+    /// The pixels of the whole surface, to write directly while the PixelWrite lives: the
+    /// engine's own fast paths write this way (a game locks).
+    PixelWrite write();
+    /// The pixels of area (clipped to the surface), to write directly while the PixelWrite
+    /// lives.
+    PixelWrite write(const Rect& area);
     /// Grows whenever the pixels may have been written (a blit, a device context, a lock,
-    /// pixels(), a flip): while it stands, what was drawn is still there. 8-bit values are
+    /// a write(), a flip): while it stands, what was drawn is still there. 8-bit values are
     /// read through a palette, which it does not follow.
     std::uint64_t changeCount() const;
     /// The palette attached with setPalette (nullptr when none is: its 8-bit values are
@@ -143,6 +149,33 @@ private:
     friend Impl* implOf(Surface* surface);
     friend const Impl* implOf(const Surface* surface);
     Impl* impl_;
+};
+
+/// Writable pixels of one area of a surface, from Surface::write until it goes out of
+/// scope: outside a lock, the only way to write a surface's memory. The surface counts the
+/// area as written from the start: it reads the area again before the first source-keyed
+/// blit from it after the write (such a blit skips what it knows to be transparent), and
+/// no such blit uses that knowledge while the write lives. So every pixel written through
+/// it must lie inside area(), and it must end before the surface is released or flipped.
+class PixelWrite {
+public:
+    /// The first pixel of row y of the surface (not of the area).
+    std::uint8_t* row(std::int32_t y) const { return first_ + std::ptrdiff_t(y) * pitch_; }
+    std::int32_t pitch() const { return pitch_; }  ///< bytes per row
+    const Rect& area() const { return area_; }     ///< where it may write
+    ~PixelWrite() { --*open_; }
+    PixelWrite(const PixelWrite&) = delete;
+    PixelWrite& operator=(const PixelWrite&) = delete;
+
+private:
+    friend struct Surface::Impl;
+    PixelWrite(int& open, const Rect& area, std::uint8_t* first, std::int32_t pitch)
+        : open_(&open), area_(area), first_(first), pitch_(pitch) {}
+
+    int* open_;  // the surface's count of writes open, this one among them
+    Rect area_;
+    std::uint8_t* first_;
+    std::int32_t pitch_;
 };
 
 }  // namespace orvex::platform

@@ -1,73 +1,46 @@
 /// @file
 /// Internal to platform/display: the memory behind a surface, shared by the blitter, the device
-/// contexts and the display backends.
+/// contexts and the display backends. Anyone may read the pixels; they are written only through
+/// a PixelWrite or a lock, both made here. As each begins, what is kept of the pixels (the opaque
+/// spans that source-keyed blits from the surface read, the change count) learns where it may
+/// write, and source-keyed blits go without the spans until it ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "platform/Geometry.h"
 #include "platform/display/Colour.h"
 #include "platform/display/PixelMemory.h"
 #include "platform/display/Surface.h"
-#include "platform/display/blit/OpaqueSpans.h"
+#include "platform/display/blit/SpanCache.h"
 
 namespace orvex::platform {
 
 struct Surface::Impl {
+    // The fields come in about the order a blit reads them.
     std::int32_t width = 0;
     std::int32_t height = 0;
     PixelFormat format = PixelFormat::Rgb565;
     std::int32_t pitch = 0;  // bytes per row, a multiple of 64
-    // Pixel memory, 64-byte aligned, with at least 64 bytes of slack after the last row so
-    // that vector loads and the first-word read of a lock never leave the allocation.
-    std::uint8_t* pixels = nullptr;
-    PixelMemory storage;
+    // The first pixel, to read. Pixel memory, 64-byte aligned, with at least 64 bytes of
+    // slack after the last row so that vector loads and the first-word read of a lock
+    // never leave the allocation.
+    const std::uint8_t* pixels = nullptr;
 
-    bool hasSrcKey = false;
+private:
+    bool hasSrcKey_ = false;
+    std::uint32_t srcKey_ = 0;
+    int openWrites_ = 0;  // PixelWrites alive, and the lock
+    SpanCache spans_;
+    std::uint64_t changes_ = 0;
+
+public:
     bool hasDestKey = false;
-    std::uint32_t srcKey = 0;
     std::uint32_t destKey = 0;
 
-    // Where the pixels differ from srcKey, for source-keyed blits from this surface; built
-    // on the second such blit after a change anywhere (a surface rewritten before each
-    // read, like the back buffer in the emulated blit, is not worth a table). The area
-    // written since, changedLeft..changedRight by changedTop..changedBottom, is read again
-    // before the next keyed blit.
-    std::unique_ptr<OpaqueSpans> spans;
-    int keyedReadsSinceChange = 0;
-    std::int32_t changedLeft = 0, changedTop = 0, changedRight = 0, changedBottom = 0;
-    // Counts the calls below: what was painted is known to be still there while it stands.
-    std::uint64_t changes = 0;
-    // Every path that may write anywhere in the pixels, or changes the source key.
-    void pixelsChanged() {
-        ++changes;
-        spans.reset();
-        keyedReadsSinceChange = 0;
-        changedLeft = changedTop = changedRight = changedBottom = 0;
-    }
-    // Every path that writes columns [left, right) of rows [top, bottom) only.
-    void areaChanged(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-        ++changes;
-        if (!spans) {
-            keyedReadsSinceChange = 0;
-            return;
-        }
-        if (changedTop == changedBottom) {
-            changedLeft = left;
-            changedTop = top;
-            changedRight = right;
-            changedBottom = bottom;
-            return;
-        }
-        if (left < changedLeft) changedLeft = left;
-        if (top < changedTop) changedTop = top;
-        if (right > changedRight) changedRight = right;
-        if (bottom > changedBottom) changedBottom = bottom;
-    }
-
     std::uint32_t caps = 0;  // kCaps... bits it was made with
-    bool locked = false;
-    int dcCount = 0;  // device contexts handed out and not released
+    int dcCount = 0;         // device contexts handed out and not released
     int refCount = 1;
 
     // Primary surface: its attached back buffer (owned by the primary's chain).
@@ -77,7 +50,68 @@ struct Surface::Impl {
 
     // Allocates width x height pixels of the format; false if the size is refused.
     bool allocate(std::int32_t w, std::int32_t h, PixelFormat f);
-    std::uint8_t* row(std::int32_t y) { return pixels + std::size_t(y) * std::size_t(pitch); }
+    const std::uint8_t* row(std::int32_t y) const {
+        return pixels + std::size_t(y) * std::size_t(pitch);
+    }
+    const PixelMemory& memory() const { return storage_; }
+
+    // ---- Every way to change the pixels or what they are read against ----
+    // Each tells what is kept of the pixels as it begins, and keyed reads go without it
+    // until every write has ended.
+
+    // Columns [left, right) of rows [top, bottom) of area, which lies inside the surface.
+    PixelWrite write(const Rect& area) {
+        changed(area);
+        return PixelWrite(++openWrites_, area, writable(), pitch);
+    }
+    // Every pixel (what is kept of them is dropped rather than read again).
+    PixelWrite writeAll() {
+        changedEverywhere();
+        return PixelWrite(++openWrites_, Rect{0, 0, width, height}, writable(), pitch);
+    }
+    // A lock is a write of every pixel from lock() to unlock(), through the pointer
+    // lock() gives (the first pixel).
+    std::uint8_t* lock();
+    void unlock();
+    bool locked() const { return locked_; }
+    // Whether a write or a lock is open.
+    bool writing() const { return openWrites_ != 0; }
+    // Trades pixel memory with other, as a page flip does: every pixel of both changes.
+    void tradePixels(Impl& other);
+    bool hasSrcKey() const { return hasSrcKey_; }
+    std::uint32_t srcKey() const { return srcKey_; }
+    void setSrcKey(bool has, std::uint32_t value);
+
+    // ---- What is kept of the pixels ----
+
+    // Where the pixels differ from the source key, up to date, for a source-keyed blit
+    // from this surface; nullptr to go without, as always while a write is open (the
+    // pixels may be changing under the writer's pointer).
+    OpaqueSpans* spansForKeyedRead() {
+        if (openWrites_ != 0) return nullptr;
+        return spans_.forKeyedRead(pixels, pitch, width, height, bytesPerPixel(format), srcKey_);
+    }
+    bool hasSpanTable() const { return spans_.hasTable(); }
+    // Counts the changes as they begin (and a lock's end): what was painted is known to
+    // be still there while it stands.
+    std::uint64_t changes() const { return changes_; }
+
+private:
+    // The memory is the surface's own (storage_): pixels is const only to keep writers to
+    // the PixelWrite and the lock that this hands them to.
+    std::uint8_t* writable() { return const_cast<std::uint8_t*>(pixels); }
+    // The two places where what is kept of the pixels learns that they change.
+    void changed(const Rect& area) {
+        ++changes_;
+        spans_.areaWritten(area);
+    }
+    void changedEverywhere() {
+        ++changes_;
+        spans_.allWritten();
+    }
+
+    PixelMemory storage_;
+    bool locked_ = false;
 };
 
 inline Surface::Impl* implOf(Surface* surface) { return surface->impl_; }

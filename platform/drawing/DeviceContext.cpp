@@ -20,7 +20,7 @@ namespace orvex::platform {
 namespace {
 
 // Raw pixel access to a surface, bounds already checked by the caller.
-std::uint32_t readPixel(Surface::Impl& s, std::int32_t x, std::int32_t y) {
+std::uint32_t readPixel(const Surface::Impl& s, std::int32_t x, std::int32_t y) {
     const std::uint8_t* row = s.row(y);
     switch (s.format) {
         case PixelFormat::Indexed8:
@@ -34,8 +34,8 @@ std::uint32_t readPixel(Surface::Impl& s, std::int32_t x, std::int32_t y) {
 }
 
 void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
-    s.areaChanged(x, y, x + 1, y + 1);
-    std::uint8_t* row = s.row(y);
+    const PixelWrite write = s.write(Rect{x, y, x + 1, y + 1});
+    std::uint8_t* row = write.row(y);
     switch (s.format) {
         case PixelFormat::Indexed8:
             row[x] = std::uint8_t(value);
@@ -49,11 +49,10 @@ void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t 
     }
 }
 
-void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
-              std::uint32_t value) {
-    s.areaChanged(x0, y, x1, y + 1);
-    std::uint8_t* row = s.row(y);
-    switch (s.format) {
+void fillSpan(const PixelWrite& write, PixelFormat format, std::int32_t y, std::int32_t x0,
+              std::int32_t x1, std::uint32_t value) {
+    std::uint8_t* row = write.row(y);
+    switch (format) {
         case PixelFormat::Indexed8:
             std::fill(row + x0, row + x1, std::uint8_t(value));
             break;
@@ -71,18 +70,17 @@ void fillSpan(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1
 }
 
 // Sets the pixels of row y in [x0, x1) whose mask byte is non-zero (mask[0] is x0's).
-// The caller has marked the row changed.
 template <typename Pixel>
 void inkPixels(Pixel* out, const std::uint8_t* mask, std::size_t count, Pixel ink) {
     for (std::size_t i = 0; i < count; ++i)
         if (mask[i]) out[i] = ink;
 }
 
-void inkRow(Surface::Impl& s, std::int32_t y, std::int32_t x0, std::int32_t x1,
-            const std::uint8_t* mask, std::uint32_t value) {
-    std::uint8_t* row = s.row(y);
+void inkRow(const PixelWrite& write, PixelFormat format, std::int32_t y, std::int32_t x0,
+            std::int32_t x1, const std::uint8_t* mask, std::uint32_t value) {
+    std::uint8_t* row = write.row(y);
     const std::size_t count = std::size_t(x1 - x0);
-    switch (s.format) {
+    switch (format) {
         case PixelFormat::Indexed8:
             inkPixels(row + x0, mask, count, std::uint8_t(value));
             break;
@@ -125,22 +123,22 @@ void stretchRow(Pixel* out, const std::int32_t* columns, std::size_t count, Colo
 }
 
 template <typename ColourAt>
-void stretchRowInto(Surface::Impl& d, std::int32_t y, std::int32_t x0,
+void stretchRowInto(const PixelWrite& write, PixelFormat format, std::int32_t y, std::int32_t x0,
                     const std::vector<std::int32_t>& columns, ColourAt colourAt,
                     const Palette* palette) {
-    std::uint8_t* row = d.row(y);
+    std::uint8_t* row = write.row(y);
     const std::size_t n = columns.size();
-    switch (d.format) {
+    switch (format) {
         case PixelFormat::Indexed8:
-            stretchRow(row + x0, columns.data(), n, colourAt, d.format, palette);
+            stretchRow(row + x0, columns.data(), n, colourAt, format, palette);
             break;
         case PixelFormat::Rgb565:
             stretchRow(reinterpret_cast<std::uint16_t*>(row) + x0, columns.data(), n, colourAt,
-                       d.format, palette);
+                       format, palette);
             break;
         case PixelFormat::Xrgb8888:
             stretchRow(reinterpret_cast<std::uint32_t*>(row) + x0, columns.data(), n, colourAt,
-                       d.format, palette);
+                       format, palette);
             break;
     }
 }
@@ -203,7 +201,9 @@ bool DeviceContext::fillRect(const Rect& rect, Brush* brush) {
     const std::int32_t right = std::min(rect.right, s.width),
                        bottom = std::min(rect.bottom, s.height);
     const std::uint32_t value = colourToPixel(s.format, brush->colour, paletteOf(s));
-    for (std::int32_t y = top; y < bottom && left < right; ++y) fillSpan(s, y, left, right, value);
+    if (left >= right || top >= bottom) return true;
+    const PixelWrite write = s.write(Rect{left, top, right, bottom});
+    for (std::int32_t y = top; y < bottom; ++y) fillSpan(write, s.format, y, left, right, value);
     return true;
 }
 
@@ -240,12 +240,13 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
     const std::int64_t clipBottom =
         std::min<std::int64_t>({rect->bottom, s.height, std::int64_t(rect->top) + h});
     if (clipLeft >= clipRight || clipTop >= clipBottom) return h;
-    s.areaChanged(std::int32_t(clipLeft), std::int32_t(clipTop), std::int32_t(clipRight),
-                  std::int32_t(clipBottom));
+    const PixelWrite write = s.write(Rect{std::int32_t(clipLeft), std::int32_t(clipTop),
+                                          std::int32_t(clipRight), std::int32_t(clipBottom)});
     for (std::int64_t y = clipTop; y < clipBottom; ++y) {
         const std::uint8_t* maskRow =
             mask + std::size_t(y - rect->top) * std::size_t(w) + std::size_t(clipLeft - rect->left);
-        inkRow(s, std::int32_t(y), std::int32_t(clipLeft), std::int32_t(clipRight), maskRow, ink);
+        inkRow(write, s.format, std::int32_t(y), std::int32_t(clipLeft), std::int32_t(clipRight),
+               maskRow, ink);
     }
     return h;
 }
@@ -267,7 +268,7 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
 
     // Where the colours come from: a selected bitmap, or another surface.
     const Bitmap* bitmap = src->impl_->bitmap;
-    Surface::Impl* from = src->impl_->surface ? implOf(src->impl_->surface) : nullptr;
+    const Surface::Impl* from = src->impl_->surface ? implOf(src->impl_->surface) : nullptr;
     if (!bitmap && !from) return false;
     const std::int32_t srcWidth = bitmap ? bitmap->width : from->width;
     const std::int32_t srcHeight = bitmap ? bitmap->height : from->height;
@@ -294,30 +295,37 @@ bool DeviceContext::stretchBlt(std::int32_t x, std::int32_t y, std::int32_t w, s
         anyColumn = anyColumn || within;
     }
     if (!anyColumn) return true;
+    // Destination row ty samples source row sourceRow(ty), which grows with ty: the rows
+    // that have one are a single run, [top, bottom).
+    const auto sourceRow = [&](std::int32_t ty) { return sy + (std::int64_t(ty - y) * sh) / h; };
+    const auto withinSource = [srcHeight](std::int64_t py) { return py >= 0 && py < srcHeight; };
+    std::int32_t top = y0, bottom = y1;
+    while (top < bottom && !withinSource(sourceRow(top))) ++top;
+    while (bottom > top && !withinSource(sourceRow(bottom - 1))) --bottom;
+    if (top == bottom) return true;
     // At the same width every destination pixel of a row takes the next source pixel: a
     // bitmap's row is then converted as a whole.
     const bool straight = bitmap && sw == w && columns.front() >= 0 && columns.back() >= 0;
     const std::size_t pixelBytes = std::size_t(bytesPerPixel(d.format));
-    for (std::int32_t ty = y0; ty < y1; ++ty) {
-        const std::int64_t py = sy + (std::int64_t(ty - y) * sh) / h;
-        if (py < 0 || py >= srcHeight) continue;
-        d.areaChanged(x0, ty, x1, ty + 1);
+    const PixelWrite write = d.write(Rect{x0, top, x1, bottom});
+    for (std::int32_t ty = top; ty < bottom; ++ty) {
+        const std::int64_t py = sourceRow(ty);
         if (bitmap) {
             const ColorRef* source =
                 bitmap->colours.data() + std::size_t(py) * std::size_t(bitmap->width);
             if (straight) {
                 coloursToPixels(d.format, source + columns.front(), columns.size(),
-                                d.row(ty) + std::size_t(x0) * pixelBytes, targetPalette);
+                                write.row(ty) + std::size_t(x0) * pixelBytes, targetPalette);
                 continue;
             }
             stretchRowInto(
-                d, ty, x0, columns, [source](std::int32_t px) { return source[px]; },
+                write, d.format, ty, x0, columns, [source](std::int32_t px) { return source[px]; },
                 targetPalette);
         } else {
-            Surface::Impl& s = *from;
+            const Surface::Impl& s = *from;
             const std::int32_t row = std::int32_t(py);
             stretchRowInto(
-                d, ty, x0, columns,
+                write, d.format, ty, x0, columns,
                 [&s, row](std::int32_t px) {
                     return pixelToColour(s.format, readPixel(s, px, row), paletteOf(s));
                 },

@@ -71,10 +71,9 @@ TEST(BeginFrame, StartsFromABlackBackBufferOnlyWhenThereIsNoWorld) {
         platform::Surface* back = getBackBuffer();
         ASSERT_NE(back, nullptr);
         const auto paint = [&] {
-            for (std::int32_t y = 0; y < back->height(); ++y) {
-                std::uint8_t* row = back->pixels() + std::size_t(y) * std::size_t(back->pitch());
-                std::fill_n(row, back->width() * bits / 8, std::uint8_t{0x5A});
-            }
+            const platform::PixelWrite write = back->write();
+            for (std::int32_t y = 0; y < back->height(); ++y)
+                std::fill_n(write.row(y), back->width() * bits / 8, std::uint8_t{0x5A});
         };
         const auto allBlack = [&] {
             for (std::int32_t y = 0; y < back->height(); ++y) {

@@ -24,8 +24,9 @@ std::uint32_t rawPixel(const platform::Surface& s, std::int32_t x, std::int32_t 
 }
 
 void setRawPixel(platform::Surface& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
-    std::memcpy(s.pixels() + offsetOf(s, x, y), &value,
-                std::size_t(platform::bytesPerPixel(s.format())));
+    const platform::PixelWrite write = s.write(platform::Rect{x, y, x + 1, y + 1});
+    std::memcpy(write.row(y) + std::size_t(x) * std::size_t(platform::bytesPerPixel(s.format())),
+                &value, std::size_t(platform::bytesPerPixel(s.format())));
 }
 
 void fillRaw(platform::Surface& s, std::uint32_t value) {

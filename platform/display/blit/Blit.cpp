@@ -18,33 +18,12 @@ namespace {
 using kernels::ConstPlane;
 using kernels::Plane;
 
-void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
+void copyRows(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) noexcept {
     if (d.pitch == s.pitch && std::size_t(d.pitch) == rowBytes) {
         std::memcpy(d.pixels, s.pixels, rowBytes * std::size_t(h));
         return;
     }
     kernels::activeInstructionSet().copy(d, s, rowBytes, h);
-}
-
-// The opaque spans of a source-keyed blit's source, or nullptr to go without: a table is
-// built on the second keyed read since the pixels last changed anywhere, and brought up
-// to date for the area written since; never while the surface is locked (its pixels may
-// be changing under the caller's pointer).
-OpaqueSpans* spansOf(Surface::Impl& s) {
-    if (s.locked) return nullptr;
-    if (s.spans && s.spans->key() == s.srcKey) {
-        if (s.changedTop < s.changedBottom) {
-            s.spans->rescan(s.pixels, s.pitch,
-                            Rect{s.changedLeft, s.changedTop, s.changedRight, s.changedBottom},
-                            bytesPerPixel(s.format));
-            s.changedLeft = s.changedTop = s.changedRight = s.changedBottom = 0;
-        }
-        return s.spans.get();
-    }
-    if (++s.keyedReadsSinceChange < 2) return nullptr;
-    s.spans =
-        OpaqueSpans::build(s.pixels, s.pitch, s.width, s.height, bytesPerPixel(s.format), s.srcKey);
-    return s.spans.get();
 }
 
 // The caller has mostly just stored the rectangle, one edge at a time. Read as one 16-byte
@@ -75,7 +54,9 @@ struct Blit {
     std::uint32_t srcKey, destKey;
 };
 
-void draw(const Blit& b) {
+// noexcept, as is drawFromCopy: nothing unwinds through the blit's open write, which then
+// needs no cleanup path (with one, the blit's small cases were measurably slower).
+void draw(const Blit& b) noexcept {
     const std::size_t rowBytes = std::size_t(b.w) * std::size_t(bytesPerPixel(b.format));
     if (!b.useSrcKey && !b.useDestKey) return copyRows(b.target, b.source, rowBytes, b.h);
     const kernels::KeyMode mode = b.useSrcKey && b.useDestKey ? kernels::KeyMode::Both
@@ -89,7 +70,7 @@ void draw(const Blit& b) {
 }
 
 // Out of line: the copy's memory would weigh on every other blit's path.
-[[gnu::noinline]] Result drawFromCopy(Blit b) {
+[[gnu::noinline]] Result drawFromCopy(Blit b) noexcept {
     const std::size_t rowBytes = std::size_t(b.w) * std::size_t(bytesPerPixel(b.format));
     std::vector<std::uint8_t> scratch;
     try {
@@ -126,7 +107,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     if (w == 0 || h == 0) return kOk;
 
     const std::size_t bpp = std::size_t(bytesPerPixel(d.format));
-    const bool useSrcKey = (flags & kBltFastSrcColorKey) && s.hasSrcKey;
+    const bool useSrcKey = (flags & kBltFastSrcColorKey) && s.hasSrcKey();
     const bool useDestKey = (flags & kBltFastDestColorKey) && d.hasDestKey;
 
     // With the source key, only the columns of each row where the source differs from
@@ -134,18 +115,19 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     // costs nothing more.
     kernels::RowList list{nullptr, 0, nullptr};
     if (useSrcKey) {
-        if (OpaqueSpans* spans = spansOf(s)) {
+        if (OpaqueSpans* spans = s.spansForKeyedRead()) {
             list = spans->extentsOf(from, s.pixels, s.pitch, int(bpp));
             if (list.count == 0) return kOk;
         }
     }
-    d.areaChanged(x, y, x + w, y + h);
 
-    // Worked out only now: a fully transparent rectangle has returned without them.
+    // Opened only now: a fully transparent rectangle has returned without writing, and the
+    // source's table has been read (within one surface it is not read while a write is open).
+    const PixelWrite write = d.write(Rect{x, y, x + w, y + h});
     const ConstPlane source{s.row(from.top) + std::size_t(from.left) * bpp, s.pitch};
-    const Plane target{d.row(y) + std::size_t(x) * bpp, d.pitch};
-    const Blit blit{target,    source,     w,        h,        list,
-                    useSrcKey, useDestKey, d.format, s.srcKey, d.destKey};
+    const Plane target{write.row(y) + std::size_t(x) * bpp, write.pitch()};
+    const Blit blit{target,    source,     w,        h,          list,
+                    useSrcKey, useDestKey, d.format, s.srcKey(), d.destKey};
     // A blit within one surface whose rectangles overlap reads from a copy of the source
     // (packed pixels are one already).
     if (src == this && !list.packed && x < from.right && from.left < x + w && y < from.bottom &&

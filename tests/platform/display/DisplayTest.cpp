@@ -174,10 +174,10 @@ TEST_F(DisplayObject, OffscreenSurfacesTakeTheDisplayFormatAndTheCountedFault) {
 TEST_F(DisplayObject, FlipTradesThePicturesAndCountsOnlySuccessfulFlips) {
     OpenDisplay open(16, 8, 16);
     ASSERT_TRUE(open.ready());
-    std::uint8_t* frontMemory = open.primary->pixels();
-    std::uint8_t* backMemory = open.back->pixels();
-    open.back->pixels()[0] = 0xAB;
-    open.primary->pixels()[0] = 0x12;
+    const std::uint8_t* frontMemory = open.primary->pixels();
+    const std::uint8_t* backMemory = open.back->pixels();
+    open.back->write().row(0)[0] = 0xAB;
+    open.primary->write().row(0)[0] = 0x12;
 
     ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
     EXPECT_EQ(open.primary->pixels(), backMemory) << "no copy: the memory changes hands";

@@ -45,7 +45,7 @@ TEST_F(SurfaceTest, AllocationRefusesBadSizes) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(impl.pixels) % 64, 0u);
         // The slack after the last row lies inside the allocation.
         const std::uint8_t* end = impl.pixels + std::size_t(impl.pitch) * std::size_t(c.h) + 64;
-        EXPECT_LE(end, impl.storage.data() + impl.storage.size());
+        EXPECT_LE(end, impl.memory().data() + impl.memory().size());
     }
     Surface* s = reinterpret_cast<Surface*>(1);
     EXPECT_EQ(createSurfaceWithFormat(0, 4, PixelFormat::Rgb565, &s), kErrInvalidParams);

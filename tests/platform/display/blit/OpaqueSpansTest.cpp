@@ -101,7 +101,7 @@ std::vector<std::uint32_t> expected(const Surface& src, const Surface& dst, cons
 
 const Surface& constant(const SurfacePtr& s) { return *s; }  // reads that write nothing
 
-bool hasTable(const SurfacePtr& s) { return implOf(s.get())->spans != nullptr; }
+bool hasTable(const SurfacePtr& s) { return implOf(s.get())->hasSpanTable(); }
 
 const std::uint32_t kModes[] = {kBltFastSrcColorKey, kBltFastSrcColorKey | kBltFastDestColorKey};
 
@@ -274,7 +274,7 @@ TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
              deleteBrush(brush);
              ASSERT_EQ(s.releaseDC(dc), kOk);
          }},
-        {"the writable pixel pointer", [](Surface& s) { setRawPixel(s, 110, 33, 5); }},
+        {"a write of one pixel", [](Surface& s) { setRawPixel(s, 110, 33, 5); }},
         {"a new source key",
          [](Surface& s) {
              const ColorKey key{kDestKey, kDestKey};

@@ -29,7 +29,8 @@ struct Front {
             for (int x = 0; x < w; ++x) set(x, y, std::uint32_t(x * 37 + y * 101 + 5));
     }
     void set(int x, int y, std::uint32_t v) {
-        std::uint8_t* p = impl.row(y) + x * bytesPerPixel(impl.format);
+        const PixelWrite write = impl.write(Rect{x, y, x + 1, y + 1});
+        std::uint8_t* p = write.row(y) + x * bytesPerPixel(impl.format);
         if (impl.format == PixelFormat::Indexed8)
             *p = std::uint8_t(v);
         else if (impl.format == PixelFormat::Rgb565) {
