@@ -6,7 +6,6 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
-#include "platform/display/SurfaceImpl.h"
 
 namespace orvex::platform {
 
@@ -25,7 +24,7 @@ bool unknownOpen() {
 }
 void unknownClose() {}
 bool unknownSetMode(std::int32_t, std::int32_t, PixelFormat) { return false; }
-bool unknownPresent(const Surface::Impl&, const Palette*) { return true; }
+bool unknownPresent(const SurfaceImpl&, const Palette*) { return true; }
 void unknownNothing() {}
 bool unknownReadKeyboard(std::uint8_t state[256]) {
     for (int i = 0; i < 256; ++i) state[i] = 0;

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 
-#include "platform/audio/AudioDriver.h"
-#include "platform/display/Colour.h"
-#include "platform/display/Surface.h"
-#include "platform/system/Window.h"
-
 namespace orvex::platform {
+
+// Declared only: the table is the floor the services stand on, so it names their types
+// without pulling in their headers.
+struct AudioDriver;
+struct Message;
+class Palette;
+enum class PixelFormat : std::uint8_t;
+struct SurfaceImpl;
+class Window;
 
 struct Driver {
     const char* name;
@@ -25,7 +29,7 @@ struct Driver {
     // Shows a finished picture (called by flip with the new front buffer). false: what the
     // run was asked to do with it failed (a capture could not be written); the flip fails
     // and the reason goes to setErrorDetail.
-    bool (*present)(const Surface::Impl& front, const Palette* palette);
+    bool (*present)(const SurfaceImpl& front, const Palette* palette);
 
     // Moves whatever the system has to say (window closed, keys) into the message queue
     // and the keyboard state. Called by peekMessage.
@@ -52,6 +56,12 @@ struct Driver {
 
 const Driver& sdlDriver();
 const Driver& headlessDriver();
+// The sound outputs that go with them (platform/audio/AudioDriver.h): SDL's audio device
+// (any of SDL's drivers, chosen by SDL_AUDIODRIVER), and the headless driver's output (the
+// capture of ORVEX_AUDIO_CAPTURE, SDL's device when SDL_AUDIODRIVER asks for one, and
+// otherwise nothing at all).
+const AudioDriver& sdlAudioDriver();
+const AudioDriver& headlessAudioDriver();
 // The driver in force (chosen by ORVEX_DRIVER on first use; "sdl" by default).
 const Driver& activeDriver();
 // Reads ORVEX_DRIVER again and makes that driver the active one (createDisplay calls it

@@ -22,12 +22,6 @@ struct AudioDriver {
     void (*unlock)();
 };
 
-// SDL's audio device (any of SDL's drivers, chosen by SDL_AUDIODRIVER).
-const AudioDriver& sdlAudioDriver();
-// The headless driver's output: the capture of ORVEX_AUDIO_CAPTURE, SDL's device when
-// SDL_AUDIODRIVER asks for one, and otherwise nothing at all.
-const AudioDriver& headlessAudioDriver();
-
 namespace headless {
 // Reads ORVEX_AUDIO_CAPTURE and, when set, creates its file (called when the headless
 // driver opens). false: the file cannot be written; the reason goes to setErrorDetail.

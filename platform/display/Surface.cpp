@@ -57,7 +57,7 @@ void Surface::Impl::unlock() {
     changedEverywhere();  // counted again: a change count read while locked is stale
 }
 
-void Surface::Impl::tradePixels(Impl& other) {
+void Surface::Impl::tradePixels(SurfaceImpl& other) {
     storage_.swap(other.storage_);
     std::swap(pixels, other.pixels);
     changedEverywhere();

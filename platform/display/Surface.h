@@ -12,6 +12,8 @@
 
 namespace orvex::platform {
 
+struct SurfaceImpl;
+
 /// Fast-blit flag: no colour key, every pixel is copied.
 constexpr std::uint32_t kBltFastNoColorKey = 0x00;
 /// Fast-blit flag: skip pixels equal to the source's key.
@@ -138,7 +140,8 @@ public:
     /// Drops one reference; the last one frees the surface.
     void release();
 
-    struct Impl;
+    /// What the platform layer keeps of a surface (its pixels, keys and tables).
+    using Impl = SurfaceImpl;
     /// Made by the platform layer only (Display::createSurface).
     explicit Surface(Impl* impl);
     ~Surface();
@@ -161,14 +164,16 @@ class PixelWrite {
 public:
     /// The first pixel of row y of the surface (not of the area).
     std::uint8_t* row(std::int32_t y) const { return first_ + std::ptrdiff_t(y) * pitch_; }
-    std::int32_t pitch() const { return pitch_; }  ///< bytes per row
-    const Rect& area() const { return area_; }     ///< where it may write
+    /// Bytes per row.
+    std::int32_t pitch() const { return pitch_; }
+    /// Where it may write.
+    const Rect& area() const { return area_; }
     ~PixelWrite() { --*open_; }
     PixelWrite(const PixelWrite&) = delete;
     PixelWrite& operator=(const PixelWrite&) = delete;
 
 private:
-    friend struct Surface::Impl;
+    friend struct SurfaceImpl;
     PixelWrite(int& open, const Rect& area, std::uint8_t* first, std::int32_t pitch)
         : open_(&open), area_(area), first_(first), pitch_(pitch) {}
 

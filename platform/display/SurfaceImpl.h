@@ -17,7 +17,7 @@
 
 namespace orvex::platform {
 
-struct Surface::Impl {
+struct SurfaceImpl {
     // The fields come in about the order a blit reads them.
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -77,7 +77,7 @@ public:
     // Whether a write or a lock is open.
     bool writing() const { return openWrites_ != 0; }
     // Trades pixel memory with other, as a page flip does: every pixel of both changes.
-    void tradePixels(Impl& other);
+    void tradePixels(SurfaceImpl& other);
     bool hasSrcKey() const { return hasSrcKey_; }
     std::uint32_t srcKey() const { return srcKey_; }
     void setSrcKey(bool has, std::uint32_t value);

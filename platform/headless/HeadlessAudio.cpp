@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Driver.h"
 #include "platform/LittleEndian.h"
 #include "platform/audio/AudioDriver.h"
 #include "platform/session/SettingFile.h"

@@ -21,6 +21,7 @@
 #include "platform/session/Png.h"
 #include "platform/system/Files.h"
 #include "platform/system/StopSignals.h"
+#include "platform/system/Window.h"
 #include "platform/testing/HeadlessControls.h"
 
 namespace orvex::platform {

@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlScreenshot.h"
 #include "platform/sdl/SdlState.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/system/Window.h"
 
 namespace orvex::platform::sdl {
 

@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 
 #include "platform/Driver.h"
+#include "platform/system/Window.h"
 
 namespace orvex::platform {
 
