@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParallaxCase{"GroupTimesLayer", 0.5, 0.5, 0, 80},
                       ParallaxCase{"Still", 1, 0, 0, 60}, ParallaxCase{"Origin", 1, 0.5, 40, 24},
                       ParallaxCase{"Faster", 1, 2, 16, 0}),
-    [](const ::testing::TestParamInfo<ParallaxCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<ParallaxCase>& named) { return named.param.label; });
 
 TEST_F(LayerTest, ParallaxCanBeSwitchedOffForAnOverview) {
     orvex::TiledMap map = load(layer("hills", 40, 8, oneRedCell(), " parallaxx=\"0.25\""), 40, 8);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"LayerOverMap", boolProperty("wrap", true),
                                boolProperty("wrapx", false), false, true},
                       WrapCase{"LayerAlone", "", boolProperty("wrap", true), true, true}),
-    [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<WrapCase>& named) { return named.param.label; });
 
 TEST_F(LayerTest, TheMapsWrapPropertiesSetTheViewsWrapAround) {
     orvex::TiledMap map =

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "<properties><property name=\"wrapx\" value=\"yes\"/></properties>"),
                 "", "@/map.tmx: layer \"ground\": property \"wrapx\" must be a bool",
                 "Unable to load map file"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<Refusal>& named) { return named.param.label; });
 
 }  // namespace
 }  // namespace tiledworld

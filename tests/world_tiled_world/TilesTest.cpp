@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Orientation{"HV", kFlipH | kFlipV}, Orientation{"D", kFlipD},
                       Orientation{"DH", kFlipD | kFlipH}, Orientation{"DV", kFlipD | kFlipV},
                       Orientation{"DHV", kFlipD | kFlipH | kFlipV}),
-    [](const ::testing::TestParamInfo<Orientation>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<Orientation>& named) { return named.param.label; });
 
 TEST(TilesetTest, SeveralTilesetsWithMarginAndSpacing) {
     Fixture fixture;
