@@ -28,7 +28,6 @@ class Fixture {
 public:
     explicit Fixture(int screenWidth = 64, int screenHeight = 32)
         : game(screenWidth, screenHeight, 32) {}
-    ~Fixture() { orvex::activeWorld = nullptr; }
 
     // A 24-bit BMP of w x h pixels painted by paint; its path.
     std::string bmp(const std::string& name, std::int32_t w, std::int32_t h, const Paint& paint) {
@@ -57,10 +56,12 @@ public:
                         "\" tilewidth=\"" + std::to_string(tile) + "\" tileheight=\"" +
                         std::to_string(tile) + "\"" + attributes + ">\n" + inside + "\n</map>\n");
     }
-    // Loads the map quietly; the world becomes the active world.
+    // Loads the map quietly; the world becomes the active world, which the game's end
+    // deletes.
     orvex::TiledMap load(const std::string& path) {
         orvex::testing::CapturedOutput quiet;
         orvex::TiledMap loaded = orvex::loadTiledMap(path.c_str());
+        delete orvex::activeWorld;
         orvex::activeWorld = loaded.world;
         return loaded;
     }
