@@ -123,7 +123,8 @@ std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
     for (std::size_t index = 0; index < map.layers.size(); ++index) {
         const Layer& layer = map.layers[index];
         const auto at = std::int32_t(index);
-        ParallaxSupportingWorld* drawn = nullptr;
+        // Held until the world takes it: the wrap properties may still refuse the layer.
+        std::unique_ptr<ParallaxSupportingWorld> drawn;
         if (layer.kind == LayerKind::Tiles) {
             auto* layout = new MapLayout(std::uint32_t(layer.width), std::uint32_t(layer.height));
             world->layouts.emplace_back(layout);
@@ -135,22 +136,22 @@ std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
                         x, y, numbers.at(TileKey{cell.tileset, cell.tileId, flipBitsOf(cell)}));
                 }
             }
-            drawn =
-                new TileLayerWorld(world->blockTable.get(), layout, std::uint32_t(map.tileWidth),
-                                   std::uint32_t(map.tileHeight), reach);
+            drawn.reset(new TileLayerWorld(world->blockTable.get(), layout,
+                                           std::uint32_t(map.tileWidth),
+                                           std::uint32_t(map.tileHeight), reach));
             drawn->setWrap(wraps(map, at, "wrapx"), wraps(map, at, "wrapy"));
         } else if (layer.kind == LayerKind::Image && !layer.image.source.empty()) {
             Picture* picture = images.picture(layer.image);
-            drawn = new ImageLayerWorld(
+            drawn.reset(new ImageLayerWorld(
                 new orvex::Image(picture, 0, 0, picture->getWidth(), picture->getHeight()),
-                layer.image.keyed);
+                layer.image.keyed));
             drawn->setWrap(layer.repeatX || wraps(map, at, "wrapx"),
                            layer.repeatY || wraps(map, at, "wrapy"));
         } else {
             continue;  // object layers are the game's; groups only pass their values on
         }
         drawn->enableDirectOffsetControl();
-        world->layers.push_back({layer.name, drawn, layer.effectiveParallaxX,
+        world->layers.push_back({layer.name, drawn.release(), layer.effectiveParallaxX,
                                  layer.effectiveParallaxY, layer.effectiveOffsetX,
                                  layer.effectiveOffsetY, layer.effectiveVisible});
         if (layer.effectiveOpacity < 1) ++translucent;
