@@ -26,6 +26,11 @@
 #include "world/MapWorld.h"
 #include "world/ParallaxSupportingWorld.h"
 #include "world/ParallaxWorld.h"
+#include "world/TiledMap.h"
+#include "world/TiledMapWorld.h"
+#include "world/tiled/Colour.h"
+#include "world/tiled/Map.h"
+#include "world/tiled/Properties.h"
 
 #include "sprite/DirectionalSprite.h"
 #include "sprite/Sprite.h"

@@ -24,6 +24,11 @@ set(ORVEX_PUBLIC_HEADERS
     world/MapWorld.h
     world/ParallaxSupportingWorld.h
     world/ParallaxWorld.h
+    world/TiledMap.h
+    world/TiledMapWorld.h
+    world/tiled/Colour.h
+    world/tiled/Map.h
+    world/tiled/Properties.h
     sprite/DirectionalSprite.h
     sprite/Sprite.h
     music/ModPlayer.h

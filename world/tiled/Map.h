@@ -59,8 +59,11 @@ struct Tile {
     Image image;
     /// The part of the image the tile shows, in pixels: for an image-collection tile, its
     /// own image (all of it unless the file gives a sub-rectangle); for a tile of a
-    /// tileset image, its cell of that image (from margin, spacing and columns).
-    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    /// tileset image, its cell of that image (from margin, spacing and columns). Its left edge.
+    std::int32_t x = 0;
+    std::int32_t y = 0;            ///< the part's top edge, pixels
+    std::int32_t width = 0;        ///< the part's width, pixels
+    std::int32_t height = 0;       ///< the part's height, pixels
     std::vector<Frame> animation;  ///< empty when the tile is not animated
     Properties properties;         ///< the tile's own properties
 };

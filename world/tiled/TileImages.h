@@ -1,0 +1,56 @@
+/// @file
+/// The engine images of a map's tiles: each tileset image (or each image of an image
+/// collection) loaded once as a Picture by file name, with Tiled's `trans` colour as its
+/// colour key, and each flipped orientation that the map uses made once, as a picture of
+/// its own, when it is first asked for.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "world/tiled/Map.h"
+
+namespace orvex {
+class Image;
+class Picture;
+}  // namespace orvex
+
+namespace orvex::tiled {
+
+/// Flip bits of a tile orientation, applied as Tiled does: diagonal first, then H, then V.
+enum FlipBits : std::uint8_t {
+    kFlipHorizontal = 1,
+    kFlipVertical = 2,
+    kFlipDiagonal = 4,
+};
+
+/// The flip bits of a cell.
+std::uint8_t flipBitsOf(const Cell& cell);
+
+/// Images of the tiles of one map. The pictures and images enter the engine's registries,
+/// which delete them at the end, as they do every picture and image of a game.
+class TileImages {
+public:
+    /// The map must outlive this object.
+    explicit TileImages(const Map& source) : map(source) {}
+
+    /// The image of that tile in that orientation. Throws ReadFailure naming the tileset
+    /// and the reason when it cannot be shown (a tile outside its image); a picture that
+    /// cannot be loaded throws the engine's own Exception after its reason line.
+    orvex::Image* image(std::int32_t tileset, std::uint32_t tileId, std::uint8_t flips);
+
+    /// Whether the tile's pixels are drawn with its image's colour key.
+    bool keyed(std::int32_t tileset, std::uint32_t tileId) const;
+
+    /// The picture of an image file, loaded (and keyed) on first use.
+    Picture* picture(const tiled::Image& image);
+
+private:
+    const Map& map;
+    std::map<std::string, Picture*> pictures;
+    std::map<std::tuple<std::int32_t, std::uint32_t, std::uint8_t>, orvex::Image*> images;
+};
+
+}  // namespace orvex::tiled
