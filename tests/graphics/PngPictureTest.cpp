@@ -133,12 +133,11 @@ struct KeyCase {
 ColorRef of565(std::uint32_t v) { return platform::pixelToColour(PixelFormat::Rgb565, v); }
 
 std::vector<KeyCase> keyCases() {
-    const std::uint32_t missing = 0x1234;
     std::vector<KeyCase> cases;
     cases.push_back({"16 bits: every value but one", 16, 256, 257, false,
-                     [missing](std::int32_t i, ColorRef* c, bool* t) {
+                     [](std::int32_t i, ColorRef* c, bool* t) {
                          *c = of565(std::uint32_t(i) & 0xFFFF);
-                         *t = i >= 65536 || std::uint32_t(i) == missing;
+                         *t = i >= 65536 || i == 0x1234;  // the one value left free
                      }});
     cases.push_back(
         {"16 bits: every value", 16, 256, 257, true, [](std::int32_t i, ColorRef* c, bool* t) {
