@@ -103,6 +103,8 @@ set(ORVEX_PLATFORM_ENGINE_HEADERS
     platform/LittleEndian.h
     platform/PrintableText.h
     platform/audio/Audio.h
+    platform/drawing/PngImage.h
+    platform/drawing/TransparentPixels.h
     platform/system/AssetFiles.h
     platform/system/Files.h)
 

@@ -10,6 +10,8 @@
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "platform/LittleEndian.h"
+#include "platform/drawing/PngImage.h"
+#include "platform/drawing/TransparentPixels.h"
 #include "platform/system/AssetFiles.h"
 #include "platform/system/Files.h"
 
@@ -57,6 +59,8 @@ Surface* DDLoadBitmap(Display* directDrawObject, const char* name, std::int32_t 
     }
 
     copyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);
+    // The pixels the file makes transparent are left out of keyed blits from here on.
+    keyTransparentPixels(surface, bitmap, nullptr);
     deleteBitmap(bitmap);
     return surface;
 }
@@ -107,6 +111,12 @@ bool readPaletteFile(const char* name, PaletteEntries& entries) {
     std::memcpy(table, entries.data(), sizeof table);
 
     std::size_t got = std::fread(fileHeader, 1, sizeof fileHeader, file);
+    // A PNG gives its PLTE as a BMP gives its colour table.
+    if (platform::isPngSignature(fileHeader, got)) {
+        platform::readPngPalette(file, entries);
+        std::fclose(file);
+        return true;
+    }
     got += std::fread(infoHeader, 1, sizeof infoHeader, file);
     got += std::fread(table, 1, sizeof table, file);
     (void)got;  // a short read leaves the rest as it was

@@ -15,8 +15,11 @@ namespace orvex {
 /// drawing reads it); a later setPaletteFromBitmap replaces it without releasing it.
 extern platform::Palette* displayPalette;
 
-/// A new off-screen surface holding the bitmap file, stretched to width x height
-/// (0 = the bitmap's own). nullptr (after a warning on standard error) on failure.
+/// A new off-screen surface holding the bitmap file (a BMP or a PNG, told by its first
+/// bytes), stretched to width x height (0 = the bitmap's own). When the file makes pixels
+/// transparent (a PNG's alpha or tRNS), they hold a value no opaque pixel has, which is
+/// the surface's source colour key (platform/drawing/TransparentPixels.h). nullptr (after a
+/// warning on standard error) on failure.
 /// The caller owns the surface and gives it back with its release() (a Picture made from
 /// a file does so when it is deleted).
 platform::Surface* DDLoadBitmap(platform::Display* directDraw, const char* name, std::int32_t width,
@@ -37,7 +40,8 @@ platform::Palette* loadPaletteFromBitmap(platform::Display* directDraw, const ch
 /// The step of loadPaletteFromBitmap between the colour cube (platform::colourCube) it
 /// starts from and making the palette, for tests and fuzzing: reads the file's headers and
 /// 1024 bytes over the entries (short reads leave the rest), then swaps red and blue of the
-/// colours the header announces. false if it cannot be opened.
+/// colours the header announces. A PNG file's PLTE colours replace the first entries and
+/// leave the rest; a PNG without one leaves them all. false if it cannot be opened.
 bool readPaletteFile(const char* name, platform::PaletteEntries& entries);
 
 /// The raw pixel value this surface stores for colour (written to pixel (0, 0) and read

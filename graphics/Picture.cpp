@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/Registries.h"
 #include "graphics/BitmapLoading.h"
+#include "platform/drawing/TransparentPixels.h"
 
 namespace orvex {
 
@@ -20,6 +21,14 @@ Picture::Picture(const char* fileName) {
     surface = DDLoadBitmap(directDraw, fileName, 0, 0);
     if (!surface) throw Exception("Unable to load picture - DDLoadBitmap() failed");
     transparentColour = 0;
+    // A file with transparent pixels came with its key: the picture's transparent colour
+    // is the one that key shows.
+    ColorKey fileKey;
+    if (surface->getColorKey(kColorKeySrcBlt, &fileKey) == kOk) {
+        colourKey = fileKey;
+        transparentColour = pixelToColour(surface->format(), fileKey.low, surface->palette());
+        keyFromFile = true;
+    }
     SurfaceDesc desc;
     surface->getSurfaceDesc(&desc);
     width = desc.width;
@@ -54,8 +63,11 @@ void Picture::setTransparentColour(std::int32_t red, std::int32_t green, std::in
     const ColorRef colour =
         ColorRef(red & 0xFF) | (ColorRef(green & 0xFF) << 8) | (ColorRef(blue & 0xFF) << 16);
     ColorKey key;
+    const std::uint32_t previousKey = colourKey.low;
     if (setSurfaceColourKey(surface, colour, &key) != kOk)
         throw Exception("Unable to set transparency color");
+    // The game's key rules; the pixels the file made transparent take it, and stay so.
+    if (keyFromFile) replacePixelValue(surface, previousKey, key.low);
     transparentColour = colour;
     colourKey = key;
 }

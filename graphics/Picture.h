@@ -13,9 +13,11 @@ namespace orvex {
 /// colour. Enters pictureRegistry when made; the engine deletes what is left at the end.
 class Picture {
 public:
-    /// Loads a BMP file (working folder first, then beside the program) into a surface of
-    /// its size. Throws Exception "Unable to load picture - DDLoadBitmap() failed" when it
-    /// cannot be loaded.
+    /// Loads a BMP or PNG file (working folder first, then beside the program) into a
+    /// surface of its size. A PNG's transparent pixels come keyed (see DDLoadBitmap): the
+    /// picture's transparent colour is then the key's, and drawing with transparency leaves
+    /// them out without a setTransparentColour. Throws Exception "Unable to load picture -
+    /// DDLoadBitmap() failed" when it cannot be loaded.
     explicit Picture(const char* fileName);
     /// An empty (uncleared) surface of width x height pixels. Throws when it cannot be made.
     Picture(std::int32_t width, std::int32_t height);
@@ -35,7 +37,8 @@ public:
     /// The surface's colour key, in the surface's own pixel format.
     const platform::ColorKey& getColourKey() const { return colourKey; }
 
-    /// Components 0..255 (low 8 bits taken). Sets the surface's source colour key.
+    /// Components 0..255 (low 8 bits taken). Sets the surface's source colour key; the
+    /// pixels the picture's file made transparent take the new key, so they stay so.
     void setTransparentColour(std::int32_t red, std::int32_t green, std::int32_t blue);
 
     /// Copies sourceRect of this picture to (x, y) of destination (nullptr: the back
@@ -60,6 +63,7 @@ private:
     platform::ColorKey colourKey{};
     std::int32_t width = 0;
     std::int32_t height = 0;
+    bool keyFromFile = false;  // the file's transparent pixels hold colourKey
 };
 
 /// Screen-sized scratch picture of emulated destination-keyed blits; made by the first one.

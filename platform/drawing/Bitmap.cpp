@@ -1,7 +1,8 @@
 // Bitmap files: our own check of the headers (so that a broken or hostile file is refused
 // with a reason before any decoder sees it), then the pixels: our own decoder for 16, 24
 // and 32 bits per pixel, SDL's for the paletted (1, 2, 4 and 8 bits) and RLE forms
-// (decodeIndexedBitmap, in platform/sdl/SdlBitmap.cpp).
+// (decodeIndexedBitmap, in platform/sdl/SdlBitmap.cpp). A file with a PNG signature goes
+// to the PNG decoder instead (platform/drawing/PngImage.cpp).
 #include "platform/drawing/Bitmap.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "platform/display/FreshMemory.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/PngImage.h"
 #include "platform/system/Files.h"
 #include "platform/testing/FaultPoints.h"
 
@@ -28,10 +30,6 @@ constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::size_t kCoreHeaderBytes = 12;
 constexpr std::size_t kInfoHeaderBytes = 40;
 constexpr std::size_t kLargestHeaderBytes = 124;  // the version 5 header
-// Most pixels a bitmap file may hold: 4096 x 4096, far beyond any sprite sheet. A
-// compressed file of a few bytes can claim any size, and decoding a huge one would take
-// seconds and hundreds of megabytes.
-constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t(4096) * 4096;
 
 bool refuse(std::string* reason, const std::string& text) {
     if (reason) *reason = text;
@@ -147,6 +145,7 @@ Bitmap* resized(Bitmap* original, std::int32_t w, std::int32_t h) {
         result->width = w;
         result->height = h;
         result->colours.resize(std::size_t(w) * std::size_t(h));
+        if (!original->alpha.empty()) result->alpha.resize(result->colours.size());
     } catch (const std::bad_alloc&) {
         delete result;
         return nullptr;
@@ -155,8 +154,12 @@ Bitmap* resized(Bitmap* original, std::int32_t w, std::int32_t h) {
         const std::int32_t sy = std::int32_t(std::int64_t(y) * original->height / h);
         for (std::int32_t x = 0; x < w; ++x) {
             const std::int32_t sx = std::int32_t(std::int64_t(x) * original->width / w);
-            result->colours[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
-                original->at(sx, sy);
+            const std::size_t to = std::size_t(y) * std::size_t(w) + std::size_t(x);
+            result->colours[to] = original->at(sx, sy);
+            if (!result->alpha.empty())
+                result->alpha[to] =
+                    original
+                        ->alpha[std::size_t(sy) * std::size_t(original->width) + std::size_t(sx)];
         }
     }
     return result;
@@ -268,18 +271,22 @@ Bitmap* loadImage(const char* name, std::uint32_t type, std::int32_t width, std:
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::string reason;
-    if (size < 0 || !checkBitmapHeaders(header, got, std::uint64_t(size), &reason)) {
+    Bitmap* bitmap = nullptr;
+    // The file's first bytes say what it is, whatever its name says.
+    if (isPngSignature(header, got)) {
+        bitmap = decodePngBitmap(file, name);
+    } else if (size < 0 || !checkBitmapHeaders(header, got, std::uint64_t(size), &reason)) {
         std::fclose(file);
         setErrorDetail(printable(name) + ": " +
                        (size < 0 ? std::string("cannot read file") : reason));
         return nullptr;
+    } else {
+        const bool coreHeader = readLe32(header + kFileHeaderBytes) == kCoreHeaderBytes;
+        const std::uint32_t bits = readLe16(header + kFileHeaderBytes + 14);
+        bitmap = !coreHeader && (bits == 16 || bits == 24 || bits == 32)
+                     ? decodeDirect(file, name, header)
+                     : decodeIndexedBitmap(file, name);
     }
-
-    const bool coreHeader = readLe32(header + kFileHeaderBytes) == kCoreHeaderBytes;
-    const std::uint32_t bits = readLe16(header + kFileHeaderBytes + 14);
-    Bitmap* bitmap = !coreHeader && (bits == 16 || bits == 24 || bits == 32)
-                         ? decodeDirect(file, name, header)
-                         : decodeIndexedBitmap(file, name);
     std::fclose(file);
     if (!bitmap) return nullptr;
     const std::int32_t w = width ? width : bitmap->width;

@@ -73,7 +73,8 @@ Brush* createSolidBrush(ColorRef colour);
 /// Deletes a brush; false when null.
 bool deleteBrush(Brush* brush);
 
-/// loadImage's type: a bitmap (Windows BMP files in every common depth and compression).
+/// loadImage's type: a bitmap (Windows BMP files in every common depth and compression, and
+/// PNG files in every form, told apart by their first bytes).
 constexpr std::uint32_t kImageBitmap = 0;
 /// loadImage: name is a file.
 constexpr std::uint32_t kLrLoadFromFile = 0x0010;

@@ -1,0 +1,34 @@
+/// @file
+/// The transparent pixels of a loaded picture (a PNG's alpha channel or tRNS chunk) as a
+/// colour key, so that the keyed blits, their opaque-span tables and the collision masks
+/// leave them out as they leave out a colour a game names. A pixel of alpha below 128 is
+/// transparent, one of 128 or more opaque (drawn in its colour, without blending).
+///
+/// The key is a value of the surface's format that no opaque pixel has once converted to
+/// it (two colours of the file may meet in one 16-bit value: the choice is made after the
+/// conversion); on an 8-bit surface, an index whose palette colour no opaque pixel shows.
+/// When every value is taken (a 16-bit picture of all 65536 values, an 8-bit one showing
+/// every colour of the palette), the value the fewest opaque pixels have becomes the key
+/// and those pixels take the nearest other value: at 16 bits the one a blue step away, at
+/// 8 bits the nearest palette colour that differs. Opaque pixels are never left out.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display/Surface.h"
+#include "platform/drawing/DeviceContext.h"
+
+namespace orvex::platform {
+
+/// For a surface holding bitmap at the bitmap's own size (copyBitmapToSurface): when the
+/// bitmap has transparent pixels, sets them to a key no opaque pixel has, makes it the
+/// surface's source colour key and answers true with *key set. false (the surface as it
+/// was) for a bitmap without transparent pixels, a surface of another size, or a palette
+/// of one colour.
+bool keyTransparentPixels(Surface* surface, const Bitmap* bitmap, std::uint32_t* key);
+
+/// Every pixel of the surface whose raw value is from becomes to: the pixels a picture's
+/// file made transparent follow the key a game gives it.
+void replacePixelValue(Surface* surface, std::uint32_t from, std::uint32_t to);
+
+}  // namespace orvex::platform
