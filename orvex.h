@@ -31,6 +31,7 @@
 #include "sprite/Sprite.h"
 
 #include "music/ModPlayer.h"
+#include "music/MusicTrack.h"
 
 #include "sound/Sound.h"
 #include "sound/Volumes.h"
