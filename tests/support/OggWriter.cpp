@@ -88,7 +88,10 @@ void resealOggPage(std::vector<std::uint8_t>& bytes, std::size_t offset) {
     std::uint8_t* page = bytes.data() + offset;
     const std::size_t segments = page[26];
     std::size_t length = 27 + segments;
-    for (std::size_t i = 0; i < segments; ++i) length += page[27 + i];
+    for (std::size_t i = 0; i < segments && 27 + i < bytes.size() - offset; ++i)
+        length += page[27 + i];
+    // An edited segment table may claim more than the file holds.
+    length = std::min(length, bytes.size() - offset);
     for (int i = 22; i < 26; ++i) page[i] = 0;
     // Ogg's checksum: CRC-32, polynomial 0x04c11db7, not reflected, starting from 0.
     std::uint32_t crc = 0;
