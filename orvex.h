@@ -36,6 +36,7 @@
 #include "sprite/Sprite.h"
 
 #include "music/ModPlayer.h"
+#include "music/MusicTrack.h"
 
 #include "sound/Sound.h"
 #include "sound/Volumes.h"

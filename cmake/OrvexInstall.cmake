@@ -39,8 +39,8 @@ install(FILES ${PROJECT_BINARY_DIR}/OrvexConfig.cmake ${PROJECT_BINARY_DIR}/Orve
 # would make pkgconf add their include folders to --cflags). The plug-in folder goes into
 # the program's run path, so a game compiled anywhere finds the plug-in.
 set(ORVEX_PC_LIBS_PRIVATE)
-foreach(module ORVEX_SDL2_TTF ORVEX_SDL2 ORVEX_PNG ORVEX_FONTCONFIG ORVEX_X11 ORVEX_PUGIXML
-               ORVEX_ZLIB ORVEX_ZSTD)
+foreach(module ORVEX_SDL2_TTF ORVEX_SDL2 ORVEX_PNG ORVEX_FONTCONFIG ORVEX_VORBISFILE ORVEX_X11
+               ORVEX_PUGIXML ORVEX_ZLIB ORVEX_ZSTD)
   if(${module}_FOUND)
     foreach(dir ${${module}_LIBRARY_DIRS})
       # The linker searches its own folders anyway; only others need naming.

@@ -32,6 +32,7 @@ set(ORVEX_PUBLIC_HEADERS
     sprite/DirectionalSprite.h
     sprite/Sprite.h
     music/ModPlayer.h
+    music/MusicTrack.h
     sound/Sound.h
     sound/Volumes.h
     # The platform types the public API hands out (surfaces, the display, device
