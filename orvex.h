@@ -10,6 +10,7 @@
 #include "core/Game.h"
 #include "core/Gamepad.h"
 #include "core/Registries.h"
+#include "core/UserFiles.h"
 
 #include "graphics/BitmapLoading.h"
 #include "graphics/Image.h"

@@ -11,6 +11,7 @@ set(ORVEX_PUBLIC_HEADERS
     core/Game.h
     core/Gamepad.h
     core/Registries.h
+    core/UserFiles.h
     graphics/BitmapLoading.h
     graphics/Image.h
     graphics/Picture.h

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "core/Exception.h"
@@ -24,6 +25,13 @@ platform::KeyboardDevice* keyboardDevice = nullptr;
 std::uint8_t keyboardState[256] = {};
 
 namespace {
+
+// The last frame's snapshot, which keyPressed and keyReleased compare with.
+std::uint8_t previousKeyboardState[256] = {};
+
+bool heldIn(const std::uint8_t (&state)[256], std::uint32_t keyCode) {
+    return keyCode < sizeof state && (state[keyCode] & 0x80u) != 0;
+}
 
 // Ends the base init: the platform's reason first, as one line naming what was asked for
 // when that helps ("display mode 800x600x24: only 8, 16 and 32 bits per pixel"), then
@@ -87,6 +95,9 @@ void OrvexGame::init() {
     }
     keyboardDevice->setDataFormatKeyboard();  // results ignored: a failure shows at the
     keyboardDevice->acquire();                // first snapshot
+    // A game's first frame compares with no keys held, whatever ran before it.
+    std::fill(std::begin(previousKeyboardState), std::end(previousKeyboardState), 0);
+    std::fill(std::begin(keyboardState), std::end(keyboardState), 0);
 }
 
 namespace {
@@ -180,8 +191,22 @@ void endFrame() {
     }
 }
 
-bool keyDown(std::uint32_t keyCode) {
-    return keyCode < sizeof keyboardState && (keyboardState[keyCode] & 0x80u) != 0;
+void takeKeyboardSnapshot() {
+    std::copy(std::begin(keyboardState), std::end(keyboardState), previousKeyboardState);
+    if (keyboardDevice == nullptr ||
+        keyboardDevice->getDeviceState(sizeof keyboardState, keyboardState) != platform::kOk) {
+        throw Exception("DirectInput Failure: Unable to get state of keyboard device");
+    }
+}
+
+bool keyDown(std::uint32_t keyCode) { return heldIn(keyboardState, keyCode); }
+
+bool keyPressed(std::uint32_t keyCode) {
+    return heldIn(keyboardState, keyCode) && !heldIn(previousKeyboardState, keyCode);
+}
+
+bool keyReleased(std::uint32_t keyCode) {
+    return !heldIn(keyboardState, keyCode) && heldIn(previousKeyboardState, keyCode);
 }
 
 platform::Display* getDirectDraw() { return directDraw; }
