@@ -31,6 +31,7 @@
 #include "world/TiledMapWorld.h"
 #include "world/tiled/Colour.h"
 #include "world/tiled/Map.h"
+#include "world/tiled/MapReader.h"
 #include "world/tiled/Properties.h"
 
 #include "sprite/DirectionalSprite.h"

@@ -5,6 +5,7 @@
 #   lib/cmake/Orvex/                              find_package(Orvex): Orvex::orvex,
 #                                                 Orvex::orvex_main, orvex_add_game
 #   lib/pkgconfig/orvex.pc                        pkg-config --static --cflags --libs orvex
+#   bin/orvex-mapview                             a Tiled map drawn into a PNG (docs/tiled-maps.md)
 # Nothing in it names the build or the prefix: the whole folder may be moved.
 include(CMakePackageConfigHelpers)
 
@@ -21,6 +22,9 @@ install(TARGETS orvex orvex_main EXPORT OrvexTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS npmod32 EXPORT OrvexTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orvex)
+if(TARGET orvex-mapview)
+  install(TARGETS orvex-mapview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(EXPORT OrvexTargets NAMESPACE Orvex:: DESTINATION ${ORVEX_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/OrvexConfig.cmake.in

@@ -29,6 +29,7 @@ set(ORVEX_PUBLIC_HEADERS
     world/TiledMapWorld.h
     world/tiled/Colour.h
     world/tiled/Map.h
+    world/tiled/MapReader.h
     world/tiled/Properties.h
     sprite/DirectionalSprite.h
     sprite/Sprite.h
