@@ -14,6 +14,7 @@ set(ORVEX_PUBLIC_HEADERS
     graphics/BitmapLoading.h
     graphics/Image.h
     graphics/Picture.h
+    graphics/Shapes.h
     graphics/TextImage.h
     optical/Angle.h
     optical/Animation.h
@@ -104,6 +105,7 @@ set(ORVEX_PLATFORM_ENGINE_HEADERS
     platform/PrintableText.h
     platform/audio/Audio.h
     platform/drawing/PngImage.h
+    platform/drawing/Shapes.h
     platform/drawing/TransparentPixels.h
     platform/system/AssetFiles.h
     platform/system/Files.h)
