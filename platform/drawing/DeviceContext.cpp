@@ -184,7 +184,7 @@ bool DeviceContext::fillRect(const Rect& rect, Brush* brush) {
     const std::uint32_t value = colourToPixel(s.format, brush->colour, paletteOf(s));
     if (left >= right || top >= bottom) return true;
     const PixelWrite write = s.write(Rect{left, top, right, bottom});
-    for (std::int32_t y = top; y < bottom; ++y) fillRow(write, s.format, y, left, right, value);
+    fillArea(write, s.format, Rect{left, top, right, bottom}, value);
     return true;
 }
 

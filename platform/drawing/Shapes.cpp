@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace orvex::platform {
 
@@ -12,9 +13,25 @@ namespace {
 
 template <typename Pixel>
 void fillPixels(std::uint8_t* row, std::int32_t x0, std::int32_t x1, std::uint32_t value) {
-    // A plain loop: at -O3 the compiler makes it wide stores (memset for bytes).
     Pixel* p = reinterpret_cast<Pixel*>(row) + x0;
     std::fill(p, p + (x1 - x0), Pixel(value));
+}
+
+// The row [x0, x1) of row y, one value, through write.
+void fillRow(const PixelWrite& write, PixelFormat format, std::int32_t y, std::int32_t x0,
+             std::int32_t x1, std::uint32_t value) {
+    std::uint8_t* row = write.row(y);
+    switch (format) {
+        case PixelFormat::Indexed8:
+            fillPixels<std::uint8_t>(row, x0, x1, value);
+            break;
+        case PixelFormat::Rgb565:
+            fillPixels<std::uint16_t>(row, x0, x1, value);
+            break;
+        case PixelFormat::Xrgb8888:
+            fillPixels<std::uint32_t>(row, x0, x1, value);
+            break;
+    }
 }
 
 std::uint32_t pixelOf(const Surface& surface, ColorRef colour) {
@@ -34,8 +51,7 @@ void fillClipped(Surface& surface, const Rect& rect, std::uint32_t value) {
     Rect area;
     if (!clip(surface, rect, &area)) return;
     const PixelWrite write = surface.write(area);
-    for (std::int32_t y = area.top; y < area.bottom; ++y)
-        fillRow(write, surface.format(), y, area.left, area.right, value);
+    fillArea(write, surface.format(), area, value);
 }
 
 // A line in its own axes: the major coordinate a runs from a0 over `length` steps, the
@@ -92,20 +108,19 @@ void plotPixel(const PixelWrite& write, PixelFormat format, std::int64_t x, std:
 
 }  // namespace
 
-void fillRow(const PixelWrite& write, PixelFormat format, std::int32_t y, std::int32_t x0,
-             std::int32_t x1, std::uint32_t value) {
-    std::uint8_t* row = write.row(y);
-    switch (format) {
-        case PixelFormat::Indexed8:
-            fillPixels<std::uint8_t>(row, x0, x1, value);
-            break;
-        case PixelFormat::Rgb565:
-            fillPixels<std::uint16_t>(row, x0, x1, value);
-            break;
-        case PixelFormat::Xrgb8888:
-            fillPixels<std::uint32_t>(row, x0, x1, value);
-            break;
-    }
+void fillArea(const PixelWrite& write, PixelFormat format, const Rect& area, std::uint32_t value) {
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    // The first row by a loop, the others copied from it while it sits in the cache: the
+    // library's copy stores as wide as the processor allows, where the portable loop
+    // stores 16 bytes at a time (no -march), and only so does a fill of the screen cost
+    // less than a copy of it (bench/README.md).
+    fillRow(write, format, area.top, area.left, area.right, value);
+    const std::size_t bpp = std::size_t(bytesPerPixel(format));
+    const std::size_t offset = std::size_t(area.left) * bpp;
+    const std::size_t bytes = std::size_t(area.right - area.left) * bpp;
+    const std::uint8_t* first = write.row(area.top) + offset;
+    for (std::int32_t y = area.top + 1; y < area.bottom; ++y)
+        std::memcpy(write.row(y) + offset, first, bytes);
 }
 
 void fillSurfaceRect(Surface& surface, const Rect& rect, ColorRef colour) {
@@ -116,11 +131,12 @@ void outlineSurfaceRect(Surface& surface, const Rect& rect, ColorRef colour) {
     if (rect.left >= rect.right || rect.top >= rect.bottom) return;
     const std::uint32_t value = pixelOf(surface, colour);
     // The rows take the corners; the columns run between them (none for a rectangle two
-    // rows high or less). With right > left and bottom > top none of these sums overflow.
+    // rows high or less). With right > left and bottom > top none of these sums overflow
+    // (the height may: it is taken in 64 bits).
     fillClipped(surface, Rect{rect.left, rect.top, rect.right, rect.top + 1}, value);
     if (rect.bottom - 1 > rect.top)
         fillClipped(surface, Rect{rect.left, rect.bottom - 1, rect.right, rect.bottom}, value);
-    if (rect.bottom - rect.top <= 2) return;
+    if (std::int64_t(rect.bottom) - rect.top <= 2) return;
     fillClipped(surface, Rect{rect.left, rect.top + 1, rect.left + 1, rect.bottom - 1}, value);
     if (rect.right - 1 > rect.left)
         fillClipped(surface, Rect{rect.right - 1, rect.top + 1, rect.right, rect.bottom - 1},

@@ -14,10 +14,10 @@
 
 namespace orvex::platform {
 
-/// Sets the pixels of row y in [x0, x1) to value (a pixel of format), through write,
-/// which must hold them. The fill of every shape and of the back buffer goes through it.
-void fillRow(const PixelWrite& write, PixelFormat format, std::int32_t y, std::int32_t x0,
-             std::int32_t x1, std::uint32_t value);
+/// Sets every pixel of area (which must lie inside the surface write was made for, and
+/// inside write's area) to value, a pixel of format. The fill of every shape, of the back
+/// buffer and of a device context goes through it.
+void fillArea(const PixelWrite& write, PixelFormat format, const Rect& area, std::uint32_t value);
 
 /// Fills rect (right and bottom exclusive) with colour. A rectangle with right <= left or
 /// bottom <= top is empty and draws nothing.
