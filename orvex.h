@@ -15,6 +15,7 @@
 #include "graphics/BitmapLoading.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
+#include "graphics/Shapes.h"
 #include "graphics/TextImage.h"
 
 #include "optical/Angle.h"

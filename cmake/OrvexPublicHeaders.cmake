@@ -15,6 +15,7 @@ set(ORVEX_PUBLIC_HEADERS
     graphics/BitmapLoading.h
     graphics/Image.h
     graphics/Picture.h
+    graphics/Shapes.h
     graphics/TextImage.h
     optical/Angle.h
     optical/Animation.h
@@ -107,6 +108,7 @@ set(ORVEX_PLATFORM_ENGINE_HEADERS
     platform/PrintableText.h
     platform/audio/Audio.h
     platform/drawing/PngImage.h
+    platform/drawing/Shapes.h
     platform/drawing/TransparentPixels.h
     platform/system/AssetFiles.h
     platform/system/Files.h)

@@ -11,6 +11,7 @@
 #include "core/FailureReason.h"
 #include "core/Game.h"
 #include "core/Registries.h"
+#include "graphics/Shapes.h"
 #include "sprite/Sprite.h"
 #include "world/AbstractWorld.h"
 
@@ -116,40 +117,16 @@ public:
     SpriteWalkCursor& operator=(const SpriteWalkCursor&) = delete;
 };
 
-// Without a world nothing paints the whole back buffer, so each frame starts from black
-// (at 8 bits the palette entry nearest black); otherwise what a game draws would pile up
-// on the previous frames' pictures.
-void clearBackBuffer() {
-    if (backBuffer == nullptr) return;
-    const platform::PixelFormat format = backBuffer->format();
-    const std::uint32_t black = platform::colourToPixel(format, platform::rgb(0, 0, 0));
-    const std::int32_t width = backBuffer->width();
-    const std::int32_t height = backBuffer->height();
-    const platform::PixelWrite write = backBuffer->write();
-    for (std::int32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = write.row(y);
-        switch (format) {
-            case platform::PixelFormat::Indexed8:
-                std::fill_n(row, width, static_cast<std::uint8_t>(black));
-                break;
-            case platform::PixelFormat::Rgb565:
-                std::fill_n(reinterpret_cast<std::uint16_t*>(row), width,
-                            static_cast<std::uint16_t>(black));
-                break;
-            case platform::PixelFormat::Xrgb8888:
-                std::fill_n(reinterpret_cast<std::uint32_t*>(row), width, black);
-                break;
-        }
-    }
-}
-
 }  // namespace
 
 void beginFrame() {
     if (activeWorld != nullptr) {
         activeWorld->frame();
     } else {
-        clearBackBuffer();
+        // Without a world nothing paints the whole back buffer, so each frame starts from
+        // black (at 8 bits the palette entry nearest black); otherwise what a game draws
+        // would pile up on the previous frames' pictures.
+        clearScreen(platform::rgb(0, 0, 0));
     }
 
     if (lostState(primarySurface) != platform::kOk) {
