@@ -60,7 +60,7 @@ void OrvexGame::init() {
         failInit("Unable to retrieve driver capabilities.");
     }
 
-    platform::sleepMs(2000);
+    takeStartupPause();
 
     if (directDraw->setCooperativeLevel(
             mainWindow, platform::kCoopFullscreen | platform::kCoopExclusive) != platform::kOk) {
