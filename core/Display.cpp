@@ -46,9 +46,10 @@ bool heldIn(const std::uint8_t (&state)[256], std::uint32_t keyCode) {
 }  // namespace
 
 void OrvexGame::init() {
-    std::cout << "Orvex 2D game engine" << std::endl;
-    std::cout << "Full-screen page-flipped display, fixed-step frames, sprites and worlds"
-              << std::endl;
+    std::ostream& banner = platform::informational(std::cout);
+    banner << "Orvex 2D game engine" << std::endl;
+    banner << "Full-screen page-flipped display, fixed-step frames, sprites and worlds"
+           << std::endl;
 
     platform::Caps emulationCapabilities;
     driverCapabilities = platform::Caps();

@@ -50,6 +50,8 @@ constexpr std::int32_t kMaxStartupPauseMs = 60000;
 }  // namespace
 
 OrvexGame::OrvexGame() : startupPauseMs(kDefaultStartupPauseMs), startupPauseTaken(false) {
+    // Before anything is written: a wrong setting is refused before the engine says a word.
+    platform::checkLogSetting();
     try {
         collisionTestArea1 = std::malloc(kCollisionTestAreaBytes);
         collisionTestArea2 = std::malloc(kCollisionTestAreaBytes);
@@ -88,7 +90,7 @@ OrvexGame::OrvexGame() : startupPauseMs(kDefaultStartupPauseMs), startupPauseTak
 }
 
 OrvexGame::~OrvexGame() {
-    std::cerr << "OrvexGame base destructor called" << std::endl;
+    platform::informational(std::cerr) << "OrvexGame base destructor called" << std::endl;
     if (keyboardDevice != nullptr) {
         keyboardDevice->unacquire();
         keyboardDevice->release();
@@ -116,7 +118,7 @@ OrvexGame::~OrvexGame() {
         platform::destroyWindow(window);
     }
     if (currentGame == this) currentGame = nullptr;
-    std::cerr << "OrvexGame base destructor finished" << std::endl;
+    platform::informational(std::cerr) << "OrvexGame base destructor finished" << std::endl;
 }
 
 void OrvexGame::requestExit() { exitRequested = true; }
