@@ -47,9 +47,10 @@ bool heldIn(const std::uint8_t (&state)[256], std::uint32_t keyCode) {
 }  // namespace
 
 void OrvexGame::init() {
-    std::cout << "Orvex 2D game engine" << std::endl;
-    std::cout << "Full-screen page-flipped display, fixed-step frames, sprites and worlds"
-              << std::endl;
+    std::ostream& banner = platform::informational(std::cout);
+    banner << "Orvex 2D game engine" << std::endl;
+    banner << "Full-screen page-flipped display, fixed-step frames, sprites and worlds"
+           << std::endl;
 
     platform::Caps emulationCapabilities;
     driverCapabilities = platform::Caps();
@@ -61,7 +62,7 @@ void OrvexGame::init() {
         failInit("Unable to retrieve driver capabilities.");
     }
 
-    platform::sleepMs(2000);
+    takeStartupPause();
 
     if (directDraw->setCooperativeLevel(
             mainWindow, platform::kCoopFullscreen | platform::kCoopExclusive) != platform::kOk) {

@@ -3,9 +3,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "core/Display.h"
 #include "core/Exception.h"
+#include "core/FailureReason.h"
 
 namespace orvex {
 
@@ -26,6 +28,14 @@ std::int32_t collisionTestAreaSize = 0;
 namespace {
 
 constexpr std::int32_t kCollisionTestAreaBytes = 32000;
+constexpr std::int32_t kDefaultStartupPauseMs = 2000;
+// Longer than any display needs to settle: a larger value is a mistake, not a wish.
+constexpr std::int32_t kMaxStartupPauseMs = 60000;
+
+[[noreturn]] void refuseStartupPause(std::int32_t milliseconds, const std::string& why) {
+    reportReason("setStartupPause(" + std::to_string(milliseconds) + "): " + why);
+    throw Exception("Unable to set the start-up pause");
+}
 
 // The constructor runs before main, where no handler can catch: say what failed and end
 // at once, without running the destructors of half-made static objects.
@@ -39,7 +49,9 @@ constexpr std::int32_t kCollisionTestAreaBytes = 32000;
 
 }  // namespace
 
-OrvexGame::OrvexGame() {
+OrvexGame::OrvexGame() : startupPauseMs(kDefaultStartupPauseMs), startupPauseTaken(false) {
+    // Before anything is written: a wrong setting is refused before the engine says a word.
+    platform::checkLogSetting();
     try {
         collisionTestArea1 = std::malloc(kCollisionTestAreaBytes);
         collisionTestArea2 = std::malloc(kCollisionTestAreaBytes);
@@ -78,7 +90,7 @@ OrvexGame::OrvexGame() {
 }
 
 OrvexGame::~OrvexGame() {
-    std::cerr << "OrvexGame base destructor called" << std::endl;
+    platform::informational(std::cerr) << "OrvexGame base destructor called" << std::endl;
     if (keyboardDevice != nullptr) {
         keyboardDevice->unacquire();
         keyboardDevice->release();
@@ -106,10 +118,27 @@ OrvexGame::~OrvexGame() {
         platform::destroyWindow(window);
     }
     if (currentGame == this) currentGame = nullptr;
-    std::cerr << "OrvexGame base destructor finished" << std::endl;
+    platform::informational(std::cerr) << "OrvexGame base destructor finished" << std::endl;
 }
 
 void OrvexGame::requestExit() { exitRequested = true; }
+
+void OrvexGame::setStartupPause(std::int32_t milliseconds) {
+    if (startupPauseTaken)
+        refuseStartupPause(milliseconds, "must be called before OrvexGame::init()");
+    // A value out of range is refused by the base init, not here: a game's constructor
+    // runs before main, where nothing could catch the failure.
+    startupPauseMs = milliseconds;
+}
+
+void OrvexGame::takeStartupPause() {
+    startupPauseTaken = true;
+    if (startupPauseMs < 0 || startupPauseMs > kMaxStartupPauseMs) {
+        refuseStartupPause(startupPauseMs, "the pause must be from 0 to " +
+                                               std::to_string(kMaxStartupPauseMs) + " ms");
+    }
+    platform::sleepMs(static_cast<std::uint32_t>(startupPauseMs));
+}
 
 void setWindowTitle(const char* title) { platform::setWindowText(mainWindow, title); }
 

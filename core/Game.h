@@ -30,6 +30,19 @@ public:
     virtual void frame() = 0;
     /// Ends the game after the current frame. Overrides call the base version.
     virtual void requestExit();
+
+    /// Sets how long the base init waits before it sets the display mode: 2000 ms unless
+    /// set, 0 for no wait, at most 60000. Call it before OrvexGame::init() (from the
+    /// game's constructor or its init); called later it fails, and a value out of range
+    /// makes the base init fail.
+    void setStartupPause(std::int32_t milliseconds);
+
+private:
+    // The base init's wait, in milliseconds: validates the value set, then takes it.
+    void takeStartupPause();
+
+    std::int32_t startupPauseMs;  // as set: the base init refuses a value out of range
+    bool startupPauseTaken;       // the base init has begun: the pause is past changing
 };
 
 /// Names the game's window (shown in its title bar; "ORVEX Startup" until a game names it).

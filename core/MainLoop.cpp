@@ -20,7 +20,8 @@ void runFrame() {
     endFrame();
     ++frameCount;
     if (exitRequested) {
-        std::cerr << "Game exit detected - posting quit message" << std::endl;
+        platform::informational(std::cerr)
+            << "Game exit detected - posting quit message" << std::endl;
         platform::postQuitMessage(0);
     }
 }
@@ -99,8 +100,9 @@ int runMain() {
 
     const float fps = averageFrameRate(endTime - startTime, frameCount);
     platform::endTimerPeriod(1);
-    std::cerr << "Calculated average framerate as: " << fps << "fps" << std::endl;
-    std::cerr << "Main function returning" << std::endl;
+    std::ostream& log = platform::informational(std::cerr);
+    log << "Calculated average framerate as: " << fps << "fps" << std::endl;
+    log << "Main function returning" << std::endl;
     return exitCode;
 }
 

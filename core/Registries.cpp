@@ -23,39 +23,40 @@ TBag<DirectionalImage> directionalImageRegistry;
 TBag<Sound> soundRegistry;
 
 void destroyRemainingObjects() {
-    std::cout << "Destructing objects that still exist" << std::endl;
+    std::ostream& log = platform::informational(std::cout);
+    log << "Destructing objects that still exist" << std::endl;
 
     // Sprites first: they show images, animation and directional-image instances.
-    std::cout << "Removing remaining sprites" << std::endl;
+    log << "Removing remaining sprites" << std::endl;
     spriteRegistry.deleteAll();
-    std::cout << "Removing remaining directional images" << std::endl;
+    log << "Removing remaining directional images" << std::endl;
     directionalImageRegistry.deleteAll();
-    std::cout << "Removing remaining animations" << std::endl;
+    log << "Removing remaining animations" << std::endl;
     animationRegistry.deleteAll();
-    std::cout << "Removing remaining images" << std::endl;
+    log << "Removing remaining images" << std::endl;
     imageRegistry.deleteAll();
 
     // The world may still draw from pictures, so it goes before them.
     if (activeWorld != nullptr) {
-        std::cout << "Removing the active world manager." << std::endl;
+        log << "Removing the active world manager." << std::endl;
         AbstractWorld* world = activeWorld;
         activeWorld = nullptr;  // never left pointing at a deleted world
         delete world;
     }
 
-    std::cout << "Removing remaining pictures" << std::endl;
+    log << "Removing remaining pictures" << std::endl;
     pictureRegistry.deleteAll();
     // Sounds last, quietly: nothing drawn depends on them, and the shutdown's lines stay
     // those of a game without sound.
     soundRegistry.deleteAll();
-    std::cout << "Automatic object destruction complete." << std::endl;
+    log << "Automatic object destruction complete." << std::endl;
 
     std::free(collisionTestArea1);
     std::free(collisionTestArea2);
     collisionTestArea1 = nullptr;
     collisionTestArea2 = nullptr;
     collisionTestAreaSize = 0;
-    std::cerr << "Sprite collision fields removed." << std::endl;
+    platform::informational(std::cerr) << "Sprite collision fields removed." << std::endl;
 }
 
 }  // namespace orvex

@@ -109,8 +109,9 @@ void ensureScratchAreas(std::int64_t needed) {
     const bool tooSmall = needed > collisionTestAreaSize;
     if (!tooSmall && collisionTestArea1 != nullptr && collisionTestArea2 != nullptr) return;
     if (tooSmall) {
-        std::cerr << "Temp testing area for collisions not big enough - allocating new block...."
-                  << std::endl;
+        platform::informational(std::cerr)
+            << "Temp testing area for collisions not big enough - allocating new block...."
+            << std::endl;
     }
     const std::int64_t size = tooSmall ? needed : collisionTestAreaSize;
     if (size <= 0 || size > std::numeric_limits<std::int32_t>::max()) {

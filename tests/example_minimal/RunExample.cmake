@@ -7,6 +7,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/../support/EngineLines.cmake)
 
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(failures 0)
+# Every line is expected unless a check below asks for the quiet log.
+unset(ENV{ORVEX_LOG})
 
 # name, script text, number of frames it must show, expected exit code, stdout, stderr.
 # The flips of the last frame and of the one after it are captured: only the first may exist.
@@ -66,6 +68,16 @@ check(escape "5-9 ESCAPE\n" 5 0 "${banner}${shutdown_out}"
 # Closing the window ends it without the exit line.
 check(close "3 close\n" 3 0 "${banner}${shutdown_out}"
       "Sprite collision fields removed.\nCalculated average framerate as: 50fps\nMain function returning\n${destructor_lines}")
+
+# ORVEX_LOG: "normal" is the default; "quiet" leaves out every line of the engine's own
+# when nothing goes wrong.
+set(ENV{ORVEX_LOG} normal)
+check(log_normal "# no key\n" 120 0 "${banner}${shutdown_out}"
+      "${exit_line}Sprite collision fields removed.\nCalculated average framerate as: 50fps\nMain function returning\n${destructor_lines}")
+set(ENV{ORVEX_LOG} quiet)
+check(log_quiet "# no key\n" 120 0 "" "")
+check(log_quiet_close "3 close\n" 3 0 "" "")
+unset(ENV{ORVEX_LOG})
 
 # Start-up failures before the first frame: nothing on standard output, exit code 1, and
 # standard error ending in the one line that says why (only that line when "exact").
@@ -148,6 +160,35 @@ check_start_failure(no_display sdl "" "" "no display could be opened: [^\n]*" FA
 # A display named where no X server answers: that display is named, and nothing else is said.
 check_start_failure(wrong_display sdl "" ""
                     "display :55 cannot be opened: no X server answers there [^\n]*" TRUE ":55")
+
+# Failures are written under the quiet log too.
+check_start_failure(log_quiet_bad_script headless "" "1-3 UP\n4 SPCE\n"
+                    "ORVEX_INPUT [^\n]*/log_quiet_bad_script\\.keys line 2: unknown key 'SPCE'" TRUE
+                    ORVEX_LOG=quiet)
+unset(ENV{ORVEX_LOG})
+
+# An ORVEX_LOG the engine does not know: that one line, before anything else, exit code 1.
+function(check_log_refused name value line)
+  set(ENV{ORVEX_DRIVER} headless)
+  set(ENV{ORVEX_LOG} "${value}")
+  unset(ENV{ORVEX_INPUT})
+  execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK_DIR} TIMEOUT 60
+                  RESULT_VARIABLE result OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  unset(ENV{ORVEX_LOG})
+  if(NOT "${result}" STREQUAL "1" OR NOT stdout STREQUAL "" OR NOT stderr STREQUAL "${line}\n")
+    message(STATUS "${name}: exit code ${result}, standard output '${stdout}', standard error:\n${stderr}"
+                   "-- expected exit code 1, no output and the line: ${line}")
+    math(EXPR n "${failures} + 1")
+    set(failures ${n} PARENT_SCOPE)
+  else()
+    message(STATUS "${name}: ok")
+  endif()
+endfunction()
+
+check_log_refused(log_unknown loud "ORVEX_LOG=loud: no log level of that name (there are normal, quiet)")
+check_log_refused(log_wrong_case Quiet "ORVEX_LOG=Quiet: no log level of that name (there are normal, quiet)")
+check_log_refused(log_with_escape "qu${escape}[2Jiet"
+                  "ORVEX_LOG=qu\\x1B[2Jiet: no log level of that name (there are normal, quiet)")
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} example run(s) did not give the expected output")
