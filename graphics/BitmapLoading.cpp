@@ -143,7 +143,7 @@ Palette* loadPaletteFromBitmap(Display* directDrawObject, const char* name) {
     Result result = directDrawObject
                         ? directDrawObject->createPalette(kPaletteCaps8Bit, entries, &palette)
                         : kErrInvalidObject;
-    std::cout << "Loaded palette..." << std::endl;
+    platform::informational(std::cout) << "Loaded palette..." << std::endl;
     if (result != kOk) {
         const char* message = nullptr;
         switch (result) {

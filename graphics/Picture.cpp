@@ -16,8 +16,9 @@ using namespace platform;
 Picture* emulationPicture = nullptr;
 
 Picture::Picture(const char* fileName) {
-    std::cout << "Calling DDLoadBitmap() with picture file: " << (fileName ? fileName : "")
-              << "...." << std::endl;
+    platform::informational(std::cout)
+        << "Calling DDLoadBitmap() with picture file: " << (fileName ? fileName : "") << "...."
+        << std::endl;
     surface = DDLoadBitmap(directDraw, fileName, 0, 0);
     if (!surface) throw Exception("Unable to load picture - DDLoadBitmap() failed");
     transparentColour = 0;
@@ -33,7 +34,8 @@ Picture::Picture(const char* fileName) {
     surface->getSurfaceDesc(&desc);
     width = desc.width;
     height = desc.height;
-    std::cout << "Bitmap loaded: width " << width << ", height " << height << std::endl;
+    platform::informational(std::cout)
+        << "Bitmap loaded: width " << width << ", height " << height << std::endl;
     pictureRegistry.add(this);
 }
 
@@ -101,8 +103,9 @@ Result Picture::blit(std::int32_t x, std::int32_t y, Picture* destination, const
     area.top = y;
     area.right = x + (sourceRect->right - sourceRect->left);
     area.bottom = y + (sourceRect->bottom - sourceRect->top);
-    std::cerr << "Gonna be blitting rectangle: " << area.left << "," << area.top << " to "
-              << area.right << "," << area.bottom << std::endl;
+    platform::informational(std::cerr)
+        << "Gonna be blitting rectangle: " << area.left << "," << area.top << " to " << area.right
+        << "," << area.bottom << std::endl;
 
     if (backBuffer->setColorKey(kColorKeySrcBlt, &colourKey) != kOk)
         throw Exception("Unable to set source color key during emulated blit stage 2");
