@@ -11,9 +11,10 @@ using namespace assettest;
 namespace {
 
 const char* const kFiles[] = {
-    "Asteroids.bmp", "RainBlocks.bmp",    "BigExplosion.bmp", "Sparkle64.bmp", "VornShip.bmp",
-    "Torpedo.bmp",   "Flamer.bmp",        "PX.mod",           "Laser.wav",     "Flame.wav",
-    "Explosion.wav", "AsteroidBreak.wav", "WeaponSwitch.wav"};
+    "Asteroids.bmp",    "RainBlocks.bmp", "BigExplosion.bmp", "Sparkle64.bmp",
+    "VornShip.bmp",     "Torpedo.bmp",    "Flamer.bmp",       "PX.mod",
+    "Laser.wav",        "Flame.wav",      "Explosion.wav",    "AsteroidBreak.wav",
+    "WeaponSwitch.wav", "Skylark.tmx",    "Skylark.tsx",      "SkylarkTiles.png"};
 
 TEST(AssetGenerator, WritesIdenticalFilesOnEveryRun) {
     const std::string second = scratchFolder("again");

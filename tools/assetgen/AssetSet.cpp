@@ -17,9 +17,9 @@ AssetSet generateAssets() {
           flamer = makeFlamerSheet();
     Module tune = composeTune();
     Effects effects = makeEffects();
-    return AssetSet{asteroids.get(),    std::move(blocks), explosion.get(),
-                    std::move(sparkle), ship.get(),        std::move(torpedo),
-                    std::move(flamer),  std::move(tune),   std::move(effects)};
+    return AssetSet{asteroids.get(),    std::move(blocks),  explosion.get(),   std::move(sparkle),
+                    ship.get(),         std::move(torpedo), std::move(flamer), std::move(tune),
+                    std::move(effects), makeSkylarkLevel()};
 }
 
 std::string writeAssets(const AssetSet& a, const std::string& folder) {
@@ -44,7 +44,7 @@ std::string writeAssets(const AssetSet& a, const std::string& folder) {
                   {"WeaponSwitch.wav", &a.effects.weaponSwitch}};
     for (const auto& s : sounds)
         if (!writeWav(base + s.name, *s.sound)) return base + s.name;
-    return {};
+    return writeSkylarkLevel(a.skylark, folder);
 }
 
 }  // namespace orvex::assetgen

@@ -1,4 +1,4 @@
-// PNG output for the contact sheet (a document for people, not a game asset).
+// PNG output: the contact sheet (a document for people) and Skylark's tileset picture.
 #pragma once
 
 #include <string>

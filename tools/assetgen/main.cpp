@@ -1,5 +1,5 @@
-// orvex_assetgen: draws the demo's bitmaps, composes its tune and synthesises its sound
-// effects, the same bytes on every run.
+// orvex_assetgen: draws the demo's bitmaps, composes its tune, synthesises its sound
+// effects and makes Skylark's Tiled map, the same bytes on every run.
 //   orvex_assetgen <output-folder> [--contact-sheet <file.png>]
 #include <filesystem>
 #include <iostream>
