@@ -129,6 +129,33 @@ std::vector<bool> blendedPixels(const tiled::Map& map, std::int32_t width, std::
     return blended;
 }
 
+// Tiled widens its picture by the layers' offsets, the map's top-left then at (left,
+// top) of it (tmxrasterizer's layer offset margins); the engine's picture is the map's
+// rectangle alone, and so is what is kept of Tiled's.
+Rgba cropped(const Rgba& picture, const tiled::Map& map) {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    for (const tiled::Layer& l : map.layers) {
+        left = std::max(left, std::int64_t(-l.effectiveOffsetX));
+        top = std::max(top, std::int64_t(-l.effectiveOffsetY));
+        right = std::max(right, std::int64_t(l.effectiveOffsetX));
+        bottom = std::max(bottom, std::int64_t(l.effectiveOffsetY));
+    }
+    const std::int64_t width = picture.width - left - right;
+    const std::int64_t height = picture.height - top - bottom;
+    if (left + right + top + bottom == 0 || width != map.pixelWidth() ||
+        height != map.pixelHeight())
+        return picture;
+    Rgba kept;
+    kept.width = std::int32_t(width);
+    kept.height = std::int32_t(height);
+    for (std::int64_t y = 0; y < height; ++y) {
+        const auto row =
+            picture.bytes.begin() + std::ptrdiff_t(((y + top) * picture.width + left) * 4);
+        kept.bytes.insert(kept.bytes.end(), row, row + std::ptrdiff_t(width * 4));
+    }
+    return kept;
+}
+
 std::string hex(const std::uint8_t* p) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", p[0], p[1], p[2]);
@@ -180,7 +207,7 @@ ViewerRun runViewer(const std::vector<std::string>& arguments, const std::string
 }
 
 Comparison compareWithTiled(const std::string& mapPath, const std::string& label,
-                            std::uint32_t timeMs, const std::string& keepIn) {
+                            std::uint32_t timeMs, const std::string& keepIn, std::int64_t tiledMs) {
     Comparison result;
     const tiled::MapReading reading = tiled::readMap(mapPath);
     if (!reading.ok()) {
@@ -198,7 +225,7 @@ Comparison compareWithTiled(const std::string& mapPath, const std::string& label
         return result;
     }
     std::vector<std::string> arguments = {"--no-smoothing", "--advance-animations",
-                                          std::to_string(timeMs)};
+                                          std::to_string(tiledMs < 0 ? timeMs : tiledMs)};
     // Tiled draws object layers; the engine leaves them to the game.
     for (const tiled::Layer& l : map.layers)
         if (l.kind == tiled::LayerKind::Objects)
@@ -211,7 +238,7 @@ Comparison compareWithTiled(const std::string& mapPath, const std::string& label
     }
 
     const Rgba engine = readPicture(ours);
-    Rgba reference = readPicture(theirs);
+    Rgba reference = cropped(readPicture(theirs), map);
     if (engine.bytes.empty() || reference.bytes.empty() || engine.width != reference.width ||
         engine.height != reference.height) {
         result.failure = "pictures of " + std::to_string(engine.width) + " x " +

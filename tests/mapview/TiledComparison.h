@@ -30,12 +30,13 @@ struct Comparison {
 // The tmxrasterizer found when the build was configured, or "" when none was.
 std::string tmxrasterizer();
 
-// Draws map with both programs (animations advanced by timeMs) and compares. When some
+// Draws map with both programs (animations advanced by timeMs, or by tiledMs in Tiled
+// when given) and compares. When some
 // compared pixels differ, the engine's picture, Tiled's (over the background) and a
 // picture of the differences (red: differ, yellow: blended and apart, grey: the engine's
 // picture, dimmed) are written into keepIn/label/ and named in the result.
 Comparison compareWithTiled(const std::string& map, const std::string& label, std::uint32_t timeMs,
-                            const std::string& keepIn);
+                            const std::string& keepIn, std::int64_t tiledMs = -1);
 
 struct ViewerRun {
     int exitCode = -1;
