@@ -17,6 +17,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev    # Tiled maps: XML (.tmx, .tsx, .tx) and JSON (.tmj, .tsj)
   zlib1g-dev libzstd-dev               # Tiled layer data: zlib, gzip and zstd compression
   libgtest-dev libbenchmark-dev        # tests and benchmarks
+  tiled                                # tmxrasterizer: Tiled's own drawing of a map, to compare with
   doxygen                              # the API reference (make docs) and its warning check
 )
 # `install-deps.sh check` (make check, CI) and `install-deps.sh fuzz` add clang and its

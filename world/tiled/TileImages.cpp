@@ -47,6 +47,13 @@ void keyWith(Picture* picture, const tiled::Image& image) {
     }
 }
 
+// Whether the picture is drawn with a colour key: Tiled's `trans`, or the key a PNG's
+// transparent pixels came with.
+bool hasKey(const Picture* picture) {
+    platform::ColorKey key;
+    return picture->getSurface()->getColorKey(platform::kColorKeySrcBlt, &key) == platform::kOk;
+}
+
 }  // namespace
 
 std::uint8_t flipBitsOf(const Cell& cell) {
@@ -64,11 +71,15 @@ Picture* TileImages::picture(const tiled::Image& image) {
     return loaded;
 }
 
-bool TileImages::keyed(std::int32_t tileset, std::uint32_t tileId) const {
+bool TileImages::keyed(std::int32_t tileset, std::uint32_t tileId) {
     std::int32_t x = 0, y = 0, w = 0, h = 0;
     const tiled::Image* image =
         map.tilesets[std::size_t(tileset)].tileImage(tileId, &x, &y, &w, &h);
-    return image != nullptr && image->keyed;
+    return image != nullptr && keyed(*image);
+}
+
+bool TileImages::keyed(const tiled::Image& image) {
+    return !image.source.empty() && hasKey(picture(image));
 }
 
 orvex::Image* TileImages::image(std::int32_t tileset, std::uint32_t tileId, std::uint8_t flips) {
@@ -97,7 +108,12 @@ orvex::Image* TileImages::image(std::int32_t tileset, std::uint32_t tileId, std:
         made = new orvex::Image(whole, x, y, x + w, y + h);
     } else {
         Picture* turned = flippedCopy(whole, x, y, w, h, flips);
-        keyWith(turned, *file);
+        // The copy holds the key's pixel values as they were: it takes the same key.
+        if (hasKey(whole)) {
+            const platform::ColorRef c = whole->getTransparentColour();
+            turned->setTransparentColour(platform::redOf(c), platform::greenOf(c),
+                                         platform::blueOf(c));
+        }
         made = new orvex::Image(turned, 0, 0, turned->getWidth(), turned->getHeight());
     }
     images.emplace(key, made);

@@ -41,8 +41,12 @@ public:
     /// cannot be loaded throws the engine's own Exception after its reason line.
     orvex::Image* image(std::int32_t tileset, std::uint32_t tileId, std::uint8_t flips);
 
-    /// Whether the tile's pixels are drawn with its image's colour key.
-    bool keyed(std::int32_t tileset, std::uint32_t tileId) const;
+    /// Whether the tile's pixels are drawn with its image's colour key: Tiled's `trans`
+    /// colour, or the transparent pixels of a PNG (loading the picture on first use).
+    bool keyed(std::int32_t tileset, std::uint32_t tileId);
+
+    /// Whether the picture of an image file is drawn with a colour key, as keyed says.
+    bool keyed(const tiled::Image& image);
 
     /// The picture of an image file, loaded (and keyed) on first use.
     Picture* picture(const tiled::Image& image);

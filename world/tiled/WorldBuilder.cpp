@@ -95,7 +95,6 @@ std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
         const auto [tileset, tileId, flips] = key;
         const Tileset& set = map.tilesets[std::size_t(tileset)];
         const Tile* tile = set.findTile(tileId);
-        const bool keyed = images.keyed(tileset, tileId);
         IOptical* shown = nullptr;
         bool owned = false;
         if (tile != nullptr && !tile->animation.empty()) {
@@ -112,6 +111,7 @@ std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
             widen(&reach, map, set, image);
             shown = image;
         }
+        const bool keyed = images.keyed(tileset, tileId);
         auto* block = new TileBlock(shown, map.tileHeight, set.offsetX, set.offsetY, keyed);
         block->ownsOptical = owned;
         world->blocks.emplace_back(block);
@@ -144,7 +144,7 @@ std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
             Picture* picture = images.picture(layer.image);
             drawn.reset(new ImageLayerWorld(
                 new orvex::Image(picture, 0, 0, picture->getWidth(), picture->getHeight()),
-                layer.image.keyed));
+                images.keyed(layer.image)));
             drawn->setWrap(layer.repeatX || wraps(map, at, "wrapx"),
                            layer.repeatY || wraps(map, at, "wrapy"));
         } else {
