@@ -10,10 +10,12 @@
 #include "core/Game.h"
 #include "core/Gamepad.h"
 #include "core/Registries.h"
+#include "core/UserFiles.h"
 
 #include "graphics/BitmapLoading.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
+#include "graphics/Shapes.h"
 #include "graphics/TextImage.h"
 
 #include "optical/Angle.h"
@@ -30,12 +32,14 @@
 #include "world/TiledMapWorld.h"
 #include "world/tiled/Colour.h"
 #include "world/tiled/Map.h"
+#include "world/tiled/MapReader.h"
 #include "world/tiled/Properties.h"
 
 #include "sprite/DirectionalSprite.h"
 #include "sprite/Sprite.h"
 
 #include "music/ModPlayer.h"
+#include "music/MusicTrack.h"
 
 #include "sound/Sound.h"
 #include "sound/Volumes.h"

@@ -5,6 +5,7 @@
 #   lib/cmake/Orvex/                              find_package(Orvex): Orvex::orvex,
 #                                                 Orvex::orvex_main, orvex_add_game
 #   lib/pkgconfig/orvex.pc                        pkg-config --static --cflags --libs orvex
+#   bin/orvex-mapview                             a Tiled map drawn into a PNG (docs/tiled-maps.md)
 # Nothing in it names the build or the prefix: the whole folder may be moved.
 include(CMakePackageConfigHelpers)
 
@@ -21,6 +22,9 @@ install(TARGETS orvex orvex_main EXPORT OrvexTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS npmod32 EXPORT OrvexTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orvex)
+if(TARGET orvex-mapview)
+  install(TARGETS orvex-mapview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(EXPORT OrvexTargets NAMESPACE Orvex:: DESTINATION ${ORVEX_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/OrvexConfig.cmake.in
@@ -39,8 +43,8 @@ install(FILES ${PROJECT_BINARY_DIR}/OrvexConfig.cmake ${PROJECT_BINARY_DIR}/Orve
 # would make pkgconf add their include folders to --cflags). The plug-in folder goes into
 # the program's run path, so a game compiled anywhere finds the plug-in.
 set(ORVEX_PC_LIBS_PRIVATE)
-foreach(module ORVEX_SDL2_TTF ORVEX_SDL2 ORVEX_PNG ORVEX_FONTCONFIG ORVEX_X11 ORVEX_PUGIXML
-               ORVEX_ZLIB ORVEX_ZSTD)
+foreach(module ORVEX_SDL2_TTF ORVEX_SDL2 ORVEX_PNG ORVEX_FONTCONFIG ORVEX_VORBISFILE ORVEX_X11
+               ORVEX_PUGIXML ORVEX_ZLIB ORVEX_ZSTD)
   if(${module}_FOUND)
     foreach(dir ${${module}_LIBRARY_DIRS})
       # The linker searches its own folders anyway; only others need naming.

@@ -11,9 +11,11 @@ set(ORVEX_PUBLIC_HEADERS
     core/Game.h
     core/Gamepad.h
     core/Registries.h
+    core/UserFiles.h
     graphics/BitmapLoading.h
     graphics/Image.h
     graphics/Picture.h
+    graphics/Shapes.h
     graphics/TextImage.h
     optical/Angle.h
     optical/Animation.h
@@ -28,10 +30,12 @@ set(ORVEX_PUBLIC_HEADERS
     world/TiledMapWorld.h
     world/tiled/Colour.h
     world/tiled/Map.h
+    world/tiled/MapReader.h
     world/tiled/Properties.h
     sprite/DirectionalSprite.h
     sprite/Sprite.h
     music/ModPlayer.h
+    music/MusicTrack.h
     sound/Sound.h
     sound/Volumes.h
     # The platform types the public API hands out (surfaces, the display, device
@@ -104,6 +108,7 @@ set(ORVEX_PLATFORM_ENGINE_HEADERS
     platform/PrintableText.h
     platform/audio/Audio.h
     platform/drawing/PngImage.h
+    platform/drawing/Shapes.h
     platform/drawing/TransparentPixels.h
     platform/system/AssetFiles.h
     platform/system/Files.h)

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "core/Game.h"
 #include "core/Registries.h"
+#include "graphics/Shapes.h"
 #include "sprite/Sprite.h"
 #include "world/AbstractWorld.h"
 
@@ -24,6 +26,13 @@ platform::KeyboardDevice* keyboardDevice = nullptr;
 std::uint8_t keyboardState[256] = {};
 
 namespace {
+
+// The last frame's snapshot, which keyPressed and keyReleased compare with.
+std::uint8_t previousKeyboardState[256] = {};
+
+bool heldIn(const std::uint8_t (&state)[256], std::uint32_t keyCode) {
+    return keyCode < sizeof state && (state[keyCode] & 0x80u) != 0;
+}
 
 // Ends the base init: the platform's reason first, as one line naming what was asked for
 // when that helps ("display mode 800x600x24: only 8, 16 and 32 bits per pixel"), then
@@ -87,6 +96,9 @@ void OrvexGame::init() {
     }
     keyboardDevice->setDataFormatKeyboard();  // results ignored: a failure shows at the
     keyboardDevice->acquire();                // first snapshot
+    // A game's first frame compares with no keys held, whatever ran before it.
+    std::fill(std::begin(previousKeyboardState), std::end(previousKeyboardState), 0);
+    std::fill(std::begin(keyboardState), std::end(keyboardState), 0);
 }
 
 namespace {
@@ -105,40 +117,16 @@ public:
     SpriteWalkCursor& operator=(const SpriteWalkCursor&) = delete;
 };
 
-// Without a world nothing paints the whole back buffer, so each frame starts from black
-// (at 8 bits the palette entry nearest black); otherwise what a game draws would pile up
-// on the previous frames' pictures.
-void clearBackBuffer() {
-    if (backBuffer == nullptr) return;
-    const platform::PixelFormat format = backBuffer->format();
-    const std::uint32_t black = platform::colourToPixel(format, platform::rgb(0, 0, 0));
-    const std::int32_t width = backBuffer->width();
-    const std::int32_t height = backBuffer->height();
-    const platform::PixelWrite write = backBuffer->write();
-    for (std::int32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = write.row(y);
-        switch (format) {
-            case platform::PixelFormat::Indexed8:
-                std::fill_n(row, width, static_cast<std::uint8_t>(black));
-                break;
-            case platform::PixelFormat::Rgb565:
-                std::fill_n(reinterpret_cast<std::uint16_t*>(row), width,
-                            static_cast<std::uint16_t>(black));
-                break;
-            case platform::PixelFormat::Xrgb8888:
-                std::fill_n(reinterpret_cast<std::uint32_t*>(row), width, black);
-                break;
-        }
-    }
-}
-
 }  // namespace
 
 void beginFrame() {
     if (activeWorld != nullptr) {
         activeWorld->frame();
     } else {
-        clearBackBuffer();
+        // Without a world nothing paints the whole back buffer, so each frame starts from
+        // black (at 8 bits the palette entry nearest black); otherwise what a game draws
+        // would pile up on the previous frames' pictures.
+        clearScreen(platform::rgb(0, 0, 0));
     }
 
     if (lostState(primarySurface) != platform::kOk) {
@@ -180,8 +168,22 @@ void endFrame() {
     }
 }
 
-bool keyDown(std::uint32_t keyCode) {
-    return keyCode < sizeof keyboardState && (keyboardState[keyCode] & 0x80u) != 0;
+void takeKeyboardSnapshot() {
+    std::copy(std::begin(keyboardState), std::end(keyboardState), previousKeyboardState);
+    if (keyboardDevice == nullptr ||
+        keyboardDevice->getDeviceState(sizeof keyboardState, keyboardState) != platform::kOk) {
+        throw Exception("DirectInput Failure: Unable to get state of keyboard device");
+    }
+}
+
+bool keyDown(std::uint32_t keyCode) { return heldIn(keyboardState, keyCode); }
+
+bool keyPressed(std::uint32_t keyCode) {
+    return heldIn(keyboardState, keyCode) && !heldIn(previousKeyboardState, keyCode);
+}
+
+bool keyReleased(std::uint32_t keyCode) {
+    return !heldIn(keyboardState, keyCode) && heldIn(previousKeyboardState, keyCode);
 }
 
 platform::Display* getDirectDraw() { return directDraw; }

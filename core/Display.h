@@ -10,19 +10,20 @@
 
 namespace orvex {
 
-/// Key codes of the standard keyboard (DirectInput numbering), by their names in the
-/// keyboard's list of keys.
+/// Key codes of the standard keyboard (DirectInput numbering), one constant for every key
+/// the keyboard script names: keys::Escape, keys::Digit1, keys::A, keys::F12, keys::Left,
+/// keys::NumpadEnter... Each name and code comes from the one list of keys,
+/// ORVEX_KEY_TABLE in platform/input/KeyNames.h, which lists every key (C++ name, script
+/// name, code) and says how the C++ names follow the script names (LCONTROL is LeftControl,
+/// PRIOR PageUp, SUBTRACT NumpadMinus...).
 namespace keys {
-constexpr std::uint8_t Escape = platform::keyCode("ESCAPE");  ///< Escape (code 1).
-constexpr std::uint8_t W = platform::keyCode("W");            ///< The W key (17).
-constexpr std::uint8_t Return = platform::keyCode("RETURN");  ///< Return, the main Enter key (28).
-constexpr std::uint8_t LeftControl = platform::keyCode("LCONTROL");   ///< Left Control (29).
-constexpr std::uint8_t Space = platform::keyCode("SPACE");            ///< Space bar (57).
-constexpr std::uint8_t RightControl = platform::keyCode("RCONTROL");  ///< Right Control (157).
-constexpr std::uint8_t Up = platform::keyCode("UP");                  ///< Up arrow (200).
-constexpr std::uint8_t Left = platform::keyCode("LEFT");              ///< Left arrow (203).
-constexpr std::uint8_t Right = platform::keyCode("RIGHT");            ///< Right arrow (205).
-constexpr std::uint8_t Down = platform::keyCode("DOWN");              ///< Down arrow (208).
+/// @cond
+// A constant per entry of the list: constexpr std::uint8_t Escape = 1; and so on. The
+// reference shows the list itself, at ORVEX_KEY_TABLE.
+#define ORVEX_KEY_CONSTANT(cppName, scriptName, code) constexpr std::uint8_t cppName = code;
+ORVEX_KEY_TABLE(ORVEX_KEY_CONSTANT)
+#undef ORVEX_KEY_CONSTANT
+/// @endcond
 }  // namespace keys
 
 /// The display object, made by the game object's constructor; the engine owns it.
@@ -45,8 +46,19 @@ extern std::uint8_t keyboardState[256];
 void beginFrame();
 /// Every active sprite's step, then the flip. Called by the main loop.
 void endFrame();
+/// Reads this frame's keyboard snapshot into keyboardState (gamepads' keys included),
+/// keeping the last frame's for keyPressed and keyReleased. Called by the main loop once
+/// per frame, before beginFrame.
+void takeKeyboardSnapshot();
 /// True while the key with that code is held in this frame's snapshot.
 bool keyDown(std::uint32_t keyCode);
+/// True when the key is held in this frame's snapshot and was not in the last frame's: the
+/// frame it goes down (in a game's first frame, every key held). A press shorter than a
+/// frame never shows, as with keyDown: edges follow the snapshots, so a replay repeats them.
+bool keyPressed(std::uint32_t keyCode);
+/// True when the key was held in the last frame's snapshot and is not in this frame's: the
+/// frame it comes up.
+bool keyReleased(std::uint32_t keyCode);
 
 /// The display object (directDraw); null before the game object exists. The engine owns
 /// it: a game never releases it.

@@ -14,10 +14,7 @@ namespace {
 
 // One frame: keyboard snapshot, world, game, sprites and flip.
 void runFrame() {
-    if (keyboardDevice == nullptr ||
-        keyboardDevice->getDeviceState(sizeof keyboardState, keyboardState) != platform::kOk) {
-        throw Exception("DirectInput Failure: Unable to get state of keyboard device");
-    }
+    takeKeyboardSnapshot();
     beginFrame();
     currentGame->frame();
     endFrame();

@@ -10,8 +10,9 @@ namespace asteroids::effects {
 
 namespace {
 
-// Keys of the volume controls (codes of the standard keyboard).
-constexpr std::uint8_t kMinus = 12, kEquals = 13, kM = 50, kPadMinus = 74, kPadPlus = 78;
+// Keys of the volume controls.
+constexpr std::uint8_t kMinus = keys::Minus, kEquals = keys::Equals, kM = keys::M;
+constexpr std::uint8_t kPadMinus = keys::NumpadMinus, kPadPlus = keys::NumpadPlus;
 // A flame burst lasts about 20 frames; a new one every 9 keeps the roar continuous
 // without piling up a start for every particle.
 constexpr std::uint32_t kFramesBetweenBursts = 9;

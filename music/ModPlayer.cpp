@@ -121,22 +121,16 @@ void ModPlayer::joinTheMix() {
         setHostOutput(plugin->player, platform::kAudioRate) != 0) {
         mixedByEngine = true;
         mixing::useOutput();
-        mixing::beforeChange();
-        mixing::mixer().setMusic(&ModPlayer::renderMusic, this);
+        mixing::takeMusic(&ModPlayer::renderMusic, this, &ModPlayer::yieldMusic);
     } else if (plugin->ModPlug_SetVolume) {
         mixing::setMusicGainListener(&ModPlayer::takeVolume, this);
     }
 }
 
 void ModPlayer::leaveTheMix() {
-    if (mixedByEngine) {
-        mixing::beforeChange();
-        mixing::mixer().setMusic(nullptr, nullptr);
-        mixing::waitForRenders();  // the output's thread is out of the plug-in
-        mixedByEngine = false;
-    } else if (plugin->ModPlug_SetVolume) {
-        mixing::setMusicGainListener(nullptr, nullptr);
-    }
+    mixing::releaseMusic(this);  // and the output's thread is out of the plug-in
+    if (!mixedByEngine && plugin->ModPlug_SetVolume) mixing::setMusicGainListener(nullptr, nullptr);
+    mixedByEngine = false;
 }
 
 void ModPlayer::beforeChange() const {
@@ -149,6 +143,8 @@ int ModPlayer::renderMusic(void* self, float* frames, int count) {
     const ModPlayer& music = *static_cast<const ModPlayer*>(self);
     return music.plugin->ModPlug_Render(music.plugin->player, frames, count);
 }
+
+void ModPlayer::yieldMusic(void* self) { static_cast<ModPlayer*>(self)->stop(); }
 
 void ModPlayer::takeVolume(void* self, float gain) {
     const ModPlayer& music = *static_cast<const ModPlayer*>(self);
@@ -184,6 +180,9 @@ void ModPlayer::load(const char* fileName) {
 
 void ModPlayer::play() {
     if (!loaded) throw Exception("Unable to start MOD playback - No MOD file is loaded!");
+    // A music track playing in the mix stops; a player on a device of its own silences it.
+    mixing::takeMusic(mixedByEngine ? &ModPlayer::renderMusic : nullptr, this,
+                      &ModPlayer::yieldMusic);
     beforeChange();
     if (plugin->ModPlug_Play(plugin->player) == 0) throw Exception("Unable to start MOD playback");
 }

@@ -4,7 +4,8 @@
 ///
 /// A plug-in that can render for its host plays through the engine's sound output, mixed
 /// with the sounds under the music volume; one that cannot plays on a device of its own,
-/// told the music volume when it can take one.
+/// told the music volume when it can take one. The mix has one music at a time: playing a
+/// MusicTrack stops the ModPlayer, and playing the ModPlayer stops the track.
 #pragma once
 
 #include <memory>
@@ -58,6 +59,8 @@ private:
     void beforeChange() const;
     static int renderMusic(void* self, float* frames, int count);
     static void takeVolume(void* self, float gain);
+    /// A music track has taken the mix's music: this player stops.
+    static void yieldMusic(void* self);
 };
 
 }  // namespace orvex

@@ -12,6 +12,7 @@ PACKAGES=(
   libxxhash-dev                        # frame hashes (its header-only form: nothing is linked)
   libx11-dev                           # a clean end when the X server goes away
   libopenmpt-dev                       # tracker module decoding for the npmod32 plug-in
+  libvorbis-dev                        # OGG Vorbis sounds and music (the tests encode with it too)
   fontconfig libfontconfig-dev fonts-dejavu-core   # finding the text font
   libpugixml-dev nlohmann-json3-dev    # Tiled maps: XML (.tmx, .tsx, .tx) and JSON (.tmj, .tsj)
   zlib1g-dev libzstd-dev               # Tiled layer data: zlib, gzip and zstd compression

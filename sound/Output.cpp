@@ -15,6 +15,8 @@ struct OutputState {
     Mixer mixer;
     bool tried = false;  // the output was opened, or found missing, once already
     bool exitHandlerSet = false;
+    void* musicHolder = nullptr;
+    MusicYield musicYield = nullptr;
     MusicGainListener listener = nullptr;
     void* listenerContext = nullptr;
 };
@@ -54,6 +56,29 @@ void waitForRenders() {
 void closeOutput() {
     platform::closeAudio();
     state().tried = false;
+}
+
+void takeMusic(MusicSource source, void* context, MusicYield yield) {
+    OutputState& s = state();
+    if (s.musicHolder == context) return;
+    void* const previous = s.musicHolder;
+    const MusicYield previousYield = s.musicYield;
+    beforeChange();
+    s.mixer.setMusic(source, context);
+    s.musicHolder = context;
+    s.musicYield = yield;
+    // Told after the change: a yield that brings the output up to now hears the new music.
+    if (previous && previousYield) previousYield(previous);
+}
+
+void releaseMusic(void* context) {
+    OutputState& s = state();
+    if (s.musicHolder != context) return;
+    beforeChange();
+    s.mixer.setMusic(nullptr, nullptr);
+    s.musicHolder = nullptr;
+    s.musicYield = nullptr;
+    waitForRenders();
 }
 
 void setMusicGainListener(MusicGainListener listener, void* context) {

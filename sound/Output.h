@@ -24,6 +24,17 @@ void waitForRenders();
 // Closes the output (at the program's end; a later change opens it again).
 void closeOutput();
 
+// The mix's music belongs to one player at a time (a ModPlayer or a MusicTrack). A player
+// that takes it is heard from this instant, and the one that held it is told to stop
+// through its yield (on the game's thread, the output brought up to now). Taking it again
+// while holding it changes nothing; a source of nullptr holds the music silently (a player
+// that plays on a device of its own).
+using MusicYield = void (*)(void* context);
+void takeMusic(MusicSource source, void* context, MusicYield yield);
+// Gives the music up when this context holds it (nothing otherwise), and returns once no
+// render is still in its source.
+void releaseMusic(void* context);
+
 // Told the product of the master and music volumes (0-1) whenever either changes, for a
 // music player that plays on a device of its own. nullptr: nobody listens.
 using MusicGainListener = void (*)(void* context, float gain);

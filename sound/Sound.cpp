@@ -32,7 +32,7 @@ Sound::Sound(const char* fileName) {
         reportReason(fileName ? why : "no sound file named");
         throw Exception("Unable to load sound file");
     }
-    if (!platform::loadWav(path.c_str(), &frames, &why)) {
+    if (!platform::loadSoundFile(path.c_str(), &frames, &why)) {
         reportReason(platform::printable(path) + ": " + why);
         throw Exception("Unable to load sound file");
     }

@@ -1,5 +1,6 @@
 /// @file
-/// Sound effects: a WAV file in memory, played over the music on one of the mixer's voices.
+/// Sound effects: a WAV or OGG Vorbis file in memory, played over the music on one of the mixer's
+/// voices.
 ///
 /// Sounds enter soundRegistry when they are made and leave it when they are destroyed; the
 /// engine destroys those left at the end. A sound started during a frame is heard from that
@@ -29,11 +30,12 @@ private:
     std::uint32_t serial_ = 0;
 };
 
-/// A sound effect: a WAV file held in memory, played on the mixer's voices. The engine
-/// deletes sounds left at the end; a game may delete one earlier.
+/// A sound effect: a WAV or OGG Vorbis file held in memory, played on the mixer's voices. The
+/// engine deletes sounds left at the end; a game may delete one earlier.
 class Sound {
 public:
-    /// Loads the WAV file (8- or 16-bit PCM, mono or stereo, any rate), converted once to the
+    /// Loads the file, WAV (8- or 16-bit PCM) or OGG Vorbis as its content says whatever its
+    /// name, mono or stereo, any rate, at most 32 MiB and 60 seconds, converted once to the
     /// output's format. A missing or malformed file: a line on standard error naming the
     /// file and the reason, then Exception "Unable to load sound file".
     explicit Sound(const char* fileName);

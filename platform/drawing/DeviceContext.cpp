@@ -12,6 +12,7 @@
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/Bitmap.h"
 #include "platform/drawing/DeviceContextImpl.h"
+#include "platform/drawing/Shapes.h"
 #include "platform/drawing/Text.h"
 #include "platform/testing/FaultPoints.h"
 
@@ -46,26 +47,6 @@ void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t 
         case PixelFormat::Xrgb8888:
             reinterpret_cast<std::uint32_t*>(row)[x] = value;
             break;
-    }
-}
-
-void fillSpan(const PixelWrite& write, PixelFormat format, std::int32_t y, std::int32_t x0,
-              std::int32_t x1, std::uint32_t value) {
-    std::uint8_t* row = write.row(y);
-    switch (format) {
-        case PixelFormat::Indexed8:
-            std::fill(row + x0, row + x1, std::uint8_t(value));
-            break;
-        case PixelFormat::Rgb565: {
-            auto* p = reinterpret_cast<std::uint16_t*>(row);
-            std::fill(p + x0, p + x1, std::uint16_t(value));
-            break;
-        }
-        case PixelFormat::Xrgb8888: {
-            auto* p = reinterpret_cast<std::uint32_t*>(row);
-            std::fill(p + x0, p + x1, value);
-            break;
-        }
     }
 }
 
@@ -203,7 +184,7 @@ bool DeviceContext::fillRect(const Rect& rect, Brush* brush) {
     const std::uint32_t value = colourToPixel(s.format, brush->colour, paletteOf(s));
     if (left >= right || top >= bottom) return true;
     const PixelWrite write = s.write(Rect{left, top, right, bottom});
-    for (std::int32_t y = top; y < bottom; ++y) fillSpan(write, s.format, y, left, right, value);
+    fillArea(write, s.format, Rect{left, top, right, bottom}, value);
     return true;
 }
 

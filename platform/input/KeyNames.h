@@ -8,6 +8,122 @@
 #include <cstdint>
 #include <string_view>
 
+/// Every key of a standard keyboard, by code, as one list: KEY(name in C++, name in
+/// scripts, code). The C++ names are the keys' own words in mixed case ("Escape", "F12",
+/// "Q"), with a few rules where the script names are terse: digits are Digit0-Digit9, an L or
+/// R prefix is spelled Left or Right (LCONTROL is LeftControl, LMENU LeftAlt, LWIN
+/// LeftWindows), the keypad's keys start with Numpad (SUBTRACT is NumpadMinus, ADD
+/// NumpadPlus, DECIMAL NumpadPeriod, MULTIPLY NumpadMultiply, DIVIDE NumpadDivide), BACK is
+/// Backspace, CAPITAL CapsLock, SCROLL ScrollLock, PRIOR PageUp, NEXT PageDown, APPS
+/// Application and OEM_102 (the extra key beside the left Shift) Oem102. The script names,
+/// the orvex::keys constants and kKeyNames all come from here.
+#define ORVEX_KEY_TABLE(KEY)             \
+    KEY(Escape, "ESCAPE", 1)             \
+    KEY(Digit1, "1", 2)                  \
+    KEY(Digit2, "2", 3)                  \
+    KEY(Digit3, "3", 4)                  \
+    KEY(Digit4, "4", 5)                  \
+    KEY(Digit5, "5", 6)                  \
+    KEY(Digit6, "6", 7)                  \
+    KEY(Digit7, "7", 8)                  \
+    KEY(Digit8, "8", 9)                  \
+    KEY(Digit9, "9", 10)                 \
+    KEY(Digit0, "0", 11)                 \
+    KEY(Minus, "MINUS", 12)              \
+    KEY(Equals, "EQUALS", 13)            \
+    KEY(Backspace, "BACK", 14)           \
+    KEY(Tab, "TAB", 15)                  \
+    KEY(Q, "Q", 16)                      \
+    KEY(W, "W", 17)                      \
+    KEY(E, "E", 18)                      \
+    KEY(R, "R", 19)                      \
+    KEY(T, "T", 20)                      \
+    KEY(Y, "Y", 21)                      \
+    KEY(U, "U", 22)                      \
+    KEY(I, "I", 23)                      \
+    KEY(O, "O", 24)                      \
+    KEY(P, "P", 25)                      \
+    KEY(LeftBracket, "LBRACKET", 26)     \
+    KEY(RightBracket, "RBRACKET", 27)    \
+    KEY(Return, "RETURN", 28)            \
+    KEY(LeftControl, "LCONTROL", 29)     \
+    KEY(A, "A", 30)                      \
+    KEY(S, "S", 31)                      \
+    KEY(D, "D", 32)                      \
+    KEY(F, "F", 33)                      \
+    KEY(G, "G", 34)                      \
+    KEY(H, "H", 35)                      \
+    KEY(J, "J", 36)                      \
+    KEY(K, "K", 37)                      \
+    KEY(L, "L", 38)                      \
+    KEY(Semicolon, "SEMICOLON", 39)      \
+    KEY(Apostrophe, "APOSTROPHE", 40)    \
+    KEY(Grave, "GRAVE", 41)              \
+    KEY(LeftShift, "LSHIFT", 42)         \
+    KEY(Backslash, "BACKSLASH", 43)      \
+    KEY(Z, "Z", 44)                      \
+    KEY(X, "X", 45)                      \
+    KEY(C, "C", 46)                      \
+    KEY(V, "V", 47)                      \
+    KEY(B, "B", 48)                      \
+    KEY(N, "N", 49)                      \
+    KEY(M, "M", 50)                      \
+    KEY(Comma, "COMMA", 51)              \
+    KEY(Period, "PERIOD", 52)            \
+    KEY(Slash, "SLASH", 53)              \
+    KEY(RightShift, "RSHIFT", 54)        \
+    KEY(NumpadMultiply, "MULTIPLY", 55)  \
+    KEY(LeftAlt, "LMENU", 56)            \
+    KEY(Space, "SPACE", 57)              \
+    KEY(CapsLock, "CAPITAL", 58)         \
+    KEY(F1, "F1", 59)                    \
+    KEY(F2, "F2", 60)                    \
+    KEY(F3, "F3", 61)                    \
+    KEY(F4, "F4", 62)                    \
+    KEY(F5, "F5", 63)                    \
+    KEY(F6, "F6", 64)                    \
+    KEY(F7, "F7", 65)                    \
+    KEY(F8, "F8", 66)                    \
+    KEY(F9, "F9", 67)                    \
+    KEY(F10, "F10", 68)                  \
+    KEY(NumLock, "NUMLOCK", 69)          \
+    KEY(ScrollLock, "SCROLL", 70)        \
+    KEY(Numpad7, "NUMPAD7", 71)          \
+    KEY(Numpad8, "NUMPAD8", 72)          \
+    KEY(Numpad9, "NUMPAD9", 73)          \
+    KEY(NumpadMinus, "SUBTRACT", 74)     \
+    KEY(Numpad4, "NUMPAD4", 75)          \
+    KEY(Numpad5, "NUMPAD5", 76)          \
+    KEY(Numpad6, "NUMPAD6", 77)          \
+    KEY(NumpadPlus, "ADD", 78)           \
+    KEY(Numpad1, "NUMPAD1", 79)          \
+    KEY(Numpad2, "NUMPAD2", 80)          \
+    KEY(Numpad3, "NUMPAD3", 81)          \
+    KEY(Numpad0, "NUMPAD0", 82)          \
+    KEY(NumpadPeriod, "DECIMAL", 83)     \
+    KEY(Oem102, "OEM_102", 86)           \
+    KEY(F11, "F11", 87)                  \
+    KEY(F12, "F12", 88)                  \
+    KEY(NumpadEnter, "NUMPADENTER", 156) \
+    KEY(RightControl, "RCONTROL", 157)   \
+    KEY(NumpadDivide, "DIVIDE", 181)     \
+    KEY(SysRq, "SYSRQ", 183)             \
+    KEY(RightAlt, "RMENU", 184)          \
+    KEY(Pause, "PAUSE", 197)             \
+    KEY(Home, "HOME", 199)               \
+    KEY(Up, "UP", 200)                   \
+    KEY(PageUp, "PRIOR", 201)            \
+    KEY(Left, "LEFT", 203)               \
+    KEY(Right, "RIGHT", 205)             \
+    KEY(End, "END", 207)                 \
+    KEY(Down, "DOWN", 208)               \
+    KEY(PageDown, "NEXT", 209)           \
+    KEY(Insert, "INSERT", 210)           \
+    KEY(Delete, "DELETE", 211)           \
+    KEY(LeftWindows, "LWIN", 219)        \
+    KEY(RightWindows, "RWIN", 220)       \
+    KEY(Application, "APPS", 221)
+
 namespace orvex::platform {
 
 /// A key's name and code.
@@ -16,44 +132,12 @@ struct KeyName {
     std::uint8_t code;  ///< DirectInput code 0-255
 };
 
+/// @cond
+#define ORVEX_KEY_NAME(cppName, scriptName, code) {scriptName, code},
+/// @endcond
 /// Every key of a standard keyboard, by code.
-inline constexpr KeyName kKeyNames[] = {
-    {"ESCAPE", 1},      {"1", 2},         {"2", 3},
-    {"3", 4},           {"4", 5},         {"5", 6},
-    {"6", 7},           {"7", 8},         {"8", 9},
-    {"9", 10},          {"0", 11},        {"MINUS", 12},
-    {"EQUALS", 13},     {"BACK", 14},     {"TAB", 15},
-    {"Q", 16},          {"W", 17},        {"E", 18},
-    {"R", 19},          {"T", 20},        {"Y", 21},
-    {"U", 22},          {"I", 23},        {"O", 24},
-    {"P", 25},          {"LBRACKET", 26}, {"RBRACKET", 27},
-    {"RETURN", 28},     {"LCONTROL", 29}, {"A", 30},
-    {"S", 31},          {"D", 32},        {"F", 33},
-    {"G", 34},          {"H", 35},        {"J", 36},
-    {"K", 37},          {"L", 38},        {"SEMICOLON", 39},
-    {"APOSTROPHE", 40}, {"GRAVE", 41},    {"LSHIFT", 42},
-    {"BACKSLASH", 43},  {"Z", 44},        {"X", 45},
-    {"C", 46},          {"V", 47},        {"B", 48},
-    {"N", 49},          {"M", 50},        {"COMMA", 51},
-    {"PERIOD", 52},     {"SLASH", 53},    {"RSHIFT", 54},
-    {"MULTIPLY", 55},   {"LMENU", 56},    {"SPACE", 57},
-    {"CAPITAL", 58},    {"F1", 59},       {"F2", 60},
-    {"F3", 61},         {"F4", 62},       {"F5", 63},
-    {"F6", 64},         {"F7", 65},       {"F8", 66},
-    {"F9", 67},         {"F10", 68},      {"NUMLOCK", 69},
-    {"SCROLL", 70},     {"NUMPAD7", 71},  {"NUMPAD8", 72},
-    {"NUMPAD9", 73},    {"SUBTRACT", 74}, {"NUMPAD4", 75},
-    {"NUMPAD5", 76},    {"NUMPAD6", 77},  {"ADD", 78},
-    {"NUMPAD1", 79},    {"NUMPAD2", 80},  {"NUMPAD3", 81},
-    {"NUMPAD0", 82},    {"DECIMAL", 83},  {"OEM_102", 86},
-    {"F11", 87},        {"F12", 88},      {"NUMPADENTER", 156},
-    {"RCONTROL", 157},  {"DIVIDE", 181},  {"SYSRQ", 183},
-    {"RMENU", 184},     {"PAUSE", 197},   {"HOME", 199},
-    {"UP", 200},        {"PRIOR", 201},   {"LEFT", 203},
-    {"RIGHT", 205},     {"END", 207},     {"DOWN", 208},
-    {"NEXT", 209},      {"INSERT", 210},  {"DELETE", 211},
-    {"LWIN", 219},      {"RWIN", 220},    {"APPS", 221},
-};
+inline constexpr KeyName kKeyNames[] = {ORVEX_KEY_TABLE(ORVEX_KEY_NAME)};
+#undef ORVEX_KEY_NAME
 
 /// The code of a key by its name, case-insensitive ("space", "RCONTROL"); -1 if unknown.
 constexpr int keyCodeForName(std::string_view name) {

@@ -14,10 +14,6 @@ namespace orvex::platform {
 
 namespace {
 
-// Sounds are short: a file beyond this is a mistake, not an effect.
-constexpr off_t kMaxWavBytes = off_t(32) << 20;
-constexpr int kMaxSeconds = 60;
-
 bool refuse(std::string* why, const std::string& text) {
     if (why) *why = text;
     return false;
@@ -30,7 +26,7 @@ bool loadWav(const char* fileName, std::vector<float>* out, std::string* why) {
     struct stat info {};
     if (stat(fileName, &info) != 0) return refuse(why, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return refuse(why, "not a regular file");
-    if (info.st_size > kMaxWavBytes) return refuse(why, "larger than 32 MiB");
+    if (info.st_size > kMaxSoundFileBytes) return refuse(why, "larger than 32 MiB");
 
     SDL_AudioSpec source{};
     Uint8* data = nullptr;
@@ -44,9 +40,9 @@ bool loadWav(const char* fileName, std::vector<float>* out, std::string* why) {
 
     const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(source.format) / 8) * source.channels;
     if (source.freq <= 0 || bytesPerFrame <= 0 ||
-        length / Uint32(bytesPerFrame) > Uint32(source.freq) * kMaxSeconds) {
+        length / Uint32(bytesPerFrame) > Uint32(source.freq) * kMaxSoundSeconds) {
         SDL_FreeWAV(data);
-        return refuse(why, "longer than " + std::to_string(kMaxSeconds) + " seconds");
+        return refuse(why, "longer than " + std::to_string(kMaxSoundSeconds) + " seconds");
     }
 
     SDL_AudioCVT cvt;

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "platform/testing/FaultPoints.h"
 
 namespace orvex::platform {
 
@@ -102,6 +106,124 @@ bool readRegularFile(const std::string& name, std::uint64_t maxBytes, const char
     ::close(fd);
     if (reason) *reason = why;
     return why.empty();
+}
+
+namespace {
+
+std::string systemReason(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// Makes folder and any missing parent, each 0700 (the folders hold one person's saves).
+bool makeFolders(const std::string& folder, std::string* reason) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            *reason = part + ": " + systemReason("cannot be created");
+            return false;
+        }
+        if (slash == std::string::npos) break;
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        *reason = folder + ": cannot be created: a file is in its place";
+        return false;
+    }
+    return true;
+}
+
+std::string absoluteVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] == '/' ? std::string(value) : std::string();
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    if (ORVEX_FAULT(fileWrite)) {
+        errno = ENOSPC;
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool userDataFolder(const std::string& name, std::string* folder, std::string* reason) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+        *reason = "user data folder \"" + name +
+                  "\": a game's name must be one plain folder name (not empty, \".\" or "
+                  "\"..\", no '/')";
+        return false;
+    }
+    std::string base = absoluteVariable("XDG_DATA_HOME");
+    if (base.empty()) {
+        const std::string home = absoluteVariable("HOME");
+        if (home.empty()) {
+            *reason = "user data folder \"" + name +
+                      "\": HOME is not an absolute path and XDG_DATA_HOME is not one either";
+            return false;
+        }
+        base = home + "/.local/share";
+    }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    const std::string path = (base == "/" ? "" : base) + "/" + name;
+    if (!makeFolders(path, reason)) return false;
+    *folder = path;
+    return true;
+}
+
+bool nameExists(const std::string& name) {
+    struct stat info {};
+    return ::stat(name.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes, std::string* reason) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A hidden name beside the file: the rename is atomic only within one file system.
+    std::string temporary =
+        folder + (slash == std::string::npos ? "/" : "") + "." + leaf + ".XXXXXX";
+    std::vector<char> pattern(temporary.begin(), temporary.end());
+    pattern.push_back('\0');
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        *reason = path + ": " + systemReason("cannot be written");
+        return false;
+    }
+    temporary = pattern.data();
+    std::string why;
+    if (!writeAll(fd, bytes)) {
+        why = systemReason("cannot be written");
+    } else if (ORVEX_FAULT(fileSync) || ::fsync(fd) != 0) {
+        if (ORVEX_FAULT(fileSync)) errno = EIO;
+        why = systemReason("cannot be flushed to the disk");
+    }
+    if (::close(fd) != 0 && why.empty()) why = systemReason("cannot be written");
+    if (why.empty() &&
+        (ORVEX_FAULT(fileRename) || ::rename(temporary.c_str(), path.c_str()) != 0)) {
+        if (ORVEX_FAULT(fileRename)) errno = EACCES;
+        why = systemReason("cannot replace the old file");
+    }
+    if (!why.empty()) {
+        ::unlink(temporary.c_str());
+        *reason = path + ": " + why;
+        return false;
+    }
+    // The new name itself lasts a crash only once the folder is flushed too.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
 }
 
 }  // namespace orvex::platform

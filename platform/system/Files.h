@@ -1,5 +1,6 @@
 /// @file
-/// Opening the files that a game or a setting names, never blocking. A folder, a FIFO or a
+/// Opening the files that a game or a setting names, never blocking; the per-user folder for
+/// saves and settings, and replacing a small file there whole or not at all. A folder, a FIFO or a
 /// device named where a file belongs is refused with a reason instead of being opened:
 /// opening a FIFO waits for a writer that may never come, and a device such as /dev/zero
 /// never ends.
@@ -26,5 +27,21 @@ std::FILE* openRegularFile(const std::string& name, std::string* reason);
 // Reads a whole regular file of at most maxBytes into *bytes; false with *reason as above.
 bool readRegularFile(const std::string& name, std::uint64_t maxBytes, const char* what,
                      std::string* bytes, std::string* reason);
+
+// The per-user folder for a game's saves and settings: $XDG_DATA_HOME/<name> when
+// XDG_DATA_HOME is set and absolute, else $HOME/.local/share/<name>. Made with its parents
+// (mode 0700) when missing. false with *reason for a name that would change which folder is
+// used (empty, ".", "..", with a '/' or a NUL), with no absolute HOME to fall back on, or
+// when the folder cannot be made ("<path>: cannot be created: <system's reason>").
+bool userDataFolder(const std::string& name, std::string* folder, std::string* reason);
+
+// False only when nothing at all has that name (stat says "no such file"): a name that
+// cannot be looked at for another reason counts as there, for its reader to explain.
+bool nameExists(const std::string& name);
+
+// Replaces the file at path with bytes, whole or not at all: writes a temporary file in the
+// same folder, flushes it to the disk, then renames it over path. On failure the old file is
+// left as it was, the temporary is removed, and *reason says what failed.
+bool replaceFile(const std::string& path, const std::string& bytes, std::string* reason);
 
 }  // namespace orvex::platform

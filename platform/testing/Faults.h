@@ -51,6 +51,10 @@ struct Faults {
 
     // Libraries
     bool loadLibrary = false;
+    // Replacing a file (replaceFile): writing the temporary, flushing it, renaming it over.
+    bool fileWrite = false;
+    bool fileSync = false;
+    bool fileRename = false;
 };
 
 // The one set of faults in force; resetFaults() clears them all.

@@ -41,7 +41,7 @@ set(prefix ${WORK_DIR}/prefix)
 foreach(file include/orvex/orvex.h include/orvex/core/Game.h lib/liborvex.a lib/liborvex_main.a
         lib/orvex/npmod32.so lib/cmake/Orvex/OrvexConfig.cmake
         lib/cmake/Orvex/OrvexConfigVersion.cmake lib/cmake/Orvex/OrvexGame.cmake
-        lib/pkgconfig/orvex.pc)
+        lib/pkgconfig/orvex.pc bin/orvex-mapview)
   if(NOT EXISTS ${prefix}/${file})
     fail("not installed: ${file}")
   endif()

@@ -1,8 +1,9 @@
-# Only platform/ may include SDL, X11, libpng, fontconfig or libxxhash (tests, benchmarks and
-# tools may too: they compare with SDL, write PNG files and check the frame hash), and inside
-# platform/ only sdl/ includes SDL. Lists every include that breaks either rule.
+# Only platform/ may include SDL, X11, libpng, fontconfig, libvorbis or libxxhash (tests,
+# benchmarks and tools may too: they compare with SDL, write PNG files, encode OGG files and
+# check the frame hash), and inside platform/ only sdl/ includes SDL. Lists every include
+# that breaks either rule.
 set(folders core graphics optical world sprite music sound demo examples)
-set(pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*\\.h|SDL2/|X11/|png\\.h|pngconf\\.h|libpng[^/]*/|fontconfig/|xxhash\\.h)")
+set(pattern "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL[^/]*\\.h|SDL2/|X11/|png\\.h|pngconf\\.h|libpng[^/]*/|fontconfig/|vorbis/|ogg/|xxhash\\.h)")
 set(offenders)
 foreach(folder ${folders})
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.cpp
@@ -22,7 +23,7 @@ foreach(line ${lines})
 endforeach()
 if(offenders)
   string(REPLACE ";" "\n  " text "${offenders}")
-  message(FATAL_ERROR "Only platform/ may include SDL, X11, libpng, fontconfig or libxxhash:\n  ${text}")
+  message(FATAL_ERROR "Only platform/ may include SDL, X11, libpng, fontconfig, libvorbis or libxxhash:\n  ${text}")
 endif()
 
 # Inside platform/, SDL is spoken by sdl/ alone: the backend and the decoders that SDL lends

@@ -240,6 +240,11 @@ struct Map {
     std::vector<Tileset> tilesets;     ///< by ascending firstGid (templates' tilesets too)
     std::vector<Layer> layers;         ///< every layer, flat, in drawing order
     Properties properties;             ///< the map's own properties
+
+    /// The map's width in pixels, as its world draws it: columns times tile width.
+    std::int64_t pixelWidth() const { return std::int64_t(width) * tileWidth; }
+    /// The map's height in pixels: rows times tile height.
+    std::int64_t pixelHeight() const { return std::int64_t(height) * tileHeight; }
 };
 
 }  // namespace orvex::tiled

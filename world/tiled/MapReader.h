@@ -1,6 +1,9 @@
 /// @file
 /// Reading a Tiled map (.tmx XML or .tmj JSON) and every file it references (.tsx/.tsj
 /// tilesets, .tx/.tj templates; images are only checked to be there) into a Map.
+/// loadTiledMap reads through it; a game or a tool reads a map alone with it when it
+/// needs the model before any world, such as the map's size before setting the screen
+/// mode. It needs no display.
 ///
 /// A map that the model cannot hold whole and right is refused with one line that names
 /// the file, the place in it (an XML line and element, a JSON path or byte) and the

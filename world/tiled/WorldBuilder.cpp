@@ -64,8 +64,8 @@ void widen(Reach* reach, const Map& map, const Tileset& set, const orvex::Image*
 
 std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
     std::unique_ptr<TiledMapWorld> world(new TiledMapWorld);
-    world->pixelWidth = std::uint32_t(map.width) * std::uint32_t(map.tileWidth);
-    world->pixelHeight = std::uint32_t(map.height) * std::uint32_t(map.tileHeight);
+    world->pixelWidth = std::uint32_t(map.pixelWidth());
+    world->pixelHeight = std::uint32_t(map.pixelHeight());
     world->setSize(screenToWorldX(std::int32_t(world->pixelWidth), true),
                    screenToWorldY(std::int32_t(world->pixelHeight), true));
     world->setWrap(wraps(map, -1, "wrapx"), wraps(map, -1, "wrapy"));

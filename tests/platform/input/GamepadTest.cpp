@@ -155,6 +155,37 @@ TEST_F(Gamepads, ButtonsAndSticksPressTheDefaultKeys) {
     EXPECT_EQ(snapshot(), (Keys{keys::Space, keys::Up, keys::Right}));
 }
 
+TEST_F(Gamepads, ButtonsHaveTheEdgesOfTheKeysTheyPress) {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ready()) << SDL_GetError();
+    // The engine's own snapshot step, over this keyboard, a frame at a time.
+    platform::KeyboardDevice* const engineKeyboard = keyboardDevice;
+    keyboardDevice = keyboard;
+    struct Step {
+        const char* what;
+        SDL_GameControllerButton button;
+        bool down;
+        bool pressed, held, released;  // of the key that button presses
+    };
+    const Step steps[] = {
+        {"A goes down", SDL_CONTROLLER_BUTTON_A, true, true, true, false},
+        {"A stays down", SDL_CONTROLLER_BUTTON_A, true, false, true, false},
+        {"A comes up", SDL_CONTROLLER_BUTTON_A, false, false, false, true},
+        {"A stays up", SDL_CONTROLLER_BUTTON_A, false, false, false, false},
+        {"A again", SDL_CONTROLLER_BUTTON_A, true, true, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        pad.button(s.button, s.down);
+        snapshot();  // takes SDL's events in
+        takeKeyboardSnapshot();
+        EXPECT_EQ(keyPressed(keys::Space), s.pressed);
+        EXPECT_EQ(keyDown(keys::Space), s.held);
+        EXPECT_EQ(keyReleased(keys::Space), s.released);
+    }
+    keyboardDevice = engineKeyboard;
+}
+
 TEST_F(Gamepads, OneCallReplacesWhatAnInputPresses) {
     VirtualPad pad;
     ASSERT_TRUE(pad.ready()) << SDL_GetError();

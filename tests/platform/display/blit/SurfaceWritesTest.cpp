@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display/SurfaceImpl.h"
+#include "platform/drawing/Shapes.h"
 #include "support/BmpWriter.h"
 #include "support/HeadlessPlatform.h"
 #include "support/SurfaceHelpers.h"
@@ -237,6 +238,23 @@ const WritePath kWritePaths[] = {
              ASSERT_TRUE(dc.fillRect(Rect{40, 2, 90, 50}, brush));
              deleteBrush(brush);
          });
+     }},
+    {"a solid fill", true,
+     [](Scene& c) {
+         fillSurfaceRect(c.surface, Rect{30, 10, 120, 50}, rgb(255, 255, 255));
+     }},
+    {"a solid fill over the edges", true,
+     [](Scene& c) {
+         fillSurfaceRect(c.surface, Rect{-20, 70, kW + 20, kH + 5}, rgb(255, 255, 255));
+     }},
+    {"a rectangle's outline", true,
+     [](Scene& c) {
+         outlineSurfaceRect(c.surface, Rect{45, 18, 125, 80}, rgb(255, 255, 255));
+     }},
+    {"lines across it", true,
+     [](Scene& c) {
+         drawSurfaceLine(c.surface, -10, 3, kW + 10, kH - 20, rgb(255, 255, 255));
+         drawSurfaceLine(c.surface, 70, kH + 30, 95, -30, rgb(255, 255, 255));
      }},
     {"a device context's text", true,
      [](Scene& c) {
