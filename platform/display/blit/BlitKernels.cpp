@@ -258,7 +258,7 @@ ORVEX_AVX2 __m256i blendChannels256(__m256i c, __m256i t, __m256i a) {
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
-// blendedPixel from the blend of every lane: where the alpha is 255 the source, keyed.
+// blendedPixel from the blend of every lane: where the alpha is 0 or 255 the source, keyed.
 ORVEX_AVX2 __m256i keepOpaque256(__m256i blended, __m256i sv, __m256i tv, __m256i opaque,
                                  __m256i keyed) {
     const __m256i out = _mm256_blendv_epi8(blended, sv, _mm256_andnot_si256(keyed, opaque));
@@ -287,8 +287,9 @@ struct Avx2Blend<std::uint16_t> {
             blendChannels256(_mm256_and_si256(cv, m5), _mm256_and_si256(tv, m5), av);
         const __m256i blended = _mm256_or_si256(
             _mm256_or_si256(_mm256_slli_epi16(red, 11), _mm256_slli_epi16(green, 5)), blue);
-        return keepOpaque256(blended, sv, tv, _mm256_cmpeq_epi16(av, _mm256_set1_epi16(255)),
-                             _mm256_cmpeq_epi16(sv, key));
+        const __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi16(av, _mm256_set1_epi16(255)),
+                                              _mm256_cmpeq_epi16(av, _mm256_setzero_si256()));
+        return keepOpaque256(blended, sv, tv, whole, _mm256_cmpeq_epi16(sv, key));
     }
 };
 
@@ -312,8 +313,9 @@ struct Avx2Blend<std::uint32_t> {
         const __m256i high =
             blendChannels256(_mm256_unpackhi_epi8(cv, zero), _mm256_unpackhi_epi8(tv, zero),
                              _mm256_unpackhi_epi8(ab, zero));
-        return keepOpaque256(_mm256_packus_epi16(low, high), sv, tv,
-                             _mm256_cmpeq_epi32(av, _mm256_set1_epi32(255)),
+        const __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi32(av, _mm256_set1_epi32(255)),
+                                              _mm256_cmpeq_epi32(av, zero));
+        return keepOpaque256(_mm256_packus_epi16(low, high), sv, tv, whole,
                              _mm256_cmpeq_epi32(sv, key));
     }
 };
@@ -560,7 +562,7 @@ struct Avx512Blend<std::uint32_t> {
     ORVEX_AVX512 static Vec512 alphaOf(Vec512 bytes) { return widen8to32(bytes); }
 };
 
-// The lanes `within` marks of one step: blended, and where the alpha is 255 the source,
+// The lanes `within` marks of one step: blended, and where the alpha is 0 or 255 the source,
 // keyed; only those lanes are read or written.
 template <class T>
 ORVEX_AVX512 void blendStep512(typename Lanes512<T>::Mask within, const BlendRow<T>& r,
@@ -568,10 +570,12 @@ ORVEX_AVX512 void blendStep512(typename Lanes512<T>::Mask within, const BlendRow
     const Vec512 sv = load512<T>(within, r.s + i), cv = load512<T>(within, r.c + i);
     const Vec512 tv = load512<T>(within, r.d + i);
     const Vec512 av = Avx512Blend<T>::alphaOf(load512<std::uint8_t>(within, r.a + i));
-    const typename Lanes512<T>::Mask opaque = equal512<T>(within, av, broadcast512<T>(T(255)));
-    const typename Lanes512<T>::Mask keyed = equal512<T>(opaque, sv, key);
+    using Mask = typename Lanes512<T>::Mask;
+    const Mask opaque = Mask(equal512<T>(within, av, broadcast512<T>(T(255))) |
+                             equal512<T>(within, av, broadcast512<T>(T(0))));
+    const Mask keyed = equal512<T>(opaque, sv, key);
     const Vec512 out = select512<T>(opaque & ~keyed, Avx512Blend<T>::blended(cv, tv, av), sv);
-    store512<T>(typename Lanes512<T>::Mask(within & ~keyed), r.d + i, out);
+    store512<T>(Mask(within & ~keyed), r.d + i, out);
 }
 
 template <class T>

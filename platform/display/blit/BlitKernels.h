@@ -216,12 +216,13 @@ inline __attribute__((always_inline)) std::uint32_t blendPixel(std::uint32_t c, 
 }
 
 // What a source-keyed blit from a picture with partly transparent pixels writes to a pixel
-// (PartialPixels.h): at alpha 255 the picture's own pixel, keyed as ever; below, its colour
-// blended onto the target (alpha 0, transparent, leaves the target).
+// (PartialPixels.h): at alpha 0 or 255 the picture's own pixel, keyed as ever, as a row
+// without partial pixels draws it (alpha 0 shows the key, unless a new key was set without
+// the pixels taking it); between, its colour blended onto the target.
 template <class T>
 inline __attribute__((always_inline)) T blendedPixel(T source, T colour, std::uint8_t alpha,
                                                      T target, T key) {
-    if (alpha == 255) return source != key ? source : target;
+    if (alpha == 0 || alpha == 255) return source != key ? source : target;
     return blendPixel(colour, target, alpha);
 }
 

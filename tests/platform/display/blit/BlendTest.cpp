@@ -165,6 +165,35 @@ TEST_P(Blending, EveryAlphaAtEveryRowLengthMatchesTheReference) {
     }
 }
 
+TEST_P(Blending, AFullyTransparentPixelIsDrawnAsItShowsOnceItsKeyIsNoMore) {
+    // A new key set on the surface alone leaves the pixels of the old one opaque; those of
+    // alpha 0 among them draw as a row without partial pixels would draw them.
+    for (PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
+        Picture p = makePicture(format, 11);
+        const ColorKey otherKey{kKey + 1, kKey + 1};
+        ASSERT_EQ(p.surface->setColorKey(kColorKeySrcBlt, &otherKey), kOk);
+        SurfacePtr screen = makeSurface(kW, kH, format);
+        {
+            const PixelWrite write = screen->write();
+            for (std::int32_t y = 0; y < kH; ++y)
+                std::memset(write.row(y), 0x5A, std::size_t(kW * bytesPerPixel(format)));
+        }
+        const std::uint32_t was = at(*screen, 0, 0);
+        ASSERT_EQ(screen->bltFast(0, 0, p.surface.get(), nullptr, kBltFastSrcColorKey), kOk);
+        for (std::int32_t y = 0; y < kH; ++y)
+            for (std::int32_t x = 0; x < kW; ++x) {
+                const std::size_t i = std::size_t(y * kW + x);
+                const std::uint32_t a = p.alpha[i];
+                const std::uint32_t want =
+                    a == 0     ? kKey
+                    : a == 255 ? p.colour[i]
+                               : referenceBlend(bytesPerPixel(format), p.colour[i], was, a);
+                ASSERT_EQ(at(*screen, x, y), want) << kernels::activeInstructionSet().name << " "
+                                                   << x << "," << y << " alpha " << a;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKernelSet, Blending, ::testing::Values("avx512", "avx2", "portable"),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
