@@ -60,14 +60,19 @@ void Surface::Impl::unlock() {
 void Surface::Impl::tradePixels(SurfaceImpl& other) {
     storage_.swap(other.storage_);
     std::swap(pixels, other.pixels);
-    changedEverywhere();
-    other.changedEverywhere();
+    std::swap(partials_, other.partials_);  // they belong to the pixels
+    ++changes_;
+    spans_.allWritten();
+    ++other.changes_;
+    other.spans_.allWritten();
 }
 
 void Surface::Impl::setSrcKey(bool has, std::uint32_t value) {
     hasSrcKey_ = has;
     srcKey_ = value;
-    changedEverywhere();  // the table was read against the old key
+    // The table was read against the old key; the pixels themselves stay as they are.
+    ++changes_;
+    spans_.allWritten();
 }
 
 Surface* newSurface(std::int32_t width, std::int32_t height, PixelFormat format,

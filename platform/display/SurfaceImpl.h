@@ -3,14 +3,18 @@
 /// contexts and the display backends. Anyone may read the pixels; they are written only through
 /// a PixelWrite or a lock, both made here. As each begins, what is kept of the pixels (the opaque
 /// spans that source-keyed blits from the surface read, the change count) learns where it may
-/// write, and source-keyed blits go without the spans until it ends.
+/// write, and source-keyed blits go without the spans until it ends. A write also makes its area
+/// opaque as written: the partly transparent pixels kept there (PartialPixels.h) are no more.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "platform/Geometry.h"
 #include "platform/display/Colour.h"
+#include "platform/display/PartialPixels.h"
 #include "platform/display/PixelMemory.h"
 #include "platform/display/Surface.h"
 #include "platform/display/blit/SpanCache.h"
@@ -34,6 +38,7 @@ private:
     int openWrites_ = 0;  // PixelWrites alive, and the lock
     SpanCache spans_;
     std::uint64_t changes_ = 0;
+    std::unique_ptr<PartialPixels> partials_;  // read by a keyed blit of a transparent tile
 
 public:
     bool hasDestKey = false;
@@ -92,6 +97,14 @@ public:
         return spans_.forKeyedRead(pixels, pitch, width, height, bytesPerPixel(format), srcKey_);
     }
     bool hasSpanTable() const { return spans_.hasTable(); }
+    // The partly transparent pixels a source-keyed blit blends, or nullptr when there are
+    // none (every pixel opaque or keyed, as for every surface but some loaded pictures).
+    PartialPixels* partials() { return partials_.get(); }
+    // Kept from now on, for the pixels as they are.
+    void keepPartials(std::unique_ptr<PartialPixels> partials) { partials_ = std::move(partials); }
+    // Taken away, to be kept again across a write that leaves them true (one that changes
+    // only pixels of the key value, which hold none).
+    std::unique_ptr<PartialPixels> takePartials() { return std::move(partials_); }
     // Counts the changes as they begin (and a lock's end): what was painted is known to
     // be still there while it stands.
     std::uint64_t changes() const { return changes_; }
@@ -104,10 +117,12 @@ private:
     void changed(const Rect& area) {
         ++changes_;
         spans_.areaWritten(area);
+        if (partials_ && !partials_->areaWritten(area)) partials_.reset();
     }
     void changedEverywhere() {
         ++changes_;
         spans_.allWritten();
+        partials_.reset();
     }
 
     PixelMemory storage_;

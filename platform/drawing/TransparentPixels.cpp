@@ -3,8 +3,13 @@
 #include "platform/drawing/TransparentPixels.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
+#include "platform/display/PartialPixels.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/Bitmap.h"
 
@@ -13,6 +18,26 @@ namespace orvex::platform {
 namespace {
 
 bool transparent(std::uint8_t alpha) { return alpha < 128; }
+bool partial(std::uint8_t alpha) { return alpha != 0 && alpha != 255; }
+
+// The partly transparent pixels of the picture on a 16- or 32-bit surface, with their colours
+// as the surface holds them before those of alpha below 128 take the key; nullptr for none.
+std::unique_ptr<PartialPixels> partialPixelsOf(const Surface::Impl& s, const Bitmap& bitmap) {
+    if (s.format == PixelFormat::Indexed8) return nullptr;  // keyed at the threshold alone
+    if (std::none_of(bitmap.alpha.begin(), bitmap.alpha.end(), partial)) return nullptr;
+    const std::size_t rowBytes = std::size_t(s.width) * std::size_t(bytesPerPixel(s.format));
+    std::vector<std::uint8_t> colours, alpha;
+    try {
+        colours.resize(rowBytes * std::size_t(s.height));
+        alpha = bitmap.alpha;
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // drawn at the threshold, as on 8 bits
+    }
+    for (std::int32_t y = 0; y < s.height; ++y)
+        std::memcpy(colours.data() + std::size_t(y) * rowBytes, s.row(y), rowBytes);
+    return PartialPixels::build(s.width, s.height, bytesPerPixel(s.format), std::move(alpha),
+                                std::move(colours));
+}
 
 std::uint32_t valueAt(Surface::Impl& s, std::int32_t x, std::int32_t y) {
     const std::uint8_t* row = s.row(y);
@@ -117,7 +142,10 @@ bool keyTransparentPixels(Surface* surface, const Bitmap* bitmap, std::uint32_t*
     if (!s.pixels || s.width != bitmap->width || s.height != bitmap->height) return false;
     const std::uint8_t* alpha = bitmap->alpha.data();
     const std::size_t width = std::size_t(s.width);
+    // A picture without a pixel below alpha 128 gets no key, as ever, and so is drawn opaque
+    // whatever its other alphas.
     if (std::none_of(bitmap->alpha.begin(), bitmap->alpha.end(), transparent)) return false;
+    std::unique_ptr<PartialPixels> partials = partialPixelsOf(s, *bitmap);
 
     const Palette* palette = s.palette;
     const bool indexed = s.format == PixelFormat::Indexed8;
@@ -152,6 +180,7 @@ bool keyTransparentPixels(Surface* surface, const Bitmap* bitmap, std::uint32_t*
     ColorKey colourKey;
     colourKey.low = colourKey.high = choice.key;
     if (surface->setColorKey(kColorKeySrcBlt, &colourKey) != kOk) return false;
+    s.keepPartials(std::move(partials));  // once the pixels are written
     if (key) *key = choice.key;
     return true;
 }
@@ -160,10 +189,16 @@ void replacePixelValue(Surface* surface, std::uint32_t from, std::uint32_t to) {
     if (!surface || from == to) return;
     Surface::Impl& s = *implOf(surface);
     if (!s.pixels) return;
-    const PixelWrite write = s.writeAll();
-    for (std::int32_t y = 0; y < s.height; ++y)
-        for (std::int32_t x = 0; x < s.width; ++x)
-            if (valueAt(s, x, y) == from) setValue(write, s.format, x, y, to);
+    // Only pixels of the old key change, and what is kept of the partly transparent ones
+    // stays true: their colours are kept apart from the key they show.
+    std::unique_ptr<PartialPixels> partials = s.takePartials();
+    {
+        const PixelWrite write = s.writeAll();
+        for (std::int32_t y = 0; y < s.height; ++y)
+            for (std::int32_t x = 0; x < s.width; ++x)
+                if (valueAt(s, x, y) == from) setValue(write, s.format, x, y, to);
+    }
+    s.keepPartials(std::move(partials));
 }
 
 }  // namespace orvex::platform

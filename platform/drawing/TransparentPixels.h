@@ -1,8 +1,12 @@
 /// @file
 /// The transparent pixels of a loaded picture (a PNG's alpha channel or tRNS chunk) as a
 /// colour key, so that the keyed blits, their opaque-span tables and the collision masks
-/// leave them out as they leave out a colour a game names. A pixel of alpha below 128 is
-/// transparent, one of 128 or more opaque (drawn in its colour, without blending).
+/// leave them out as they leave out a colour a game names. In the pixels, one of alpha below
+/// 128 holds the key and one of 128 or more its colour, which is what 8-bit screens, blits
+/// with a destination key and collision masks see. On a 16- or 32-bit surface the partly
+/// transparent ones (alpha 1 to 254) are kept beside the pixels with their alpha and colour
+/// (platform/display/PartialPixels.h), and a source-keyed blit from the picture blends them
+/// source-over onto its target; the rows without any are drawn keyed, as ever.
 ///
 /// The key is a value of the surface's format that no opaque pixel has once converted to
 /// it (two colours of the file may meet in one 16-bit value: the choice is made after the

@@ -1,10 +1,12 @@
 // The fast blit: validation, then a memcpy per row or a keyed select loop. This is on
 // every frame's path (every tile and every sprite); the keyed loops come in one version
 // per instruction set (BlitKernels.cpp), the widest one the processor has being used.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "platform/display/PartialPixels.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/display/blit/BlitKernels.h"
 #include "platform/display/blit/KernelChoice.h"
@@ -84,6 +86,46 @@ void draw(const Blit& b) noexcept {
     return kOk;
 }
 
+// A source-keyed blit from a picture with partly transparent pixels: the rows that hold some
+// are blended, the others drawn by the keyed kernels as ever. Out of line, as drawFromCopy.
+[[gnu::noinline]] Result drawBlending(const Blit& b, PartialPixels& p, const Rect& from) noexcept {
+    p.keyedRows.clear();
+    p.blendRows.clear();
+    std::int32_t next = 0;  // the list's next row
+    for (std::int32_t y = 0; y < b.h; ++y) {
+        kernels::Extent drawn{std::uint16_t(y), 0, std::uint16_t(b.w), false};
+        bool hasDrawn = true;
+        if (b.list.rows) {
+            hasDrawn = next < b.list.count && b.list.rows[next].row == y;
+            if (hasDrawn) drawn = b.list.rows[next++];
+        }
+        const PartialPixels::Span span = p.spanOf(from.top + y);
+        const std::int32_t begin = std::max(span.begin, from.left) - from.left;
+        const std::int32_t end = std::min(span.end, from.right) - from.left;
+        if (begin >= end) {
+            if (hasDrawn) p.keyedRows.push_back(drawn);  // room for every row was kept
+            continue;
+        }
+        kernels::Extent blended{std::uint16_t(y), std::uint16_t(begin), std::uint16_t(end), false};
+        if (hasDrawn) {
+            blended.begin = std::min(blended.begin, drawn.begin);
+            blended.end = std::max(blended.end, drawn.end);
+        }
+        p.blendRows.push_back(blended);
+    }
+    if (!p.keyedRows.empty()) {
+        Blit keyed = b;
+        keyed.list =
+            kernels::RowList{p.keyedRows.data(), std::int32_t(p.keyedRows.size()), nullptr};
+        draw(keyed);
+    }
+    const kernels::InstructionSet& set = kernels::activeInstructionSet();
+    const kernels::BlendBlit blend = b.format == PixelFormat::Rgb565 ? set.blend16 : set.blend32;
+    blend(b.target, b.source, p.coloursAt(from.left, from.top), p.alphaAt(from.left, from.top),
+          p.blendRows.data(), std::int32_t(p.blendRows.size()), b.srcKey);
+    return kOk;
+}
+
 bool rectInside(const Rect& r, std::int32_t w, std::int32_t h) {
     return r.left >= 0 && r.left <= r.right && r.right <= w && r.top >= 0 && r.top <= r.bottom &&
            r.bottom <= h;
@@ -109,6 +151,9 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     const std::size_t bpp = std::size_t(bytesPerPixel(d.format));
     const bool useSrcKey = (flags & kBltFastSrcColorKey) && s.hasSrcKey();
     const bool useDestKey = (flags & kBltFastDestColorKey) && d.hasDestKey;
+    // Partly transparent pixels are blended by source-keyed blits alone (with the destination
+    // key too, or within one surface, they are keyed as their alpha's threshold made them).
+    PartialPixels* partials = useSrcKey && !useDestKey && src != this ? s.partials() : nullptr;
 
     // With the source key, only the columns of each row where the source differs from
     // its key can change the target (in both keyed modes), and a rectangle with none
@@ -117,7 +162,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     if (useSrcKey) {
         if (OpaqueSpans* spans = s.spansForKeyedRead()) {
             list = spans->extentsOf(from, s.pixels, s.pitch, int(bpp));
-            if (list.count == 0) return kOk;
+            if (list.count == 0 && !(partials && partials->anyIn(from))) return kOk;
         }
     }
 
@@ -128,6 +173,7 @@ Result Surface::bltFast(std::int32_t x, std::int32_t y, Surface* src, const Rect
     const Plane target{write.row(y) + std::size_t(x) * bpp, write.pitch()};
     const Blit blit{target,    source,     w,        h,          list,
                     useSrcKey, useDestKey, d.format, s.srcKey(), d.destKey};
+    if (partials) return drawBlending(blit, *partials, from);
     // A blit within one surface whose rectangles overlap reads from a copy of the source
     // (packed pixels are one already).
     if (src == this && !list.packed && x < from.right && from.left < x + w && y < from.bottom &&

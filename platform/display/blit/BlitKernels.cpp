@@ -56,6 +56,41 @@ struct PortableRows {
     }
 };
 
+// ---- Blends: the rows of a source-keyed blit that hold partly transparent pixels ----
+
+// One such row: where its target, source, colours and alpha begin, and its length.
+template <class T>
+struct BlendRow {
+    T* d;
+    const T* s;
+    const T* c;
+    const std::uint8_t* a;
+    std::int32_t n;
+};
+
+template <class T>
+inline __attribute__((always_inline)) BlendRow<T> blendRowOf(Plane d, ConstPlane s, ConstPlane c,
+                                                             ConstPlane a, const Extent& e) {
+    const std::ptrdiff_t x = e.begin, y = e.row;
+    return BlendRow<T>{reinterpret_cast<T*>(d.pixels + y * d.pitch) + x,
+                       reinterpret_cast<const T*>(s.pixels + y * s.pitch) + x,
+                       reinterpret_cast<const T*>(c.pixels + y * c.pitch) + x,
+                       a.pixels + y * a.pitch + x, std::int32_t(e.end - e.begin)};
+}
+
+template <class T>
+inline __attribute__((always_inline)) void blendRowPortable(const BlendRow<T>& r, T key) {
+    for (std::int32_t i = 0; i < r.n; ++i)
+        r.d[i] = blendedPixel<T>(r.s[i], r.c[i], r.a[i], r.d[i], key);
+}
+
+template <class T>
+void blendPortable(Plane d, ConstPlane s, ConstPlane c, ConstPlane a, const Extent* rows,
+                   std::int32_t count, std::uint32_t key) {
+    for (std::int32_t i = 0; i < count; ++i)
+        blendRowPortable<T>(blendRowOf<T>(d, s, c, a, rows[i]), T(key));
+}
+
 #if ORVEX_BLIT_X86
 
 #define ORVEX_AVX2   __attribute__((target("avx2"), always_inline)) inline
@@ -214,6 +249,100 @@ struct Avx2Rows {
     }
 };
 
+// blendChannel on 16 lanes of 16 bits.
+ORVEX_AVX2 __m256i blendChannels256(__m256i c, __m256i t, __m256i a) {
+    const __m256i x = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(c, a),
+                         _mm256_mullo_epi16(t, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
+        _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// blendedPixel from the blend of every lane: where the alpha is 0 or 255 the source, keyed.
+ORVEX_AVX2 __m256i keepOpaque256(__m256i blended, __m256i sv, __m256i tv, __m256i opaque,
+                                 __m256i keyed) {
+    const __m256i out = _mm256_blendv_epi8(blended, sv, _mm256_andnot_si256(keyed, opaque));
+    return _mm256_blendv_epi8(out, tv, _mm256_and_si256(keyed, opaque));
+}
+
+template <class T>
+struct Avx2Blend;
+
+template <>
+struct Avx2Blend<std::uint16_t> {
+    static constexpr std::int32_t lanes = 16;
+    __m256i key;
+    ORVEX_AVX2 __m256i step(const BlendRow<std::uint16_t>& r, std::int32_t i) const {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.s + i));
+        const __m256i cv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.c + i));
+        const __m256i tv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.d + i));
+        const __m256i av =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.a + i)));
+        const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
+        const __m256i red =
+            blendChannels256(_mm256_srli_epi16(cv, 11), _mm256_srli_epi16(tv, 11), av);
+        const __m256i green = blendChannels256(_mm256_and_si256(_mm256_srli_epi16(cv, 5), m6),
+                                               _mm256_and_si256(_mm256_srli_epi16(tv, 5), m6), av);
+        const __m256i blue =
+            blendChannels256(_mm256_and_si256(cv, m5), _mm256_and_si256(tv, m5), av);
+        const __m256i blended = _mm256_or_si256(
+            _mm256_or_si256(_mm256_slli_epi16(red, 11), _mm256_slli_epi16(green, 5)), blue);
+        const __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi16(av, _mm256_set1_epi16(255)),
+                                              _mm256_cmpeq_epi16(av, _mm256_setzero_si256()));
+        return keepOpaque256(blended, sv, tv, whole, _mm256_cmpeq_epi16(sv, key));
+    }
+};
+
+template <>
+struct Avx2Blend<std::uint32_t> {
+    static constexpr std::int32_t lanes = 8;
+    __m256i key;
+    ORVEX_AVX2 __m256i step(const BlendRow<std::uint32_t>& r, std::int32_t i) const {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.s + i));
+        const __m256i cv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.c + i));
+        const __m256i tv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.d + i));
+        const __m256i av =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.a + i)));
+        // Each pixel's alpha in each of its bytes, then bytes widened to 16-bit lanes the
+        // way the pixels are, and packed back the same way.
+        const __m256i ab = _mm256_mullo_epi32(av, _mm256_set1_epi32(0x01010101));
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i low =
+            blendChannels256(_mm256_unpacklo_epi8(cv, zero), _mm256_unpacklo_epi8(tv, zero),
+                             _mm256_unpacklo_epi8(ab, zero));
+        const __m256i high =
+            blendChannels256(_mm256_unpackhi_epi8(cv, zero), _mm256_unpackhi_epi8(tv, zero),
+                             _mm256_unpackhi_epi8(ab, zero));
+        const __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi32(av, _mm256_set1_epi32(255)),
+                                              _mm256_cmpeq_epi32(av, zero));
+        return keepOpaque256(_mm256_packus_epi16(low, high), sv, tv, whole,
+                             _mm256_cmpeq_epi32(sv, key));
+    }
+};
+
+// Rows shorter than a step go pixel by pixel; the last step overlaps the one before it and is
+// worked out first, from the target as it was, as every other step is (a pixel blended twice
+// onto its own result would come out wrong).
+template <class T>
+__attribute__((target("avx2"))) void blendAvx2(Plane d, ConstPlane s, ConstPlane c, ConstPlane a,
+                                               const Extent* rows, std::int32_t count,
+                                               std::uint32_t key) {
+    const Avx2Blend<T> blend{broadcast256<T>(T(key))};
+    constexpr std::int32_t lanes = Avx2Blend<T>::lanes;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const BlendRow<T> r = blendRowOf<T>(d, s, c, a, rows[k]);
+        if (r.n < lanes) {
+            blendRowPortable<T>(r, T(key));
+            continue;
+        }
+        const __m256i last = blend.step(r, r.n - lanes);
+        std::int32_t i = 0;
+        for (; i + lanes <= r.n; i += lanes)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.d + i), blend.step(r, i));
+        if (i < r.n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.d + r.n - lanes), last);
+    }
+}
+
 // ---- AVX-512: 64 bytes a step, masked stores; the row's tail is a masked step ----
 
 template <class T>
@@ -295,6 +424,49 @@ ORVEX_AVX512 typename Lanes512<T>::Mask unequal512(typename Lanes512<T>::Mask m,
 
 ORVEX_AVX512 Vec512 loadWhole512(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
 ORVEX_AVX512 void storeWhole512(std::uint8_t* p, Vec512 v) { _mm512_storeu_si512(p, v); }
+
+// What the blends use: 16-bit lane arithmetic, bytes widened and packed back.
+ORVEX_AVX512 Vec512 add16(Vec512 a, Vec512 b) { return _mm512_add_epi16(a, b); }
+ORVEX_AVX512 Vec512 sub16(Vec512 a, Vec512 b) { return _mm512_sub_epi16(a, b); }
+ORVEX_AVX512 Vec512 mullo16(Vec512 a, Vec512 b) { return _mm512_mullo_epi16(a, b); }
+ORVEX_AVX512 Vec512 mullo32(Vec512 a, Vec512 b) { return _mm512_mullo_epi32(a, b); }
+template <unsigned N>
+ORVEX_AVX512 Vec512 srli16(Vec512 a) {
+    return _mm512_srli_epi16(a, N);
+}
+template <unsigned N>
+ORVEX_AVX512 Vec512 slli16(Vec512 a) {
+    return _mm512_slli_epi16(a, N);
+}
+ORVEX_AVX512 Vec512 and512(Vec512 a, Vec512 b) { return _mm512_and_si512(a, b); }
+ORVEX_AVX512 Vec512 or512(Vec512 a, Vec512 b) { return _mm512_or_si512(a, b); }
+// The low 32 bytes to 32 lanes of 16 bits; the low 16 bytes to 16 lanes of 32 bits.
+// (the low part taken by a copy: GCC 12 warns of the cast intrinsics' undefined upper part)
+ORVEX_AVX512 Vec512 widen8to16(Vec512 a) {
+    __m256i low;
+    std::memcpy(&low, &a, sizeof low);
+    return _mm512_cvtepu8_epi16(low);
+}
+ORVEX_AVX512 Vec512 widen8to32(Vec512 a) {
+    __m128i low;
+    std::memcpy(&low, &a, sizeof low);
+    return _mm512_maskz_cvtepu8_epi32(__mmask16(0xFFFF),
+                                      low);  // (the same: a defined pass-through)
+}
+// Within each 16 bytes, the low (high) 8 bytes to 16-bit lanes; pack16 undoes the pair.
+ORVEX_AVX512 Vec512 unpackLow8(Vec512 a) { return _mm512_unpacklo_epi8(a, _mm512_setzero_si512()); }
+ORVEX_AVX512 Vec512 unpackHigh8(Vec512 a) {
+    return _mm512_unpackhi_epi8(a, _mm512_setzero_si512());
+}
+ORVEX_AVX512 Vec512 pack16(Vec512 low, Vec512 high) { return _mm512_packus_epi16(low, high); }
+// Lanes of T: b where the mask is set, else a.
+template <class T>
+ORVEX_AVX512 Vec512 select512(typename Lanes512<T>::Mask m, Vec512 a, Vec512 b) {
+    if constexpr (sizeof(T) == 2)
+        return _mm512_mask_blend_epi16(m, a, b);
+    else
+        return _mm512_mask_blend_epi32(m, a, b);
+}
 #endif
 
 // n bytes copied 64 at a time, the tail one masked step.
@@ -351,6 +523,75 @@ struct Avx512Rows {
         }
     }
 };
+
+// blendChannel on 32 lanes of 16 bits.
+ORVEX_AVX512 Vec512 blendChannels512(Vec512 c, Vec512 t, Vec512 a) {
+    const Vec512 x =
+        add16(add16(mullo16(c, a), mullo16(t, sub16(broadcast512<std::uint16_t>(255), a))),
+              broadcast512<std::uint16_t>(128));
+    return srli16<8>(add16(x, srli16<8>(x)));
+}
+
+template <class T>
+struct Avx512Blend;
+
+template <>
+struct Avx512Blend<std::uint16_t> {
+    using Mask = Lanes512<std::uint16_t>::Mask;
+    ORVEX_AVX512 static Vec512 blended(Vec512 cv, Vec512 tv, Vec512 av) {
+        const Vec512 m5 = broadcast512<std::uint16_t>(31), m6 = broadcast512<std::uint16_t>(63);
+        const Vec512 red = blendChannels512(srli16<11>(cv), srli16<11>(tv), av);
+        const Vec512 green =
+            blendChannels512(and512(srli16<5>(cv), m6), and512(srli16<5>(tv), m6), av);
+        const Vec512 blue = blendChannels512(and512(cv, m5), and512(tv, m5), av);
+        return or512(or512(slli16<11>(red), slli16<5>(green)), blue);
+    }
+    ORVEX_AVX512 static Vec512 alphaOf(Vec512 bytes) { return widen8to16(bytes); }
+};
+
+template <>
+struct Avx512Blend<std::uint32_t> {
+    using Mask = Lanes512<std::uint32_t>::Mask;
+    ORVEX_AVX512 static Vec512 blended(Vec512 cv, Vec512 tv, Vec512 av) {
+        // Each pixel's alpha in each of its bytes, widened the way the pixels are.
+        const Vec512 ab = mullo32(av, broadcast512<std::uint32_t>(0x01010101u));
+        const Vec512 low = blendChannels512(unpackLow8(cv), unpackLow8(tv), unpackLow8(ab));
+        const Vec512 high = blendChannels512(unpackHigh8(cv), unpackHigh8(tv), unpackHigh8(ab));
+        return pack16(low, high);
+    }
+    ORVEX_AVX512 static Vec512 alphaOf(Vec512 bytes) { return widen8to32(bytes); }
+};
+
+// The lanes `within` marks of one step: blended, and where the alpha is 0 or 255 the source,
+// keyed; only those lanes are read or written.
+template <class T>
+ORVEX_AVX512 void blendStep512(typename Lanes512<T>::Mask within, const BlendRow<T>& r,
+                               std::int32_t i, Vec512 key) {
+    const Vec512 sv = load512<T>(within, r.s + i), cv = load512<T>(within, r.c + i);
+    const Vec512 tv = load512<T>(within, r.d + i);
+    const Vec512 av = Avx512Blend<T>::alphaOf(load512<std::uint8_t>(within, r.a + i));
+    using Mask = typename Lanes512<T>::Mask;
+    const Mask opaque = Mask(equal512<T>(within, av, broadcast512<T>(T(255))) |
+                             equal512<T>(within, av, broadcast512<T>(T(0))));
+    const Mask keyed = equal512<T>(opaque, sv, key);
+    const Vec512 out = select512<T>(opaque & ~keyed, Avx512Blend<T>::blended(cv, tv, av), sv);
+    store512<T>(Mask(within & ~keyed), r.d + i, out);
+}
+
+template <class T>
+__attribute__((ORVEX_AVX512_TARGET)) void blendAvx512(Plane d, ConstPlane s, ConstPlane c,
+                                                      ConstPlane a, const Extent* rows,
+                                                      std::int32_t count, std::uint32_t key) {
+    using Mask = typename Lanes512<T>::Mask;
+    constexpr std::int32_t lanes = Lanes512<T>::count;
+    const Vec512 k = broadcast512<T>(T(key));
+    for (std::int32_t j = 0; j < count; ++j) {
+        const BlendRow<T> r = blendRowOf<T>(d, s, c, a, rows[j]);
+        std::int32_t i = 0;
+        for (; i + lanes <= r.n; i += lanes) blendStep512<T>(Mask(~Mask(0)), r, i, k);
+        if (i < r.n) blendStep512<T>(Mask((std::uint64_t(1) << (r.n - i)) - 1), r, i, k);
+    }
+}
 
 #endif  // ORVEX_BLIT_X86
 
@@ -421,14 +662,28 @@ __attribute__((ORVEX_AVX512_TARGET)) void copyAvx512(Plane d, ConstPlane s, std:
 }
 #endif  // ORVEX_BLIT_X86
 
-const InstructionSet kPortable{"portable", copyPortable, byMode<PortableRows, std::uint8_t>,
+const InstructionSet kPortable{"portable",
+                               copyPortable,
+                               byMode<PortableRows, std::uint8_t>,
                                byMode<PortableRows, std::uint16_t>,
-                               byMode<PortableRows, std::uint32_t>};
+                               byMode<PortableRows, std::uint32_t>,
+                               blendPortable<std::uint16_t>,
+                               blendPortable<std::uint32_t>};
 #if ORVEX_BLIT_X86
-const InstructionSet kAvx2{"avx2", copyAvx2, byMode<Avx2Rows, std::uint8_t>,
-                           byMode<Avx2Rows, std::uint16_t>, byMode<Avx2Rows, std::uint32_t>};
-const InstructionSet kAvx512{"avx512", copyAvx512, byMode<Avx512Rows, std::uint8_t>,
-                             byMode<Avx512Rows, std::uint16_t>, byMode<Avx512Rows, std::uint32_t>};
+const InstructionSet kAvx2{"avx2",
+                           copyAvx2,
+                           byMode<Avx2Rows, std::uint8_t>,
+                           byMode<Avx2Rows, std::uint16_t>,
+                           byMode<Avx2Rows, std::uint32_t>,
+                           blendAvx2<std::uint16_t>,
+                           blendAvx2<std::uint32_t>};
+const InstructionSet kAvx512{"avx512",
+                             copyAvx512,
+                             byMode<Avx512Rows, std::uint8_t>,
+                             byMode<Avx512Rows, std::uint16_t>,
+                             byMode<Avx512Rows, std::uint32_t>,
+                             blendAvx512<std::uint16_t>,
+                             blendAvx512<std::uint32_t>};
 #endif
 
 // Asked while the program starts (KernelChoice.cpp reads the setting then): the tables above

@@ -189,6 +189,49 @@ inline __attribute__((always_inline)) void copyBytes(std::uint8_t* __restrict d,
     }
 }
 
+// Source-over of one channel of a colour onto the target's at alpha a (0 to 255), in the
+// channel's own width (5, 6 or 8 bits): the integer nearest to (c * a + t * (255 - a)) / 255,
+// never a tie since 255 is odd, so alpha 0 leaves the target and 255 gives the colour. The
+// vector kernels compute the same in 16-bit lanes, where every step of it fits.
+inline __attribute__((always_inline)) std::uint32_t blendChannel(std::uint32_t c, std::uint32_t t,
+                                                                 std::uint32_t a) {
+    const std::uint32_t x = c * a + t * (255 - a) + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// A whole pixel: 5-6-5 at 16 bits; at 32 bits every byte, the unused top one too (it comes
+// out as the target's and the colour's, 0 in pictures and screens alike).
+inline __attribute__((always_inline)) std::uint16_t blendPixel(std::uint16_t c, std::uint16_t t,
+                                                               std::uint32_t a) {
+    return std::uint16_t(blendChannel(c >> 11, t >> 11, a) << 11 |
+                         blendChannel(c >> 5 & 63, t >> 5 & 63, a) << 5 |
+                         blendChannel(c & 31, t & 31, a));
+}
+inline __attribute__((always_inline)) std::uint32_t blendPixel(std::uint32_t c, std::uint32_t t,
+                                                               std::uint32_t a) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= blendChannel(c >> shift & 255, t >> shift & 255, a) << shift;
+    return out;
+}
+
+// What a source-keyed blit from a picture with partly transparent pixels writes to a pixel
+// (PartialPixels.h): at alpha 0 or 255 the picture's own pixel, keyed as ever, as a row
+// without partial pixels draws it (alpha 0 shows the key, unless a new key was set without
+// the pixels taking it); between, its colour blended onto the target.
+template <class T>
+inline __attribute__((always_inline)) T blendedPixel(T source, T colour, std::uint8_t alpha,
+                                                     T target, T key) {
+    if (alpha == 0 || alpha == 255) return source != key ? source : target;
+    return blendPixel(colour, target, alpha);
+}
+
+// The rows of a source-keyed blit that hold partly transparent pixels, blended pixel by
+// pixel (blendedPixel): `count` rows of `rows`, relative to the top-left of the target, the
+// source, its colours and its alpha (one byte a pixel).
+using BlendBlit = void (*)(Plane d, ConstPlane s, ConstPlane colours, ConstPlane alpha,
+                           const Extent* rows, std::int32_t count, std::uint32_t key);
+
 // One keyed blit of w x h pixels of one width (1, 2 or 4 bytes): the rows of the list.
 using KeyedBlit = void (*)(Plane d, ConstPlane s, std::int32_t w, std::int32_t h,
                            const RowList& list, KeyMode mode, std::uint32_t srcKey,
@@ -201,6 +244,7 @@ struct InstructionSet {
     const char* name;
     RowCopy copy;
     KeyedBlit keyed8, keyed16, keyed32;
+    BlendBlit blend16, blend32;  // 8-bit pictures keep no partial pixels
 };
 
 // The variants this processor can run, widest first; the last is the portable one.

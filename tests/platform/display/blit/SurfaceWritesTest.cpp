@@ -5,6 +5,7 @@
 // not hear of would make those blits draw what the surface used to hold.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/PartialPixels.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/Shapes.h"
 #include "support/BmpWriter.h"
@@ -342,6 +344,118 @@ TEST_F(SurfaceWrites, EveryPublicWriteReachesTheTablesOfKeyedBlits) {
             ASSERT_NO_FATAL_FAILURE(path.write(scene));
             EXPECT_EQ(keyedView(s) != before, path.changesPicture);
             EXPECT_NO_FATAL_FAILURE(expectKeyedBlitsMatchTheReference(s, "after"));
+        }
+}
+
+// A picture with partly transparent pixels, as a loaded one is: every alpha on some pixel,
+// those of alpha below 128 showing the key and the others their colour (values below 256,
+// as paint's), the colours and alphas kept beside them. Returns the alphas.
+std::vector<std::uint8_t> paintPartials(Surface& s) {
+    const std::size_t bpp = std::size_t(bytesPerPixel(s.format()));
+    std::vector<std::uint8_t> alpha, colours(std::size_t(kW * kH) * bpp);
+    {
+        const PixelWrite write = s.write();
+        for (std::int32_t y = 0; y < kH; ++y)
+            for (std::int32_t x = 0; x < kW; ++x) {
+                const auto a = std::uint8_t((x * 13 + y * 5) % 256);
+                const std::uint32_t colour = 100 + std::uint32_t(x + 3 * y) % 150;
+                const std::uint32_t shown = a < 128 ? kKey : colour;
+                alpha.push_back(a);
+                std::memcpy(colours.data() + std::size_t(y * kW + x) * bpp, &colour, bpp);
+                std::memcpy(write.row(y) + std::size_t(x) * bpp, &shown, bpp);
+            }
+    }
+    const ColorKey key{kKey, kKey};
+    EXPECT_EQ(s.setColorKey(kColorKeySrcBlt, &key), kOk);
+    implOf(&s)->keepPartials(PartialPixels::build(kW, kH, int(bpp), alpha, std::move(colours)));
+    EXPECT_NE(implOf(&s)->partials(), nullptr);
+    return alpha;
+}
+
+// The nearest integer to (c a + t (255 - a)) / 255 per channel, 5-6-5 at 16 bits.
+std::uint32_t blendReference(int bpp, std::uint32_t c, std::uint32_t t, std::uint32_t a) {
+    const auto channel = [a](std::uint32_t cc, std::uint32_t tt) {
+        return std::uint32_t(std::floor((double(cc) * a + double(tt) * (255 - a)) / 255.0 + 0.5));
+    };
+    if (bpp == 2)
+        return channel(c >> 11, t >> 11) << 11 | channel(c >> 5 & 63, t >> 5 & 63) << 5 |
+               channel(c & 31, t & 31);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= channel(c >> shift & 255, t >> shift & 255) << shift;
+    return out;
+}
+
+// The alpha the surface keeps for a pixel now (255 once none are kept), and its colour.
+std::uint8_t keptAlpha(Surface& s, std::int32_t x, std::int32_t y) {
+    const PartialPixels* p = implOf(&s)->partials();
+    return p ? p->alphaAt(x, y).pixels[0] : 255;
+}
+std::uint32_t keptColour(Surface& s, std::int32_t x, std::int32_t y) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, implOf(&s)->partials()->coloursAt(x, y).pixels,
+                std::size_t(bytesPerPixel(s.format())));
+    return v;
+}
+
+// Source-keyed blits of every rectangle, four times each, blending what alpha says is
+// partly transparent (with the destination key too, keyed as the pixels show).
+void expectBlendedBlitsMatchTheReference(Surface& s, const std::string& when) {
+    const SurfacePtr fresh = target(s.format()), dst = target(s.format());
+    const std::vector<std::uint32_t> freshPixels = rawPixels(*fresh);
+    const int bpp = bytesPerPixel(s.format());
+    for (const Rect& r : readRectangles())
+        for (std::uint32_t flags : kModes) {
+            std::vector<std::uint32_t> want = reference(s, freshPixels, r, flags);
+            if (flags == kBltFastSrcColorKey)
+                for (std::int32_t y = r.top; y < r.bottom; ++y)
+                    for (std::int32_t x = r.left; x < r.right; ++x) {
+                        const std::uint8_t a = keptAlpha(s, x, y);
+                        if (a == 0 || a == 255) continue;
+                        const std::size_t i = std::size_t(y - r.top) * kW + std::size_t(x - r.left);
+                        want[i] = blendReference(bpp, keptColour(s, x, y), freshPixels[i], a);
+                    }
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_EQ(dst->bltFast(0, 0, fresh.get(), nullptr, 0), kOk);
+                ASSERT_EQ(dst->bltFast(0, 0, &s, &r, flags), kOk);
+                ASSERT_EQ(rawPixels(*dst), want)
+                    << when << ": rectangle " << r.left << "," << r.top << " " << r.right << ","
+                    << r.bottom << ", flags " << flags << ", blit " << i;
+            }
+        }
+}
+
+TEST_F(SurfaceWrites, EveryPublicWriteMakesWhatItWritesOpaqueInAPictureThatBlends) {
+    // A write is a statement that the pixels are now what was written: a pixel it changed
+    // blends no more, one it left keeps its alpha or is opaque as it shows, and blits of the
+    // rest still blend.
+    TempFolder folder;
+    for (int bits : {16, 32})
+        for (const WritePath& path : kWritePaths) {
+            SCOPED_TRACE(::testing::Message() << bits << " bits, " << path.what);
+            OpenDisplay open(kW, kH, bits);
+            ASSERT_TRUE(open.ready());
+            Surface& s = *open.back;
+            paint(*open.primary, 5);
+            const std::vector<std::uint8_t> alpha = paintPartials(s);
+            ASSERT_NO_FATAL_FAILURE(expectBlendedBlitsMatchTheReference(s, "before"));
+            const std::vector<std::uint32_t> before = rawPixels(s);
+
+            Scene scene{open, s, folder};
+            ASSERT_NO_FATAL_FAILURE(path.write(scene));
+            const std::vector<std::uint32_t> after = rawPixels(s);
+            for (std::int32_t y = 0; y < kH; ++y)
+                for (std::int32_t x = 0; x < kW; ++x) {
+                    const std::size_t i = std::size_t(y * kW + x);
+                    const std::uint8_t now = keptAlpha(s, x, y);
+                    if (after[i] != before[i]) {
+                        ASSERT_EQ(now, 255) << "changed pixel " << x << "," << y;
+                    } else {
+                        ASSERT_TRUE(now == alpha[i] || now == 255)
+                            << "pixel " << x << "," << y << " alpha " << int(now);
+                    }
+                }
+            EXPECT_NO_FATAL_FAILURE(expectBlendedBlitsMatchTheReference(s, "after"));
         }
 }
 

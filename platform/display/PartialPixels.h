@@ -1,0 +1,69 @@
+/// @file
+/// Internal to platform/display: the partly transparent pixels of a picture (alpha 1 to 254), kept
+/// beside its pixels so that a source-keyed blit from it blends them onto 16- and 32-bit targets.
+/// The surface's own pixels stay what keyed drawing has always read (a pixel of alpha below 128
+/// holds the source key, one of 128 or more its colour), so every other reader of them (the
+/// opaque-span tables, collision masks, 8-bit targets, destination-keyed blits) sees them as
+/// before; only the blend reads what is kept here: each pixel's alpha and its colour in the
+/// surface's format. An alpha of 255 means "what the surface shows, keyed": a write over an area
+/// sets it there, since the pixels are then what was written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/display/blit/BlitKernels.h"
+
+namespace orvex::platform {
+
+class PartialPixels {
+public:
+    // For width x height pixels of bytesPerPixel (2 or 4) bytes: alpha, one byte a pixel row
+    // after row, and colours, bytesPerPixel a pixel row after row (read only where the alpha
+    // is partial). nullptr when no alpha is partial or memory runs out.
+    static std::unique_ptr<PartialPixels> build(std::int32_t width, std::int32_t height,
+                                                int bytesPerPixel, std::vector<std::uint8_t> alpha,
+                                                std::vector<std::uint8_t> colours);
+
+    // The area was written: its pixels are opaque as written. False once no partial pixel
+    // is left anywhere (the surface then drops what is kept here).
+    bool areaWritten(const Rect& area);
+
+    // Columns [begin, end) of row y hold every partial pixel of that row (begin == end: none).
+    struct Span {
+        std::int32_t begin, end;
+    };
+    Span spanOf(std::int32_t y) const { return rows_[std::size_t(y)]; }
+    // Whether a partial pixel lies in r (inside the picture).
+    bool anyIn(const Rect& r) const;
+
+    // The alpha and the colours from the top-left pixel of r.
+    kernels::ConstPlane alphaAt(std::int32_t x, std::int32_t y) const {
+        return kernels::ConstPlane{
+            alpha_.data() + std::size_t(y) * std::size_t(width_) + std::size_t(x),
+            std::ptrdiff_t(width_)};
+    }
+    kernels::ConstPlane coloursAt(std::int32_t x, std::int32_t y) const {
+        const std::size_t rowBytes = std::size_t(width_) * std::size_t(bytesPerPixel_);
+        return kernels::ConstPlane{colours_.data() + std::size_t(y) * rowBytes +
+                                       std::size_t(x) * std::size_t(bytesPerPixel_),
+                                   std::ptrdiff_t(rowBytes)};
+    }
+
+    // What a blit of r draws, split: the rows of r's list without partial pixels (for the
+    // keyed kernels) and those with (for the blend). Held here until the next call.
+    std::vector<kernels::Extent> keyedRows, blendRows;
+
+private:
+    void spanRow(std::int32_t y);
+
+    std::int32_t width_ = 0, height_ = 0, bytesPerPixel_ = 0;
+    std::int32_t partialRows_ = 0;  // rows with a partial pixel
+    std::vector<std::uint8_t> alpha_, colours_;
+    std::vector<Span> rows_;
+};
+
+}  // namespace orvex::platform
