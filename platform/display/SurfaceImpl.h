@@ -129,6 +129,34 @@ private:
     bool locked_ = false;
 };
 
+// The value of pixel x of a row in format, and the same pixel set to value: raw access,
+// bounds checked by the caller.
+inline std::uint32_t pixelValue(const std::uint8_t* row, PixelFormat format, std::int32_t x) {
+    switch (format) {
+        case PixelFormat::Indexed8:
+            return row[x];
+        case PixelFormat::Rgb565:
+            return reinterpret_cast<const std::uint16_t*>(row)[x];
+        case PixelFormat::Xrgb8888:
+            return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    return 0;
+}
+inline void setPixelValue(std::uint8_t* row, PixelFormat format, std::int32_t x,
+                          std::uint32_t value) {
+    switch (format) {
+        case PixelFormat::Indexed8:
+            row[x] = std::uint8_t(value);
+            break;
+        case PixelFormat::Rgb565:
+            reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value);
+            break;
+        case PixelFormat::Xrgb8888:
+            reinterpret_cast<std::uint32_t*>(row)[x] = value;
+            break;
+    }
+}
+
 inline Surface::Impl* implOf(Surface* surface) { return surface->impl_; }
 inline const Surface::Impl* implOf(const Surface* surface) { return surface->impl_; }
 

@@ -22,32 +22,12 @@ namespace {
 
 // Raw pixel access to a surface, bounds already checked by the caller.
 std::uint32_t readPixel(const Surface::Impl& s, std::int32_t x, std::int32_t y) {
-    const std::uint8_t* row = s.row(y);
-    switch (s.format) {
-        case PixelFormat::Indexed8:
-            return row[x];
-        case PixelFormat::Rgb565:
-            return reinterpret_cast<const std::uint16_t*>(row)[x];
-        case PixelFormat::Xrgb8888:
-            return reinterpret_cast<const std::uint32_t*>(row)[x];
-    }
-    return 0;
+    return pixelValue(s.row(y), s.format, x);
 }
 
 void writePixel(Surface::Impl& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
     const PixelWrite write = s.write(Rect{x, y, x + 1, y + 1});
-    std::uint8_t* row = write.row(y);
-    switch (s.format) {
-        case PixelFormat::Indexed8:
-            row[x] = std::uint8_t(value);
-            break;
-        case PixelFormat::Rgb565:
-            reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value);
-            break;
-        case PixelFormat::Xrgb8888:
-            reinterpret_cast<std::uint32_t*>(row)[x] = value;
-            break;
-    }
+    setPixelValue(write.row(y), s.format, x, value);
 }
 
 // Sets the pixels of row y in [x0, x1) whose mask byte is non-zero (mask[0] is x0's).

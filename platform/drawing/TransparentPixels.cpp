@@ -39,33 +39,15 @@ std::unique_ptr<PartialPixels> partialPixelsOf(const Surface::Impl& s, const Bit
                                 std::move(colours));
 }
 
-std::uint32_t valueAt(Surface::Impl& s, std::int32_t x, std::int32_t y) {
-    const std::uint8_t* row = s.row(y);
-    switch (s.format) {
-        case PixelFormat::Indexed8:
-            return row[x];
-        case PixelFormat::Rgb565:
-            return reinterpret_cast<const std::uint16_t*>(row)[x];
-        case PixelFormat::Xrgb8888:
-            return reinterpret_cast<const std::uint32_t*>(row)[x] & 0x00FFFFFFu;
-    }
-    return 0;
+// A pixel's value without the unused top byte of a 32-bit pixel.
+std::uint32_t valueAt(const Surface::Impl& s, std::int32_t x, std::int32_t y) {
+    const std::uint32_t value = pixelValue(s.row(y), s.format, x);
+    return s.format == PixelFormat::Xrgb8888 ? value & 0x00FFFFFFu : value;
 }
 
 void setValue(const PixelWrite& write, PixelFormat format, std::int32_t x, std::int32_t y,
               std::uint32_t value) {
-    std::uint8_t* row = write.row(y);
-    switch (format) {
-        case PixelFormat::Indexed8:
-            row[x] = std::uint8_t(value);
-            break;
-        case PixelFormat::Rgb565:
-            reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value);
-            break;
-        case PixelFormat::Xrgb8888:
-            reinterpret_cast<std::uint32_t*>(row)[x] = value;
-            break;
-    }
+    setPixelValue(write.row(y), format, x, value);
 }
 
 int distance(ColorRef a, ColorRef b) {
