@@ -97,6 +97,12 @@ std::string keyToken(int code) {
 // nothing held has a line only for what the mouse did in its first frame.
 void writeRunLine(Recording& r, std::uint32_t last) {
     if (r.runStart == 0) return;
+    if (r.runKeyText.empty() && r.runMouseText.empty() && r.runWritten && last == r.runStart) {
+        // The buttons let go in the frame whose keys started the line: it holds nothing.
+        writeAt(r, r.runLineAt, "");
+        r.runWritten = false;
+        return;
+    }
     if (r.runKeyText.empty() && (r.runMouseText.empty() || last != r.runStart)) return;
     std::string line = std::to_string(r.runStart);
     if (last != r.runStart) line += "-" + std::to_string(last);

@@ -127,10 +127,6 @@ bool parsePointer(std::istringstream& words, ScriptLine* line, std::string* what
         *what = "pointer needs a point X,Y or off";
         return false;
     }
-    if (line->points == 2 && line->pointerOff) {
-        *what = "a moving pointer cannot be off";
-        return false;
-    }
     if (line->points == 2 && line->first == line->last) {
         *what = "a pointer moving between two points needs a range of frames";
         return false;
