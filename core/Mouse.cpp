@@ -12,8 +12,13 @@ namespace {
 platform::MouseState current;
 platform::MouseState previous;
 
-// A screen position in world units, wrapped into a wrapping world's axis.
-float inWorld(float units, bool wraps, float size) {
+// The world point at the centre of the pointer's pixel, wrapped into a wrapping world's
+// axis. The centre, not the pixel's edge: drawn again (worldToScreenX) the edge, once the
+// view is added in single precision, often comes out a hair short and lands on the pixel
+// before, where the centre is half a pixel from either side.
+float underPointer(std::int32_t pixel, double unitsOnScreen, std::int32_t screenPixels, float view,
+                   bool wraps, float size) {
+    float units = float((double(pixel) + 0.5) * unitsOnScreen / double(screenPixels) + view);
     if (wraps) wrapByWholePeriods(units, size, PeriodEnd::Included);
     return units;
 }
@@ -36,13 +41,15 @@ std::int32_t mouseY() { return current.y; }
 bool mouseInside() { return current.over; }
 
 float mouseWorldX() {
-    const float units = screenToWorldX(current.x, false);
-    return activeWorld ? inWorld(units, activeWorld->isWrapX(), activeWorld->getWidth()) : units;
+    const AbstractWorld* w = activeWorld;
+    return underPointer(current.x, worldunits::kAcross, screenWidth, w ? w->getViewX() : 0,
+                        w && w->isWrapX(), w ? w->getWidth() : 0);
 }
 
 float mouseWorldY() {
-    const float units = screenToWorldY(current.y, false);
-    return activeWorld ? inWorld(units, activeWorld->isWrapY(), activeWorld->getHeight()) : units;
+    const AbstractWorld* w = activeWorld;
+    return underPointer(current.y, worldunits::kDown, screenHeight, w ? w->getViewY() : 0,
+                        w && w->isWrapY(), w ? w->getHeight() : 0);
 }
 
 bool mouseDown(mouse::Button button) { return current.held(button); }

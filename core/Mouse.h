@@ -38,13 +38,14 @@ std::int32_t mouseY();
 /// True while the pointer is over the game's picture: false on the bars of a scaled
 /// picture, outside the window, and before the pointer has been seen at all.
 bool mouseInside();
-/// The world position under the pointer across: mouseX() in world units with the active
-/// world's view added (as screenToWorldX does), and wrapped into a wrapping world as a
-/// sprite's position is, so it compares with sprites' positions. The view is the one at
-/// the time of asking: in frame(), the one this frame's world was drawn with. In a
-/// ParallaxWorld it is the world's own units, those of its primary layer and of its
-/// sprites, not those of a layer further back. Without an active world: mouseX() in
-/// world units.
+/// The world position under the pointer across: the centre of the pointer's pixel in
+/// world units with the active world's view added, and wrapped into a wrapping world as a
+/// sprite's position is, so it compares with sprites' positions; drawn at (worldToScreenX)
+/// it lands on the pointer's pixel. The view is the one at the time of asking: in frame(),
+/// the one this frame's world was drawn with. In a ParallaxWorld it is the world's own
+/// units, those of its primary layer and of its sprites, not those of a layer further
+/// back. Without an active world: the pixel's centre in world units (pixel 0 of an 800
+/// pixel wide screen is 0.5).
 float mouseWorldX();
 /// The world position under the pointer down, as mouseWorldX.
 float mouseWorldY();

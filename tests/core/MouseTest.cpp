@@ -137,10 +137,11 @@ TEST(MousePointer, InWorldUnitsAddsTheViewAndWrapsAsSpritesDo) {
         float viewX, viewY;
         float x, y;  // world units under the pointer at screen pixel (160, 150) of 320 x 200
     };
+    // A pixel of 320 x 200 is 2.5 x 3 world units; its centre is 1.25 x 1.5 in.
     const Case cases[] = {
-        {"no world: the screen in world units", false, false, 0, 0, 400, 450},
-        {"a scrolled world", true, false, 1000, 250, 1400, 700},
-        {"a wrapping world, past its end", true, true, 1900, 100, 300, 550},
+        {"no world: the screen in world units", false, false, 0, 0, 401.25f, 451.5f},
+        {"a scrolled world", true, false, 1000, 250, 1401.25f, 701.5f},
+        {"a wrapping world, past its end", true, true, 1900, 100, 301.25f, 551.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,6 +165,41 @@ TEST(MousePointer, InWorldUnitsAddsTheViewAndWrapsAsSpritesDo) {
         runCaptured();
         EXPECT_FLOAT_EQ(worldX, c.x);
         EXPECT_FLOAT_EQ(worldY, c.y);
+    }
+}
+
+// What a game does to click on a thing: the world point under the pointer, drawn, is the
+// pixel under the pointer, wherever the view has scrolled to.
+TEST(MousePointer, ItsWorldPointIsDrawnUnderIt) {
+    std::string script;
+    for (int frame = 1; frame <= 320; ++frame)
+        script += std::to_string(frame) + " pointer " + std::to_string(frame - 1) + "," +
+                  std::to_string((frame * 7) % 200) + "\n";
+    const float views[][2] = {{0, 0}, {123.4f, 56.7f}, {1000.1f, 333.3f}, {77777.7f, 0.3f}};
+    for (const auto& view : views) {
+        SCOPED_TRACE(std::to_string(view[0]) + "," + std::to_string(view[1]));
+        HeadlessGame g(320, 200, 16, false);
+        ASSERT_TRUE(headless::setScript(script));
+        g->onInit = [&] {
+            initSmallScreen();
+            auto* world = new ScrolledWorld;
+            world->setSize(100000, 100000);
+            world->place(view[0], view[1]);
+            activeWorld = world;
+        };
+        int frame = 0, misses = 0;
+        g->onFrame = [&] {
+            const std::int32_t x = worldToScreenX(mouseWorldX(), false);
+            const std::int32_t y = worldToScreenY(mouseWorldY(), false);
+            if (x != mouseX() || y != mouseY()) {
+                if (++misses < 5)
+                    ADD_FAILURE() << "pointer at " << mouseX() << "," << mouseY()
+                                  << ", its world point drawn at " << x << "," << y;
+            }
+            if (++frame == 320) currentGame->requestExit();
+        };
+        runCaptured();
+        EXPECT_EQ(misses, 0);
     }
 }
 
