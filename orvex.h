@@ -9,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/Game.h"
 #include "core/Gamepad.h"
+#include "core/Mouse.h"
 #include "core/Registries.h"
 #include "core/UserFiles.h"
 

@@ -10,6 +10,7 @@ set(ORVEX_PUBLIC_HEADERS
     core/Exception.h
     core/Game.h
     core/Gamepad.h
+    core/Mouse.h
     core/Registries.h
     core/UserFiles.h
     graphics/BitmapLoading.h
@@ -50,6 +51,7 @@ set(ORVEX_PUBLIC_HEADERS
     platform/Geometry.h
     platform/input/KeyNames.h
     platform/input/Keyboard.h
+    platform/input/Mouse.h
     platform/system/Library.h
     platform/Result.h
     platform/display/Surface.h

@@ -10,6 +10,7 @@
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "core/Game.h"
+#include "core/Mouse.h"
 #include "core/Registries.h"
 #include "graphics/Shapes.h"
 #include "sprite/Sprite.h"
@@ -100,6 +101,7 @@ void OrvexGame::init() {
     // A game's first frame compares with no keys held, whatever ran before it.
     std::fill(std::begin(previousKeyboardState), std::end(previousKeyboardState), 0);
     std::fill(std::begin(keyboardState), std::end(keyboardState), 0);
+    forgetMouseSnapshots();
 }
 
 namespace {

@@ -6,15 +6,17 @@
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/Game.h"
+#include "core/Mouse.h"
 #include "core/Registries.h"
 
 namespace orvex {
 
 namespace {
 
-// One frame: keyboard snapshot, world, game, sprites and flip.
+// One frame: keyboard and mouse snapshots, world, game, sprites and flip.
 void runFrame() {
     takeKeyboardSnapshot();
+    takeMouseSnapshot();
     beginFrame();
     currentGame->frame();
     endFrame();
@@ -119,7 +121,7 @@ std::intptr_t windowProcedure(platform::Window* window, std::uint32_t message,
             if (currentGame != nullptr) currentGame->requestExit();
             return platform::defaultWindowProcedure(window, message, wParam, lParam);
         case platform::kMsgSetCursor:
-            platform::hideCursor();
+            platform::showPointer(platform::pointerShown());  // as the game last chose
             return 1;
         default:
             return platform::defaultWindowProcedure(window, message, wParam, lParam);

@@ -6,6 +6,7 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
+#include "platform/input/Mouse.h"
 
 namespace orvex::platform {
 
@@ -30,6 +31,11 @@ bool unknownReadKeyboard(std::uint8_t state[256]) {
     for (int i = 0; i < 256; ++i) state[i] = 0;
     return false;
 }
+bool unknownReadMouse(MouseState* state) {
+    *state = MouseState{};
+    return false;
+}
+void unknownShowCursor(bool) {}
 std::uint32_t unknownTime() { return 0; }
 void unknownSleep(std::uint32_t) {}
 void unknownSetTitle(const char*) {}
@@ -38,9 +44,9 @@ void unknownSetTitle(const char*) {}
 const AudioDriver& unknownAudio() { return sdlAudioDriver(); }
 
 constexpr Driver kUnknownDriver = {
-    "unknown",      unknownOpen,     unknownClose,        unknownSetMode, unknownPresent,
-    unknownNothing, unknownNothing,  unknownReadKeyboard, unknownTime,    unknownSleep,
-    unknownNothing, unknownSetTitle, unknownAudio,
+    "unknown",      unknownOpen,       unknownClose,        unknownSetMode,   unknownPresent,
+    unknownNothing, unknownNothing,    unknownReadKeyboard, unknownReadMouse, unknownTime,
+    unknownSleep,   unknownShowCursor, unknownSetTitle,     unknownAudio,
 };
 
 const Driver* current = nullptr;  // constant-initialised

@@ -11,6 +11,7 @@ namespace orvex::platform {
 // without pulling in their headers.
 struct AudioDriver;
 struct Message;
+struct MouseState;
 class Palette;
 enum class PixelFormat : std::uint8_t;
 struct SurfaceImpl;
@@ -40,12 +41,17 @@ struct Driver {
     void (*idle)();
     // Fills 256 bytes of key state. false: the read failed.
     bool (*readKeyboard)(std::uint8_t state[256]);
+    // The mouse's snapshot, read right after each keyboard snapshot: the pointer in the
+    // picture's pixels, the buttons held and the wheel's steps since the last read (then
+    // forgotten). false: the read failed.
+    bool (*readMouse)(MouseState* state);
 
     std::uint32_t (*timeMs)();
     void (*sleepMs)(std::uint32_t ms);
 
-    // Hides the mouse pointer over the display window (nothing to hide headless).
-    void (*hideCursor)();
+    // Shows or hides the mouse pointer over the display window (nothing to show
+    // headless). Called by showPointer, and when the window is made.
+    void (*showCursor)(bool shown);
     // Shows a new title on the display window once it is on screen.
     void (*setTitle)(const char* title);
 

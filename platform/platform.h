@@ -5,9 +5,9 @@
 /// these headers declare, one service each: a display object with surfaces, fast blits
 /// with colour keys and one palette (Display.h, Surface.h, Colour.h); device contexts for
 /// single pixels, solid fills, bitmaps and text (DeviceContext.h); a keyboard snapshot
-/// (Keyboard.h); windows with a message queue (Window.h); a millisecond clock (Clock.h);
-/// run-time library loading (Library.h); and what the layer says about itself
-/// (Diagnostics.h). This header gathers them all.
+/// (Keyboard.h) and a mouse snapshot (Mouse.h); windows with a message queue (Window.h); a
+/// millisecond clock (Clock.h); run-time library loading (Library.h); and what the layer says about
+/// itself (Diagnostics.h). This header gathers them all.
 ///
 /// Results are 32-bit codes, 0 meaning success (Result.h). Colours are 0x00BBGGRR (red in
 /// the low byte). Rectangles are left, top, right, bottom with right and bottom exclusive
@@ -29,6 +29,7 @@
 #include "platform/display/Surface.h"
 #include "platform/drawing/DeviceContext.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/Mouse.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Library.h"
 #include "platform/system/Window.h"

@@ -1,5 +1,5 @@
 // The headless backend: no window and no SDL video. A virtual millisecond clock that never
-// waits, the keyboard from a script, and PNG captures of chosen flips.
+// waits, the keyboard and the mouse from a script, and PNG captures of chosen flips.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +17,8 @@
 #include "platform/PrintableText.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDriver.h"
+#include "platform/display/present/PicturePoint.h"
+#include "platform/input/Mouse.h"
 #include "platform/session/KeyScript.h"
 #include "platform/session/Png.h"
 #include "platform/system/Files.h"
@@ -32,6 +34,7 @@ struct HeadlessState {
     std::uint32_t clock = 0;
     std::uint32_t flips = 0;
     std::uint32_t keyboardReads = 0;
+    std::int32_t width = 0, height = 0;  // the display mode's, for the pointer
     headless::KeyScript script;
     bool captureAll = false;
     std::vector<std::uint32_t> captureFlips;  // sorted
@@ -106,7 +109,11 @@ bool open() {
 
 void close() {}
 
-bool setMode(std::int32_t, std::int32_t, PixelFormat) { return true; }
+bool setMode(std::int32_t width, std::int32_t height, PixelFormat) {
+    state().width = width;
+    state().height = height;
+    return true;
+}
 
 bool wantsCapture(const HeadlessState& s, std::uint32_t flip) {
     return s.captureAll || std::binary_search(s.captureFlips.begin(), s.captureFlips.end(), flip);
@@ -156,14 +163,29 @@ bool readKeyboard(std::uint8_t keys[256]) {
     return true;
 }
 
+// The mouse of the frame the keyboard was last read for, the pointer brought onto the
+// picture as the sdl driver brings it from the bars.
+bool readMouse(MouseState* mouse) {
+    HeadlessState& s = state();
+    const headless::ScriptedMouse scripted = s.script.mouseAt(s.keyboardReads);
+    const PicturePoint place = onPicture(scripted.x, scripted.y, s.width, s.height);
+    mouse->x = place.x;
+    mouse->y = place.y;
+    mouse->over = place.over && !scripted.off;
+    mouse->buttons = scripted.buttons;
+    mouse->wheel = scripted.wheel;
+    mouse->wheelX = scripted.wheelX;
+    return true;
+}
+
 std::uint32_t timeMs() { return state().clock; }
 void sleepMs(std::uint32_t ms) { state().clock += ms; }
-void hideCursor() {}
+void showCursor(bool) {}
 void setTitle(const char*) {}
 
 constexpr Driver kHeadlessDriver = {
-    "headless",   open,   close,   setMode,    present,  pumpEvents,          idle,
-    readKeyboard, timeMs, sleepMs, hideCursor, setTitle, headlessAudioDriver,
+    "headless",   open,      close,  setMode, present,    pumpEvents, idle,
+    readKeyboard, readMouse, timeMs, sleepMs, showCursor, setTitle,   headlessAudioDriver,
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The SDL backend: a real window (desktop full screen, or windowed for development), the
-// picture scaled to fit with its aspect kept, the real keyboard and SDL's millisecond ticks.
+// picture scaled to fit with its aspect kept, the real keyboard and mouse, and SDL's
+// millisecond ticks.
 // Pictures go straight into the window's framebuffer (X11 shared memory), converted and
 // scaled by our own loop; an SDL renderer is used only where no 32-bit framebuffer is had.
 // Here the parts are tied together: each entry of the table is named with the file it
@@ -11,6 +12,7 @@
 #include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlKeyboard.h"
+#include "platform/sdl/SdlMouse.h"
 #include "platform/sdl/SdlPresent.h"
 #include "platform/sdl/SdlState.h"
 #include "platform/sdl/SdlVideo.h"
@@ -30,6 +32,8 @@ bool open() {
     sdl::requestPromptWakeups();
     if (!sdl::startVideo()) return false;
     s.keys.clear();
+    s.mouse.clear();
+    s.pointerX = s.pointerY = 0;
     s.gamepads.open();
     s.open = true;
     return true;
@@ -54,9 +58,10 @@ constexpr Driver kSdlDriver = {
     sdl::pumpEvents,    // SdlEvents
     sdl::idle,          // SdlClock
     sdl::readKeyboard,  // SdlKeyboard
+    sdl::readMouse,     // SdlMouse
     sdl::timeMs,        // SdlClock
     sdl::sleepMs,       // SdlClock
-    sdl::hideCursor,    // SdlWindow
+    sdl::showCursor,    // SdlMouse
     sdl::setTitle,      // SdlWindow
     sdlAudioDriver,     // SdlAudio
 };

@@ -25,6 +25,7 @@ void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         state().keys.onEvent(event);
+        state().mouse.onEvent(event);
         state().gamepads.onEvent(event);
         switch (event.type) {
             case SDL_QUIT:

@@ -1,6 +1,7 @@
 /// @file
-/// Internal to platform/sdl: SDL's event queue read into the engine's messages, the held keys
-/// and the gamepads, with the sdl driver's own keys (Alt+Enter, Print Screen and F12) acted on.
+/// Internal to platform/sdl: SDL's event queue read into the engine's messages, the held keys,
+/// the mouse and the gamepads, with the sdl driver's own keys (Alt+Enter, Print Screen and F12)
+/// acted on.
 #pragma once
 
 namespace orvex::platform::sdl {

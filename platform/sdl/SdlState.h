@@ -1,6 +1,6 @@
 /// @file
 /// Internal to platform/sdl: the sdl driver's state, one object shared by its parts (video,
-/// window, presentation, events, keyboard, screenshots) instead of a global in each.
+/// window, presentation, events, keyboard, mouse, screenshots) instead of a global in each.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include "platform/display/SurfaceImpl.h"
 #include "platform/display/present/FramePresenter.h"
 #include "platform/sdl/HeldKeys.h"
+#include "platform/sdl/MouseEvents.h"
 #include "platform/sdl/SdlGamepads.h"
 
 namespace orvex::platform::sdl {
@@ -36,7 +37,9 @@ struct State {
     // The display holds a reference on the primary until the driver is closed.
     const Surface::Impl* shown = nullptr;
     const Palette* shownPalette = nullptr;
-    HeldKeys keys;         // from the key events; what the keyboard snapshot reads
+    HeldKeys keys;      // from the key events; what the keyboard snapshot reads
+    MouseEvents mouse;  // from the mouse events; what the mouse snapshot reads
+    std::int32_t pointerX = 0, pointerY = 0;  // the last snapshot's, kept off the window
     SdlGamepads gamepads;  // the controllers connected, read into the same snapshot
 };
 

@@ -11,6 +11,7 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
+#include "platform/input/Mouse.h"
 #include "platform/sdl/SdlPresent.h"
 #include "platform/sdl/SdlState.h"
 
@@ -104,7 +105,7 @@ bool setMode(std::int32_t width, std::int32_t height, PixelFormat format) {
         if (!s.window) return failMode("the window could not be created");
         if (!startRenderer(s, width, height, format)) return false;
     }
-    SDL_ShowCursor(SDL_DISABLE);
+    SDL_ShowCursor(pointerShown() ? SDL_ENABLE : SDL_DISABLE);
     return true;
 }
 
@@ -125,10 +126,6 @@ void toggleFullScreen() {
         }
         SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-}
-
-void hideCursor() {
-    if (videoReady()) SDL_ShowCursor(SDL_DISABLE);
 }
 
 void setTitle(const char* title) {

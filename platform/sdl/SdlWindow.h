@@ -17,7 +17,6 @@ bool setMode(std::int32_t width, std::int32_t height, PixelFormat format);
 void destroyWindow();
 // Switches between desktop full screen and a window of the game's own size (Alt+Enter).
 void toggleFullScreen();
-void hideCursor();
 void setTitle(const char* title);
 
 }  // namespace orvex::platform::sdl

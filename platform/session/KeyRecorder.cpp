@@ -12,6 +12,7 @@
 
 #include "platform/PrintableText.h"
 #include "platform/input/KeyNames.h"
+#include "platform/input/Mouse.h"
 #include "platform/session/SettingFile.h"
 #include "platform/testing/TestHooks.h"
 
@@ -25,13 +26,18 @@ struct Recording {
     std::size_t written = 0;  // bytes of script on disk
     std::size_t limit = 0;    // 0: kMaxRecordingBytes (only tests set another)
     std::uint32_t frame = 0;  // snapshots taken so far
-    // The run of frames with the same keys that goes on, and where its line begins
-    // (written: the line is on disk up to the last frame).
+    // The run of frames with the same keys and buttons that goes on, and where its line
+    // begins (written: the line is on disk up to the last frame).
     std::uint32_t runStart = 0;
     std::uint8_t runKeys[256] = {};
-    std::string runKeyText;  // " SPACE UP": empty when no key is held
+    std::uint8_t runButtons = 0;
+    std::string runKeyText;    // " SPACE UP MOUSELEFT": empty when nothing is held
+    std::string runMouseText;  // " pointer 3,4 wheel 1": what the mouse did in its first frame
     std::size_t runLineAt = 0;
     bool runWritten = false;
+    // The pointer as last written, as a replay starts it: at (0, 0), off the window.
+    std::int32_t pointerX = 0, pointerY = 0;
+    bool pointerOver = false;
 };
 
 // Never destroyed: the display may be released during static destruction.
@@ -48,8 +54,9 @@ void stop(Recording& r) {
 }
 
 // Writes text at offset `at` (the end of the script, or the start of its last line, which
-// only ever grows) and flushes it. Stops the recording with one line when it cannot be
-// written or would pass the size limit; what is on disk then stays a script.
+// grows, or is cut short where the mouse starts a line of its own) and flushes it. Stops the
+// recording with one line when it cannot be written or would pass the size limit; what is on disk
+// then stays a script.
 bool writeAt(Recording& r, std::size_t at, const std::string& text) {
     if (!r.file) return false;
     if (at + text.size() > limitOf(r)) {
@@ -62,7 +69,9 @@ bool writeAt(Recording& r, std::size_t at, const std::string& text) {
     }
     if (std::fseek(r.file, long(at), SEEK_SET) != 0 ||
         std::fwrite(text.data(), 1, text.size(), r.file) != text.size() ||
-        std::fflush(r.file) != 0) {
+        std::fflush(r.file) != 0 ||
+        (at + text.size() < r.written &&
+         ::ftruncate(::fileno(r.file), off_t(at + text.size())) != 0)) {
         std::cerr << "ORVEX_RECORD " << printable(r.path) << ": writing failed at frame " << r.frame
                   << " (" << std::strerror(errno) << "); later frames are not recorded"
                   << std::endl;
@@ -83,24 +92,57 @@ std::string keyToken(int code) {
     return name;
 }
 
-// The line of the run going on, up to this frame: written over its previous form, so the
-// file holds every frame taken so far even if the process dies in the next one.
-void writeRunLine(Recording& r) {
-    if (r.runStart == 0 || r.runKeyText.empty()) return;
+// The line of the run going on, up to frame `last`: written over its previous form, so the
+// file holds every frame taken so far even if the process dies in the next one. A run with
+// nothing held has a line only for what the mouse did in its first frame.
+void writeRunLine(Recording& r, std::uint32_t last) {
+    if (r.runStart == 0) return;
+    if (r.runKeyText.empty() && r.runMouseText.empty() && r.runWritten && last == r.runStart) {
+        // The buttons let go in the frame whose keys started the line: it holds nothing.
+        writeAt(r, r.runLineAt, "");
+        r.runWritten = false;
+        return;
+    }
+    if (r.runKeyText.empty() && (r.runMouseText.empty() || last != r.runStart)) return;
     std::string line = std::to_string(r.runStart);
-    if (r.frame != r.runStart) line += "-" + std::to_string(r.frame);
+    if (last != r.runStart) line += "-" + std::to_string(last);
     if (!r.runWritten) r.runLineAt = r.written;
-    r.runWritten = writeAt(r, r.runLineAt, line + r.runKeyText + "\n");
+    r.runWritten = writeAt(r, r.runLineAt, line + r.runKeyText + r.runMouseText + "\n");
 }
 
-void startRun(Recording& r, const std::uint8_t state[256]) {
+void describeHeld(Recording& r) {
+    r.runKeyText.clear();
+    for (int code = 0; code < 256; ++code)
+        if (r.runKeys[code]) r.runKeyText += " " + keyToken(code);
+    for (int b = 0; b < kMouseButtons; ++b)
+        if ((r.runButtons >> b) & 1)
+            r.runKeyText += std::string(" ") + headless::kMouseButtonNames[b];
+}
+
+void startRun(Recording& r) {
     r.runStart = r.frame;
     r.runWritten = false;
-    r.runKeyText.clear();
-    for (int code = 0; code < 256; ++code) {
-        r.runKeys[code] = state[code] & 0x80;
-        if (r.runKeys[code]) r.runKeyText += " " + keyToken(code);
+    r.runMouseText.clear();
+    describeHeld(r);
+}
+
+// What the mouse did in this frame, in the script's words: the pointer where it differs from
+// the last written, and the wheel's steps.
+std::string mouseWords(Recording& r, const MouseState& mouse) {
+    std::string words;
+    if (mouse.x != r.pointerX || mouse.y != r.pointerY || mouse.over != r.pointerOver) {
+        const bool moved = mouse.x != r.pointerX || mouse.y != r.pointerY;
+        words += " pointer";
+        if (moved || mouse.over)
+            words += " " + std::to_string(mouse.x) + "," + std::to_string(mouse.y);
+        if (!mouse.over) words += " off";
+        r.pointerX = mouse.x;
+        r.pointerY = mouse.y;
+        r.pointerOver = mouse.over;
     }
+    if (mouse.wheel) words += " wheel " + std::to_string(mouse.wheel);
+    if (mouse.wheelX) words += " hwheel " + std::to_string(mouse.wheelX);
+    return words;
 }
 
 std::string programPath() {
@@ -141,8 +183,28 @@ void recordKeys(const std::uint8_t state[256]) {
     ++r.frame;
     bool same = r.runStart != 0;
     for (int i = 0; same && i < 256; ++i) same = ((state[i] ^ r.runKeys[i]) & 0x80) == 0;
-    if (!same) startRun(r, state);
-    writeRunLine(r);
+    if (!same) {
+        for (int i = 0; i < 256; ++i) r.runKeys[i] = state[i] & 0x80;
+        startRun(r);
+    }
+    writeRunLine(r, r.frame);
+}
+
+// Taken after the keys of the same frame: a frame where the buttons change or the mouse
+// does something ends the run going on at the frame before and starts one of its own.
+void recordMouse(const MouseState& mouse) {
+    Recording& r = recording();
+    if (!r.file || r.frame == 0) return;
+    const std::string words = mouseWords(r, mouse);
+    if (words.empty() && mouse.buttons == r.runButtons) return;
+    if (r.runStart != r.frame) {
+        writeRunLine(r, r.frame - 1);
+        startRun(r);
+    }
+    r.runButtons = mouse.buttons;
+    describeHeld(r);
+    r.runMouseText += words;
+    writeRunLine(r, r.frame);
 }
 
 void recordClose() {

@@ -152,6 +152,6 @@ void postMessage(Window* window, std::uint32_t message, std::uintptr_t wParam,
     queueMessage(Message{window, message, wParam, lParam});
 }
 
-void hideCursor() { activeDriver().hideCursor(); }
+void hideCursor() { activeDriver().showCursor(false); }
 
 }  // namespace orvex::platform

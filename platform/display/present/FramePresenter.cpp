@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/present/PicturePoint.h"
+
 namespace orvex::platform {
 
 namespace {
@@ -90,10 +92,8 @@ void FramePresenter::rebuildArea() {
                            std::int32_t(h)};
     columns_.resize(std::size_t(w));
     rows_.resize(std::size_t(h));
-    for (std::int64_t x = 0; x < w; ++x)
-        columns_[std::size_t(x)] = std::int32_t((2 * x + 1) * sw / (2 * w));
-    for (std::int64_t y = 0; y < h; ++y)
-        rows_[std::size_t(y)] = std::int32_t((2 * y + 1) * sh / (2 * h));
+    for (std::int64_t x = 0; x < w; ++x) columns_[std::size_t(x)] = sampledSource(x, w, sw);
+    for (std::int64_t y = 0; y < h; ++y) rows_[std::size_t(y)] = sampledSource(y, h, sh);
 }
 
 void FramePresenter::refreshWideTable() {

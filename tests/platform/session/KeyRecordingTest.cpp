@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/input/Mouse.h"
 #include "platform/session/KeyRecorder.h"
 #include "platform/session/KeyScript.h"
 #include "platform/testing/TestHooks.h"
@@ -35,10 +36,11 @@ protected:
     // Runs `frames` snapshots of the script as the main loop takes them (a message check
     // between two, which delivers a close) and answers what each snapshot held.
     std::vector<Snapshot> run(const std::string& script, int frames,
-                              const std::function<void(int)>& afterFrame = nullptr) {
+                              const std::function<void(int)>& afterFrame = nullptr,
+                              std::vector<MouseState>* mice = nullptr) {
         std::vector<Snapshot> seen;
         headless::reset();  // frame 1 is the first snapshot again
-        OpenDisplay open(8, 8, 16);
+        OpenDisplay open(kWidth, kHeight, 16);
         EXPECT_TRUE(open.ready());
         EXPECT_TRUE(headless::setScript(script));
         Input* input = nullptr;
@@ -49,6 +51,10 @@ protected:
             Snapshot keys(256);
             EXPECT_EQ(keyboard->getDeviceState(256, keys.data()), kOk);
             seen.push_back(keys);
+            if (mice) {
+                mice->emplace_back();
+                EXPECT_EQ(readMouse(&mice->back()), kOk);
+            }
             if (afterFrame) afterFrame(frame);
             Message message;
             while (peekMessage(&message)) dispatchMessage(message);
@@ -58,9 +64,27 @@ protected:
         return seen;
     }
 
+    static constexpr int kWidth = 8, kHeight = 8;
     TempFolder folder;
     std::string path = folder.file("session.keys");
 };
+
+// A recording less its two comment lines (which carry the time).
+std::string linesOf(const std::string& recording) {
+    const auto first = recording.find('\n');
+    return recording.substr(recording.find('\n', first + 1) + 1);
+}
+
+bool sameMouse(const MouseState& a, const MouseState& b) {
+    return a.x == b.x && a.y == b.y && a.over == b.over && a.buttons == b.buttons &&
+           a.wheel == b.wheel && a.wheelX == b.wheelX;
+}
+
+std::string shown(const MouseState& m) {
+    return std::to_string(m.x) + "," + std::to_string(m.y) + (m.over ? " over" : " off") +
+           " buttons " + std::to_string(m.buttons) + " wheel " + std::to_string(m.wheel) + "," +
+           std::to_string(m.wheelX);
+}
 
 TEST_F(Recording, ReadsBackAsTheSnapshotsTheGameSaw) {
     struct Case {
@@ -130,6 +154,79 @@ TEST_F(Recording, EverySnapshotIsOnDiskBeforeTheNextOne) {
         }
     }
     EXPECT_EQ(during.back().substr(during.back().find("\n1-")), "\n1-3 UP\n4-5 SPACE\n7 W\n");
+}
+
+// The mouse is recorded with the keys: replayed, the recording gives every frame's keys and
+// mouse again, and records itself line for line. A session that never touches the mouse
+// records as the keys alone do.
+TEST_F(Recording, TheMouseReplaysAsTheGameSawIt) {
+    struct Case {
+        const char* what;
+        const char* script;
+        int frames;
+    };
+    const Case cases[] = {
+        {"a click and a drag", "2 pointer 3,4\n3-4 MOUSELEFT\n6-9 MOUSELEFT pointer 1,1 7,5\n", 11},
+        {"buttons changing under held keys", "1-12 UP\n3-5 MOUSERIGHT\n4-8 SPACE MOUSEBACK\n", 12},
+        {"the wheel inside a run of keys", "1-9 DOWN\n4 wheel 2\n5 wheel -1 hwheel 3\n", 10},
+        {"off the window and back, and on the bars",
+         "2 pointer 5,5\n4 pointer off\n6 pointer 2,2\n7 pointer -3,6\n8 pointer 9,20\n"
+         "9 pointer 9,20 off\n",
+         10},
+        {"everything in one frame", "3 pointer 1,2 MOUSEMIDDLE wheel 1 A\n", 5},
+        {"up to a close", "1-8 MOUSELEFT\n2-7 pointer 0,0 7,7\n5 close\n", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<MouseState> mice;
+        const std::vector<Snapshot> seen = run(c.script, c.frames, nullptr, &mice);
+        const std::string recorded = readFile(path);
+        std::vector<MouseState> replayedMice;
+        const std::vector<Snapshot> replayed = run(recorded, c.frames, nullptr, &replayedMice);
+        for (int frame = 1; frame <= c.frames; ++frame) {
+            const std::size_t i = std::size_t(frame - 1);
+            EXPECT_EQ(replayed[i], seen[i]) << "frame " << frame << "\n" << recorded;
+            EXPECT_TRUE(sameMouse(replayedMice[i], mice[i]))
+                << "frame " << frame << ": " << shown(replayedMice[i]) << ", recorded "
+                << shown(mice[i]) << "\n"
+                << recorded;
+        }
+        EXPECT_EQ(linesOf(readFile(path)), linesOf(recorded));
+    }
+    run("1-3 UP\n4-5 SPACE\n7 W\n", 8, nullptr, nullptr);
+    const std::string keysAlone = readFile(path);
+    std::vector<MouseState> mice;
+    run("1-3 UP\n4-5 SPACE\n7 W\n", 8, nullptr, &mice);
+    EXPECT_EQ(linesOf(readFile(path)), linesOf(keysAlone));
+    EXPECT_EQ(linesOf(keysAlone), "1-3 UP\n4-5 SPACE\n7 W\n");
+}
+
+// Lines the mouse cuts short or starts are on disk frame by frame too.
+TEST_F(Recording, EveryMouseSnapshotIsOnDiskBeforeTheNextOne) {
+    std::vector<std::string> during;
+    std::vector<MouseState> mice;
+    const std::vector<Snapshot> seen = run(
+        "1-12 UP MOUSELEFT\n3-10 pointer 0,0 7,7\n5 wheel 1\n9-12 MOUSERIGHT\n", 12,
+        [&](int) { during.push_back(readFile(path)); }, &mice);
+    for (int taken = 1; taken <= 12; ++taken) {
+        SCOPED_TRACE("after frame " + std::to_string(taken));
+        headless::KeyScript replay;
+        std::string error;
+        const std::string& text = during[std::size_t(taken - 1)];
+        ASSERT_TRUE(headless::parseKeyScript(text, "recording", &replay, &error)) << error;
+        for (int frame = 1; frame <= taken; ++frame) {
+            const std::size_t i = std::size_t(frame - 1);
+            std::uint8_t keys[256];
+            replay.keysAt(std::uint32_t(frame), keys);
+            EXPECT_EQ(Snapshot(keys, keys + 256), seen[i]) << "frame " << frame << "\n" << text;
+            const headless::ScriptedMouse m = replay.mouseAt(std::uint32_t(frame));
+            const MouseState& e = mice[i];
+            EXPECT_TRUE(m.x == e.x && m.y == e.y && m.off == !e.over && m.buttons == e.buttons &&
+                        m.wheel == e.wheel)
+                << "frame " << frame << ": recorded " << shown(e) << "\n"
+                << text;
+        }
+    }
 }
 
 TEST_F(Recording, StopsWithOneLineAtTheSizeLimitAndStaysAScript) {

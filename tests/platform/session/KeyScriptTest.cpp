@@ -100,6 +100,27 @@ TEST_F(KeyScript, BadLinesAreRefusedNamingTheLine) {
         {"1 \x1B[2J\n", "keyboard script line 1: unknown key '\\x1B[2J'"},
         {"1 " + std::string(5000, 'Q') + "\n",
          "keyboard script line 1: unknown key '" + std::string(40, 'Q') + "... (5000 bytes)'"},
+        // The mouse's words.
+        {"1 pointer\n", "keyboard script line 1: pointer needs a point X,Y or off"},
+        {"1 pointer 3;4\n", "keyboard script line 1: pointer needs a point X,Y or off"},
+        {"1 pointer 3,-\n",
+         "keyboard script line 1: bad pointer point '3,-' (expected X,Y in whole pixels, at "
+         "most 100000 from 0)"},
+        {"1 pointer 100001,0\n",
+         "keyboard script line 1: bad pointer point '100001,0' (expected X,Y in whole pixels, at "
+         "most 100000 from 0)"},
+        {"1 pointer 1,1 2,2\n",
+         "keyboard script line 1: a pointer moving between two points needs a range of frames"},
+        {"1 pointer 1,1 SPACE pointer off\n", "keyboard script line 1: one pointer word to a line"},
+        {"1-3 pointer 1,1 2,2 off\n", "keyboard script line 1: unknown key 'off'"},
+        {"1 wheel\n",
+         "keyboard script line 1: wheel needs its steps, a whole number from -1000 to 1000"},
+        {"1 hwheel left\n",
+         "keyboard script line 1: hwheel needs its steps, a whole number from -1000 to 1000"},
+        {"1 wheel -1001\n",
+         "keyboard script line 1: wheel needs its steps, a whole number from -1000 to 1000"},
+        {"1 wheel 1 wheel 1\n", "keyboard script line 1: one wheel word to a line"},
+        {"1 MOUSELEFTY\n", "keyboard script line 1: unknown key 'MOUSELEFTY'"},
     };
     ASSERT_TRUE(headless::setScript("1 space\n"));
     for (const Case& c : cases) {
@@ -117,6 +138,57 @@ std::set<int> heldAt(headless::KeyScript& script, std::uint32_t frame) {
     for (int k = 0; k < 256; ++k)
         if (state[k]) held.insert(k);
     return held;
+}
+
+// Where the pointer is, which buttons are held and how the wheel turns, frame by frame:
+// a pointer line rules from its first frame until the next one's; a range with two points
+// moves it; off keeps the place; buttons hold like keys; the wheel turns in one frame.
+TEST(KeyScriptText, TheMouseFollowsItsLines) {
+    const std::string text =
+        "2 pointer 10,20\n"
+        "3-5 MOUSELEFT\n"
+        "4-8 pointer 10,20 50,60\n"
+        "6 wheel -2 hwheel 1\n"
+        "7 mouseright wheel 1 SPACE\n"
+        "10 pointer off\n"
+        "12 pointer -5,3 off\n"
+        "13 pointer 1,1\n"
+        "13 pointer 7,7 MOUSEMIDDLE MOUSEBACK MOUSEFORWARD\n"
+        "15 pointer 0,0\n"
+        "14 pointer off\n";
+    constexpr std::uint8_t L = 1, M = 2, R = 4, B = 8, F = 16;
+    struct Frame {
+        std::int64_t x, y;
+        bool off;
+        std::uint8_t buttons;
+        std::int32_t wheel, wheelX;
+    };
+    const Frame expected[] = {
+        {0, 0, true, 0, 0, 0},          {10, 20, false, 0, 0, 0}, {10, 20, false, L, 0, 0},
+        {10, 20, false, L, 0, 0},       {20, 30, false, L, 0, 0}, {30, 40, false, 0, -2, 1},
+        {40, 50, false, R, 1, 0},       {50, 60, false, 0, 0, 0}, {50, 60, false, 0, 0, 0},
+        {50, 60, true, 0, 0, 0},        {50, 60, true, 0, 0, 0},  {-5, 3, true, 0, 0, 0},
+        {7, 7, false, M | B | F, 0, 0}, {7, 7, true, 0, 0, 0},    {0, 0, false, 0, 0, 0},
+    };
+    headless::KeyScript script;
+    std::string error;
+    ASSERT_TRUE(headless::parseKeyScript(text, "test", &script, &error)) << error;
+    // In order, as the driver reads it, then again backwards.
+    std::vector<std::uint32_t> frames;
+    for (std::uint32_t f = 1; f <= std::size(expected); ++f) frames.push_back(f);
+    for (std::uint32_t f = std::uint32_t(std::size(expected)); f >= 1; --f) frames.push_back(f);
+    for (std::uint32_t frame : frames) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Frame& e = expected[frame - 1];
+        const headless::ScriptedMouse m = script.mouseAt(frame);
+        EXPECT_EQ(m.x, e.x);
+        EXPECT_EQ(m.y, e.y);
+        EXPECT_EQ(m.off, e.off);
+        EXPECT_EQ(m.buttons, e.buttons);
+        EXPECT_EQ(m.wheel, e.wheel);
+        EXPECT_EQ(m.wheelX, e.wheelX);
+    }
+    EXPECT_EQ(heldAt(script, 7), std::set<int>{57}) << "keys and buttons share a line";
 }
 
 TEST(KeyScriptText, LinesEndInLfCrlfOrCrAlikeAfterAnyByteOrderMark) {
