@@ -44,6 +44,7 @@ set(ORVEX_PUBLIC_HEADERS
     platform/system/Clock.h
     platform/display/Colour.h
     platform/drawing/DeviceContext.h
+    platform/drawing/Font.h
     platform/Diagnostics.h
     platform/display/Display.h
     platform/input/Gamepad.h
