@@ -13,6 +13,7 @@ set(ORVEX_PUBLIC_HEADERS
     core/Registries.h
     core/UserFiles.h
     graphics/BitmapLoading.h
+    graphics/Font.h
     graphics/Image.h
     graphics/Picture.h
     graphics/Shapes.h
