@@ -83,7 +83,7 @@ Drawn draw(const Font* font, const std::string& text, std::int32_t w = 1400, std
     return d;
 }
 
-TEST(Font, MeasuresWhatItDrawsInEveryFontSizeAndStyle) {
+TEST(PlatformFont, MeasuresWhatItDrawsInEveryFontSizeAndStyle) {
     struct Case {
         const char* what;
         FontPtr font;
@@ -128,7 +128,7 @@ TEST(Font, MeasuresWhatItDrawsInEveryFontSizeAndStyle) {
     }
 }
 
-TEST(Font, LinesGrowWithTheSize) {
+TEST(PlatformFont, LinesGrowWithTheSize) {
     const std::int32_t sizes[] = {4, 8, 11, 16, 23, 32, 64, 128, 256, 512};
     const std::vector<std::pair<const char*, std::function<FontPtr(std::int32_t)>>> faces = {
         {"DejaVu Sans", [](std::int32_t p) { return family("DejaVu Sans", p); }},
@@ -155,7 +155,7 @@ TEST(Font, LinesGrowWithTheSize) {
     EXPECT_EQ(m.height, 14);
 }
 
-TEST(Font, TheDefaultIsBoldDejaVuSansWithASixteenPixelLine) {
+TEST(PlatformFont, TheDefaultIsBoldDejaVuSansWithASixteenPixelLine) {
     const FontPtr byFamily = family("DejaVu Sans", 16, kFontBold);
     const FontPtr byFile = file(kDejaVu + "DejaVuSans-Bold.ttf", 16);
     ASSERT_TRUE(byFamily && byFile) << lastErrorDetail();
@@ -169,7 +169,7 @@ TEST(Font, TheDefaultIsBoldDejaVuSansWithASixteenPixelLine) {
     EXPECT_EQ(m.height, 16);
 }
 
-TEST(Font, AFamilyUsesItsRealFacesAndAFileItsSyntheticStyles) {
+TEST(PlatformFont, AFamilyUsesItsRealFacesAndAFileItsSyntheticStyles) {
     const std::string text = "Styled Wavy";
     // The family's bold and italic are its own faces, which drawing the files shows.
     struct Pair {
@@ -201,7 +201,7 @@ TEST(Font, AFamilyUsesItsRealFacesAndAFileItsSyntheticStyles) {
     EXPECT_FALSE(italic == bold);
 }
 
-TEST(Font, TextIsUtf8AndBadBytesShowAsTheReplacementCharacter) {
+TEST(PlatformFont, TextIsUtf8AndBadBytesShowAsTheReplacementCharacter) {
     const FontPtr font = family("DejaVu Sans", 24);
     ASSERT_TRUE(font) << lastErrorDetail();
     struct Case {
@@ -233,7 +233,7 @@ TEST(Font, TextIsUtf8AndBadBytesShowAsTheReplacementCharacter) {
     EXPECT_FALSE(draw(font.get(), "\xC3\xA9") == draw(font.get(), r + r));
 }
 
-TEST(Font, AMissingGlyphShowsTheFontsReplacementGlyph) {
+TEST(PlatformFont, AMissingGlyphShowsTheFontsReplacementGlyph) {
     const std::string privateUse = "\xEE\x80\x80",
                       otherPrivateUse = "\xEE\x80\x81";  // U+E000, U+E001
     const std::string replacement = "\xEF\xBF\xBD";
@@ -256,7 +256,7 @@ TEST(Font, AMissingGlyphShowsTheFontsReplacementGlyph) {
     EXPECT_FALSE(notdef == draw(math.get(), "a z"));
 }
 
-TEST(Font, EveryRefusalNamesItsFileOrFamilyAndItsReason) {
+TEST(PlatformFont, EveryRefusalNamesItsFileOrFamilyAndItsReason) {
     orvex::testing::TempFolder temp;
     const std::string words = temp.file("words.ttf"), empty = temp.file("empty.otf");
     ASSERT_TRUE(
@@ -320,7 +320,7 @@ TEST(Font, EveryRefusalNamesItsFileOrFamilyAndItsReason) {
     EXPECT_FALSE(deleteFont(nullptr));
 }
 
-TEST(Font, AContextDrawsInTheFontSelectedUntilAnotherIs) {
+TEST(PlatformFont, AContextDrawsInTheFontSelectedUntilAnotherIs) {
     const FontPtr big = family("DejaVu Serif", 40);
     ASSERT_TRUE(big) << lastErrorDetail();
     SurfacePtr surface = makeSurface(400, 80, PixelFormat::Rgb565);
