@@ -6,9 +6,9 @@
 /// sans-serif, DejaVu Sans Bold, with a line 16 pixels high).
 ///
 /// Text is UTF-8. Bytes that are not UTF-8 are read as U+FFFD, one for each maximal
-/// ill-formed part. A character the font has no glyph for is drawn as the font's own U+FFFD
-/// when it has one (the DejaVu fonts do), else as its .notdef glyph (glyph 0, most often an
-/// empty box). No other font is asked for the missing glyph.
+/// ill-formed subsequence. A character the font has no glyph for is drawn as the font's own
+/// U+FFFD when it has one (the DejaVu fonts do), else as its .notdef glyph (glyph 0, most
+/// often an empty box). No other font is asked for the missing glyph.
 ///
 /// Glyphs are rasterised without antialiasing: text is painted into pictures that are
 /// blitted with a colour key, so an edge pixel is ink or background, never a blend.

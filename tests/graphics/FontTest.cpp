@@ -28,6 +28,15 @@ using platform::Rect;
 
 const std::string kSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+int countColour(Picture& picture, const Rect& area, platform::ColorRef colour) {
+    const std::uint32_t raw = platform::colourToPixel(picture.getSurface()->format(), colour);
+    int n = 0;
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        for (std::int32_t x = area.left; x < area.right; ++x)
+            n += rawPixel(*picture.getSurface(), x, y) == raw;
+    return n;
+}
+
 TEST(Font, ABadFontIsNamedWithItsReasonAndRefused) {
     TempFolder temp;
     const std::string words = temp.file("words.ttf");
@@ -117,8 +126,16 @@ TEST(Font, TextImagesAreTheSizeTheirFontMeasures) {
         EXPECT_EQ(size.height, font->lineHeight());
         EXPECT_NEAR(font->ascent() + font->descent(), font->lineHeight(), 1);
         TextImage shadowed(&picture, 20, 30, text, font == &Font::standard() ? nullptr : font);
+        shadowed.textColour = platform::rgb(0, 255, 0);
+        shadowed.repaint();
         EXPECT_EQ(shadowed.rect->right - shadowed.rect->left, size.width + 5);
         EXPECT_EQ(shadowed.rect->bottom - shadowed.rect->top, size.height + 5);
+        // The letters in their colour, over their shadow, on the transparent colour.
+        const Rect box{shadowed.rect->left, shadowed.rect->top, shadowed.rect->right,
+                       shadowed.rect->bottom};
+        EXPECT_GT(countColour(picture, box, platform::rgb(0, 255, 0)), 0);
+        EXPECT_GT(countColour(picture, box, 0x00111111), 0);
+        EXPECT_GT(countColour(picture, box, 0), 0);
     }
     EXPECT_EQ(Font::standard().lineHeight(), 16);
     EXPECT_GT(title.measure(text).width, Font::standard().measure(text).width);

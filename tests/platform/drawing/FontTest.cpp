@@ -2,7 +2,10 @@
 // UTF-8 with its replacement glyphs, and every refusal with its reason.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,7 +127,9 @@ TEST(PlatformFont, MeasuresWhatItDrawsInEveryFontSizeAndStyle) {
         EXPECT_EQ(d.height, m.height);
         EXPECT_GT(d.width, 0);
         EXPECT_FALSE(d.inkOutsideBox);
-        if (c.pixels > 1) EXPECT_GT(d.inkCount, 0);
+        if (c.pixels > 1) {
+            EXPECT_GT(d.inkCount, 0);
+        }
     }
 }
 
@@ -299,6 +304,15 @@ TEST(PlatformFont, EveryRefusalNamesItsFileOrFamilyAndItsReason) {
          [] { return createFontFromFamily("Bad\nName", 16, 0); },
          "Bad\\x0AName: no such font family (fontconfig offers DejaVu Sans instead)"},
     };
+    // Root reads any file, so a file without read permission is unreadable only to others.
+    if (geteuid() != 0) {
+        const std::string locked = temp.file("locked.ttf");
+        std::filesystem::copy_file(sans, locked);
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        cases.push_back({"an unreadable file",
+                         [locked] { return createFontFromFile(locked.c_str(), 16, 0); },
+                         locked + ": cannot be opened: Permission denied"});
+    }
     // A FIFO would block an open for good; a folder or a device is no font either.
     const orvex::testing::UnusualFiles unusual;
     for (const auto& u : unusual.all())

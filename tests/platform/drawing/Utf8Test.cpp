@@ -1,5 +1,5 @@
 // Reading text as UTF-8: well-formed text decodes to its code points, and each maximal
-// ill-formed part becomes one U+FFFD without swallowing the bytes after it.
+// ill-formed subsequence becomes one U+FFFD without swallowing the bytes after it.
 #include <gtest/gtest.h>
 
 #include <string>
