@@ -14,6 +14,7 @@
 #include "core/UserFiles.h"
 
 #include "graphics/BitmapLoading.h"
+#include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
 #include "graphics/Shapes.h"

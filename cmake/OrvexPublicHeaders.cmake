@@ -14,6 +14,7 @@ set(ORVEX_PUBLIC_HEADERS
     core/Registries.h
     core/UserFiles.h
     graphics/BitmapLoading.h
+    graphics/Font.h
     graphics/Image.h
     graphics/Picture.h
     graphics/Shapes.h
@@ -45,6 +46,7 @@ set(ORVEX_PUBLIC_HEADERS
     platform/system/Clock.h
     platform/display/Colour.h
     platform/drawing/DeviceContext.h
+    platform/drawing/Font.h
     platform/Diagnostics.h
     platform/display/Display.h
     platform/input/Gamepad.h

@@ -9,6 +9,8 @@
 
 namespace orvex {
 
+class Font;
+
 /// One off-screen surface, loaded from a BMP file or made empty, and its transparent
 /// colour. Enters pictureRegistry when made; the engine deletes what is left at the end.
 class Picture {
@@ -47,15 +49,17 @@ public:
     platform::Result blit(std::int32_t x, std::int32_t y, Picture* destination,
                           const platform::Rect* sourceRect, std::uint32_t flags);
 
-    /// Paints one line of text at rect's top-left; measure first sets rect's right and
-    /// bottom to fit it. dc nullptr: the surface's own, for this call.
+    /// Paints one line of UTF-8 text at rect's top-left; measure first sets rect's right and
+    /// bottom to fit it. dc nullptr: the surface's own, for this call. font nullptr: the
+    /// font selected into dc (the default font, unless the caller selected another); a font
+    /// given is selected for this call only.
     void drawText(const char* text, platform::Rect* rect, bool measure, platform::ColorRef colour,
-                  platform::DeviceContext* dc);
+                  platform::DeviceContext* dc, const Font* font = nullptr);
     /// Clears the text's box (measured, and widened by the shadow offset when shadowed) to
-    /// the transparent colour, then paints the shadow and the text.
+    /// the transparent colour, then paints the shadow and the text, in font as drawText.
     void drawTextBox(const char* text, platform::Rect* rect, bool measure,
                      platform::ColorRef colour, platform::DeviceContext* dc, bool shadow,
-                     std::int32_t shadowOffset);
+                     std::int32_t shadowOffset, const Font* font = nullptr);
 
 private:
     platform::Surface* surface = nullptr;

@@ -1,6 +1,7 @@
 // Painting text into a picture with the surface's device context.
 #include "core/Exception.h"
 #include "core/FailureReason.h"
+#include "graphics/Font.h"
 #include "graphics/HeldDeviceContext.h"
 #include "graphics/Picture.h"
 
@@ -20,16 +21,38 @@ void measureText(DeviceContext* dc, const char* text, Rect* rect) {
     }
 }
 
+// Selects font (when one is given) into the context. A context the caller lent gets its own
+// selection back when this goes; one the call took itself is given back, and gone, before.
+class SelectedFont {
+public:
+    SelectedFont(DeviceContext* dc, const orvex::Font* font, bool lent)
+        : dc_(font && lent ? dc : nullptr), previous_(nullptr) {
+        if (!font) return;
+        const platform::Font* previous = dc->selectFont(font->handle());
+        if (dc_) previous_ = previous;
+    }
+    ~SelectedFont() {
+        if (dc_) dc_->selectFont(previous_);
+    }
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    DeviceContext* dc_;
+    const platform::Font* previous_;
+};
+
 }  // namespace
 
 void Picture::drawText(const char* text, Rect* rect, bool measure, ColorRef colour,
-                       DeviceContext* dc) {
+                       DeviceContext* dc, const orvex::Font* font) {
     if (!text) text = "";
     HeldDeviceContext own(surface);
     if (!dc) {
         if (!own.acquire()) throw Exception("Unable to obtain device context to draw text.");
         dc = own.get();
     }
+    const SelectedFont selected(dc, font, own.get() == nullptr);
     if (dc->setTextColor(colour) == kInvalidColor) throw Exception("Unable to set text color.");
     if (dc->setBkMode(kBkTransparent) == 0)
         throw Exception("Unable to set background text drawing mode.");
@@ -44,7 +67,8 @@ void Picture::drawText(const char* text, Rect* rect, bool measure, ColorRef colo
 }
 
 void Picture::drawTextBox(const char* text, Rect* rect, bool measure, ColorRef colour,
-                          DeviceContext* dc, bool shadow, std::int32_t shadowOffset) {
+                          DeviceContext* dc, bool shadow, std::int32_t shadowOffset,
+                          const orvex::Font* font) {
     if (!text) text = "";
     Rect saved = *rect;
     HeldDeviceContext own(surface);
@@ -52,6 +76,7 @@ void Picture::drawTextBox(const char* text, Rect* rect, bool measure, ColorRef c
         if (!own.acquire()) throw Exception("Unable to obtain device context to draw text.");
         dc = own.get();
     }
+    const SelectedFont selected(dc, font, own.get() == nullptr);
     if (measure) {
         measureText(dc, text, rect);
         if (shadow) {
@@ -70,9 +95,9 @@ void Picture::drawTextBox(const char* text, Rect* rect, bool measure, ColorRef c
         Rect shadowBox = *rect;
         shadowBox.left += shadowOffset;
         shadowBox.top += shadowOffset;
-        drawText(text, &shadowBox, measure, kShadowColour, dc);
+        drawText(text, &shadowBox, measure, kShadowColour, dc, font);
     }
-    drawText(text, &saved, measure, colour, dc);
+    drawText(text, &saved, measure, colour, dc, font);
     if (own.get() && !own.release())
         throw Exception("Unable to release device context after drawing text.");
 }

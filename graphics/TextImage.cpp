@@ -5,8 +5,10 @@
 
 namespace orvex {
 
-TextImage::TextImage(Picture* target, std::int32_t x, std::int32_t y, const char* initialText)
+TextImage::TextImage(Picture* target, std::int32_t x, std::int32_t y, const char* initialText,
+                     const Font* initialFont)
     : Image(target, x, y, x, y), text(initialText) {
+    font = initialFont;
     repaint();
 }
 
@@ -16,6 +18,8 @@ void TextImage::setText(const char* newText) {
     text = newText;
     if (!stillPainted(newText)) repaint();
 }
+
+std::uint64_t TextImage::fontSerial() const { return (font ? *font : Font::standard()).serial(); }
 
 bool TextImage::stillPainted(const char* newText) const {
     if (!painted.valid || !picture || picture != painted.picture) return false;
@@ -29,14 +33,15 @@ bool TextImage::stillPainted(const char* newText) const {
            rect->right == painted.rect.right && rect->bottom == painted.rect.bottom &&
            textColour == painted.textColour &&
            picture->getTransparentColour() == painted.transparentColour &&
-           fixedSize == painted.fixedSize && shadow == painted.shadow;
+           fixedSize == painted.fixedSize && shadow == painted.shadow &&
+           fontSerial() == painted.fontSerial;
 }
 
 void TextImage::repaint() {
     painted.valid = false;
     if (!picture) throw Exception("Unable to obtain device context to draw text.");
     platform::Rect box{rect->left, rect->top, rect->right, rect->bottom};
-    picture->drawTextBox(text, &box, !fixedSize, textColour, nullptr, shadow, 5);
+    picture->drawTextBox(text, &box, !fixedSize, textColour, nullptr, shadow, 5, font);
     *rect = ImageRect{box.left, box.top, box.right, box.bottom};
 
     painted.text = text ? text : "";
@@ -48,6 +53,7 @@ void TextImage::repaint() {
     painted.transparentColour = picture->getTransparentColour();
     painted.fixedSize = fixedSize;
     painted.shadow = shadow;
+    painted.fontSerial = fontSerial();
     painted.valid = true;
 }
 

@@ -5,17 +5,20 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/Font.h"
 #include "graphics/Image.h"
 #include "platform/platform.h"
 
 namespace orvex {
 
-/// A line of text painted into an area of a Picture (at x, y, measured to fit), drawn
+/// A line of UTF-8 text painted into an area of a Picture (at x, y, measured to fit), drawn
 /// like any other image. The picture is shared, not owned.
 class TextImage : public Image {
 public:
-    /// The text is not copied: the caller keeps it alive until setText or deletion.
-    TextImage(Picture* picture, std::int32_t x, std::int32_t y, const char* text);
+    /// The text is not copied: the caller keeps it alive until setText or deletion. font
+    /// (nullptr: Font::standard()) is borrowed, as the font setting below.
+    TextImage(Picture* picture, std::int32_t x, std::int32_t y, const char* text,
+              const Font* font = nullptr);
     ~TextImage() override;
 
     /// Itself.
@@ -36,6 +39,9 @@ public:
     bool fixedSize = false;                      ///< true: keep the rectangle, clip the text
     platform::ColorRef textColour = 0x00FFFFFF;  ///< 0x00BBGGRR; white unless set
     bool shadow = true;                          ///< dark copy 5 pixels right and down
+    /// The font (nullptr: Font::standard()); borrowed, so it must outlive the image or be
+    /// replaced before it goes.
+    const Font* font = nullptr;
     /// @}
 
 private:
@@ -49,8 +55,10 @@ private:
         std::uint64_t changes = 0;
         platform::ColorRef textColour = 0, transparentColour = 0;
         bool fixedSize = false, shadow = false;
+        std::uint64_t fontSerial = 0;
     };
     bool stillPainted(const char* newText) const;
+    std::uint64_t fontSerial() const;
 
     const char* text;
     Painted painted;

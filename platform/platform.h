@@ -4,10 +4,10 @@
 /// The engine above this folder never talks to SDL or the OS directly; it uses only what
 /// these headers declare, one service each: a display object with surfaces, fast blits
 /// with colour keys and one palette (Display.h, Surface.h, Colour.h); device contexts for
-/// single pixels, solid fills, bitmaps and text (DeviceContext.h); a keyboard snapshot
-/// (Keyboard.h) and a mouse snapshot (Mouse.h); windows with a message queue (Window.h); a
-/// millisecond clock (Clock.h); run-time library loading (Library.h); and what the layer says about
-/// itself (Diagnostics.h). This header gathers them all.
+/// single pixels, solid fills, bitmaps and text (DeviceContext.h) in fonts (Font.h); a
+/// keyboard snapshot (Keyboard.h) and a mouse snapshot (Mouse.h); windows with a message
+/// queue (Window.h); a millisecond clock (Clock.h); run-time library loading (Library.h); and
+/// what the layer says about itself (Diagnostics.h). This header gathers them all.
 ///
 /// Results are 32-bit codes, 0 meaning success (Result.h). Colours are 0x00BBGGRR (red in
 /// the low byte). Rectangles are left, top, right, bottom with right and bottom exclusive
@@ -28,6 +28,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Surface.h"
 #include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/Font.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/system/Clock.h"

@@ -14,6 +14,7 @@ PACKAGES=(
   libopenmpt-dev                       # tracker module decoding for the npmod32 plug-in
   libvorbis-dev                        # OGG Vorbis sounds and music (the tests encode with it too)
   fontconfig libfontconfig-dev fonts-dejavu-core   # finding the text font
+  fonts-dejavu-extra                   # the italic and single-style faces of the font tests
   libpugixml-dev nlohmann-json3-dev    # Tiled maps: XML (.tmx, .tsx, .tx) and JSON (.tmj, .tsj)
   zlib1g-dev libzstd-dev               # Tiled layer data: zlib, gzip and zstd compression
   libgtest-dev libbenchmark-dev        # tests and benchmarks

@@ -145,6 +145,12 @@ ColorRef DeviceContext::setTextColor(ColorRef colour) {
     return previous;
 }
 
+const Font* DeviceContext::selectFont(const Font* font) {
+    const Font* previous = impl_->font;
+    impl_->font = font;
+    return previous;
+}
+
 int DeviceContext::setBkMode(int mode) {
     if (ORVEX_FAULT(setBkMode)) return 0;
     if (mode != kBkTransparent && mode != kBkOpaque) return 0;
@@ -178,7 +184,7 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
 
     if (measuring) {
         std::int32_t w = 0, h = 0;
-        if (!text::measure(line, &w, &h)) return 0;
+        if (!text::measure(impl_->font, line, &w, &h)) return 0;
         rect->right = rect->left + w;
         rect->bottom = rect->top + h;
         return h;
@@ -188,7 +194,7 @@ int DeviceContext::drawText(const char* text, int count, Rect* rect, std::uint32
     if (!surface) return 0;
     const std::uint8_t* mask = nullptr;
     std::int32_t w = 0, h = 0;
-    if (!text::render(line, &mask, &w, &h)) return 0;
+    if (!text::render(impl_->font, line, &mask, &w, &h)) return 0;
 
     // Only glyph pixels are painted (the background stays), clipped to the rectangle and
     // to the surface.

@@ -1,6 +1,6 @@
 /// @file
-/// Device contexts: single pixels, solid fills, text and stretched bitmaps on a surface,
-/// and the loading of bitmap files they draw from.
+/// Device contexts: single pixels, solid fills, text (in the fonts of Font.h) and stretched
+/// bitmaps on a surface, and the loading of bitmap files they draw from.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ namespace orvex::platform {
 
 class Bitmap;  ///< a decoded picture in memory
 class Brush;
+class Font;  ///< platform/drawing/Font.h
 
 constexpr int kBkTransparent = 1;  ///< text background left as it is
 constexpr int kBkOpaque = 2;       ///< text background filled
@@ -34,9 +35,13 @@ public:
     /// kBkTransparent or kBkOpaque for text drawn from now on; answers the previous mode,
     /// or 0 (and nothing changes) for another mode or on failure.
     int setBkMode(int mode);
-    /// One line of text. With kDtCalcRect: sets rect->right and rect->bottom to fit the
-    /// text (left and top kept) and draws nothing. Otherwise draws at rect's top-left,
-    /// clipped to rect. Returns the text height, or 0 on failure. count -1: NUL-terminated.
+    /// The font of text drawn and measured from now on (nullptr: the default font); answers
+    /// the previous one. The context does not own it; a new context starts with the default.
+    const Font* selectFont(const Font* font);
+    /// One line of UTF-8 text, in the selected font. With kDtCalcRect: sets rect->right and
+    /// rect->bottom to fit the text (left and top kept) and draws nothing. Otherwise draws at
+    /// rect's top-left, clipped to rect. Returns the text height, or 0 on failure. count -1:
+    /// NUL-terminated.
     int drawText(const char* text, int count, Rect* rect, std::uint32_t format);
     /// Fills rect with the brush's colour; false on failure.
     bool fillRect(const Rect& rect, Brush* brush);

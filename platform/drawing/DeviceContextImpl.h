@@ -13,6 +13,7 @@ struct DeviceContext::Impl {
     Bitmap* bitmap = nullptr;    // selected bitmap of a memory context, not owned
     ColorRef textColour = 0;     // black, as a new context starts
     int bkMode = kBkOpaque;
+    const Font* font = nullptr;  // selected font, not owned; nullptr: the default
 };
 
 inline DeviceContext::Impl* implOf(DeviceContext* dc) { return dc->impl_; }

@@ -1,161 +1,24 @@
-// The text font of platform/drawing/Text.h: found through a known path or fontconfig, rasterised
-// by SDL2_ttf. Solid rendering only: text is painted into pictures that are then blitted with
-// a colour key, so glyph edges must be one colour, never blended with whatever lies behind.
-#include "platform/DiagnosticsImpl.h"
+// The text of platform/drawing/Text.h, in the fonts of platform/sdl/SdlFont.h, rasterised
+// by SDL2_ttf. Solid rendering only: text is painted into pictures that are then blitted
+// with a colour key, so glyph edges must be one colour, never blended with whatever lies
+// behind.
 #include "platform/drawing/Text.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
 
-#include <array>
-#include <cstdlib>
 #include <string>
-#include <vector>
+
+#include "platform/DiagnosticsImpl.h"
+#include "platform/sdl/SdlFont.h"
 
 namespace orvex::platform::text {
 
 namespace {
 
-constexpr int kWantedLineHeight = 16;
-
-// fontconfig serves only to find the file: what FcInit set up is released as soon as the
-// file is known, so none of it outlives the lookup.
-class FontconfigSession {
-public:
-    FontconfigSession() : ready_(FcInit() != 0) {}
-    ~FontconfigSession() {
-        if (ready_) FcFini();
-    }
-    FontconfigSession(const FontconfigSession&) = delete;
-    FontconfigSession& operator=(const FontconfigSession&) = delete;
-    bool ready() const { return ready_; }
-
-private:
-    bool ready_;
-};
-
-std::string askFontconfig() {
-    std::string path;
-    const FontconfigSession session;
-    if (!session.ready()) return path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-    if (!pattern) return path;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            struct stat st {};
-            if (stat(reinterpret_cast<const char*>(file), &st) == 0)
-                path = reinterpret_cast<const char*>(file);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return path;
-}
-
-// Where the font packages put the file that fontconfig gives for "DejaVu Sans:bold".
-// Found there, start-up reads none of fontconfig's configuration files and caches, which
-// took longer than everything else that text needs.
-constexpr const char* kKnownFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",    // Debian, Ubuntu
-    "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf",  // Fedora
-    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",                // Arch
-};
-
-std::string findFontFile() {
-    for (const char* known : kKnownFontFiles) {
-        struct stat st {};
-        if (stat(known, &st) == 0 && S_ISREG(st.st_mode)) return known;
-    }
-    return askFontconfig();
-}
-
-// Opens the file at the point size whose line height comes closest to the wanted one.
-// The sizes are tried on one opened font (each open reads and parses the file again),
-// and the chosen size is then opened afresh.
-TTF_Font* openSized(const std::string& file) {
-    TTF_Font* probe = TTF_OpenFont(file.c_str(), 8);
-    if (!probe) return nullptr;
-    int bestSize = 0, bestError = 1 << 30;
-    for (int size = 8; size <= 24; ++size) {
-        if (TTF_SetFontSize(probe, size) != 0) {
-            TTF_CloseFont(probe);
-            return nullptr;
-        }
-        const int error = std::abs(TTF_FontHeight(probe) - kWantedLineHeight);
-        if (error < bestError) {
-            bestError = error;
-            bestSize = size;
-        }
-    }
-    TTF_CloseFont(probe);
-    return bestSize ? TTF_OpenFont(file.c_str(), bestSize) : nullptr;
-}
-
-TTF_Font* font() {
-    // Looked up once; a failed lookup is not retried every frame.
-    static TTF_Font* const cached = []() -> TTF_Font* {
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            setErrorDetail(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
-            return nullptr;
-        }
-        const std::string file = findFontFile();
-        if (file.empty()) {
-            setErrorDetail(
-                "no bold sans-serif font found through fontconfig (install fonts-dejavu-core)");
-            return nullptr;
-        }
-        TTF_Font* f = openSized(file);
-        if (!f) setErrorDetail("text: cannot open font " + file + ": " + TTF_GetError());
-        return f;
-    }();
-    return cached;
-}
-
-// A line is usually measured and painted several times in a row (a box measured, then its
-// shadow and the line itself, each measured and rendered again), and a readout that changes
-// every frame comes back to its earlier lines. The last few lines are kept with their size
-// and, once rendered, their mask: the one font never changes size, and colour is applied
-// by the caller, so a line's answers depend on its characters alone.
-struct KeptLine {
-    std::string text;
-    bool measured = false;  // width, height hold TTF_SizeText's answer
-    std::int32_t width = 0, height = 0;
-    bool rendered = false;  // mask, maskWidth, maskHeight hold the rendered line
-    std::vector<std::uint8_t> mask;
-    std::int32_t maskWidth = 0, maskHeight = 0;
-};
-
-class KeptLines {
-public:
-    // The kept entry for line, or a fresh one taking the place of the oldest.
-    KeptLine& entry(const std::string& line) {
-        for (KeptLine& kept : lines_)
-            if ((kept.measured || kept.rendered) && kept.text == line) return kept;
-        KeptLine& fresh = lines_[next_];
-        next_ = (next_ + 1) % lines_.size();
-        fresh.text = line;
-        fresh.measured = fresh.rendered = false;
-        return fresh;
-    }
-
-private:
-    std::array<KeptLine, 16> lines_;
-    std::size_t next_ = 0;
-};
-
-KeptLines& keptLines() {
-    static KeptLines kept;
-    return kept;
-}
-
 // Rasterises line through SDL_ttf into kept's mask: one byte per pixel, 1 where ink is.
-bool rasterise(TTF_Font* f, const std::string& line, KeptLine* kept) {
-    SDL_Surface* glyphs = TTF_RenderText_Solid(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+bool rasterise(const Font& f, const std::string& line, KeptLine* kept) {
+    SDL_Surface* glyphs =
+        TTF_RenderUTF8_Solid(f.face(), f.drawable(line).c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyphs) {
         setErrorDetail(std::string("text: rendering failed: ") + TTF_GetError());
         return false;
@@ -181,50 +44,68 @@ bool rasterise(TTF_Font* f, const std::string& line, KeptLine* kept) {
     return true;
 }
 
+// The kept entry of a non-empty line, measured.
+KeptLine* measured(const Font& f, const std::string& line) {
+    KeptLine& kept = f.kept().entry(line);
+    if (!kept.measured) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f.face(), f.drawable(line).c_str(), &w, &h) != 0) return nullptr;
+        kept.width = w;
+        kept.height = TTF_FontHeight(f.face());
+        kept.measured = true;
+    }
+    return &kept;
+}
+
 }  // namespace
 
-bool available() { return font() != nullptr; }
+bool available() { return fontOrDefault(nullptr) != nullptr; }
 
-bool measure(const std::string& line, std::int32_t* width, std::int32_t* height) {
-    TTF_Font* f = font();
+bool measure(const Font* font, const std::string& line, std::int32_t* width, std::int32_t* height) {
+    const Font* f = fontOrDefault(font);
     if (!f) return false;
     if (line.empty()) {
         *width = 0;
-        *height = TTF_FontHeight(f);
+        *height = TTF_FontHeight(f->face());
         return true;
     }
-    KeptLine& kept = keptLines().entry(line);
-    if (!kept.measured) {
-        int w = 0, h = 0;
-        if (TTF_SizeText(f, line.c_str(), &w, &h) != 0) return false;
-        kept.width = w;
-        kept.height = TTF_FontHeight(f);
-        kept.measured = true;
-    }
-    *width = kept.width;
-    *height = kept.height;
+    const KeptLine* kept = measured(*f, line);
+    if (!kept) return false;
+    *width = kept->width;
+    *height = kept->height;
     return true;
 }
 
-bool render(const std::string& line, const std::uint8_t** mask, std::int32_t* width,
-            std::int32_t* height) {
-    TTF_Font* f = font();
+bool render(const Font* font, const std::string& line, const std::uint8_t** mask,
+            std::int32_t* width, std::int32_t* height) {
+    const Font* f = fontOrDefault(font);
     if (!f) return false;
-    if (line.empty()) {
-        *mask = nullptr;
-        *width = 0;
-        *height = TTF_FontHeight(f);
-        return true;
+    *mask = nullptr;
+    *width = 0;
+    *height = TTF_FontHeight(f->face());
+    if (line.empty()) return true;
+    KeptLine* kept = measured(*f, line);
+    if (!kept) return false;
+    // SDL_ttf makes no surface for a line of zero width (only zero-width characters, or a
+    // size too small for any ink): there is nothing to draw.
+    if (kept->width == 0) return true;
+    if (!kept->rendered) {
+        if (!rasterise(*f, line, kept)) return false;
+        kept->rendered = true;
     }
-    KeptLine& kept = keptLines().entry(line);
-    if (!kept.rendered) {
-        if (!rasterise(f, line, &kept)) return false;
-        kept.rendered = true;
-    }
-    *mask = kept.mask.data();
-    *width = kept.maskWidth;
-    *height = kept.maskHeight;
+    *mask = kept->mask.data();
+    *width = kept->maskWidth;
+    *height = kept->maskHeight;
     return true;
 }
 
 }  // namespace orvex::platform::text
+
+namespace orvex::platform {
+
+bool getTextExtent(const Font* font, const char* text, std::int32_t* width, std::int32_t* height) {
+    if (!text || !width || !height) return false;
+    return text::measure(font, text, width, height);
+}
+
+}  // namespace orvex::platform
