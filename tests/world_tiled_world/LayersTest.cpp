@@ -143,6 +143,34 @@ INSTANTIATE_TEST_SUITE_P(Opacities, OpacityTest,
                              return named.param.label;
                          });
 
+// What the engine leaves out is said in one line a map: tints and blend modes, a group's
+// reaching the layers it holds (white is no tint, "normal" no mode); opacity is drawn.
+TEST_F(LayerTest, TintsAndBlendModesLeftOutAreNamedInOneWarning) {
+    const std::vector<std::uint32_t> gids(4, 1);
+    const struct {
+        std::string layers;
+        std::string warning;  // "" for none; else what follows the map's path
+    } cases[] = {
+        {"<group name=\"g\" tintcolor=\"#ff8000\">" + layer("a", 2, 2, gids) +
+             "<imagelayer name=\"i\"><image source=\"tiles.bmp\" width=\"12\" "
+             "height=\"4\"/></imagelayer></group>" +
+             layer("b", 2, 2, gids, " mode=\"multiply\"") +
+             layer("c", 2, 2, gids, " mode=\"normal\" tintcolor=\"#ffffffff\"") +
+             layer("d", 2, 2, gids, " mode=\"add\" opacity=\"0\""),
+         ": 3 layer(s) with a tint colour or a blend mode drawn without them\n"},
+        {layer("e", 2, 2, gids, " opacity=\"0.5\"") + "<group name=\"h\" opacity=\"0.5\">" +
+             layer("f", 2, 2, gids) + "</group>",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = fixture.map(tiles() + c.layers, 2, 2);
+        orvex::testing::CapturedOutput out;
+        orvex::TiledMap map = orvex::loadTiledMap(path.c_str());
+        delete map.world;
+        EXPECT_EQ(out.stderrText(), c.warning.empty() ? "" : "Warning: " + path + c.warning);
+    }
+}
+
 // A 20 x 10 map (80 x 40 pixels) with red in column 0 and green in row 0.
 std::vector<std::uint32_t> edges() {
     std::vector<std::uint32_t> gids(20 * 10, 0);

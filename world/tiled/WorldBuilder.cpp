@@ -1,6 +1,7 @@
 #include "world/tiled/WorldBuilder.h"
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -44,6 +45,17 @@ bool wraps(const Map& map, std::int32_t layer, const char* axisName) {
         if (const std::optional<bool> both = boolAt(map, at, "wrap")) return *both;
         if (at < 0) return false;
     }
+}
+
+// Whether Tiled draws the layer in a way the engine does not: with a tint or a blend mode of
+// its own or of a group above it (white is no tint, "normal" no blend mode).
+bool tintedOrBlended(const Map& map, std::int32_t at) {
+    for (; at >= 0; at = map.layers[std::size_t(at)].parent) {
+        const Layer& layer = map.layers[std::size_t(at)];
+        if (layer.hasTintColour && layer.tintColour != Colour{255, 255, 255, 255}) return true;
+        if (!layer.blendMode.empty() && layer.blendMode != "normal") return true;
+    }
+    return false;
 }
 
 std::int32_t cellsToCover(std::int32_t pixels, std::int32_t cell) {
@@ -120,6 +132,7 @@ std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
         world->blockTable->setBlock(std::uint32_t(number), block);
     }
 
+    std::int32_t untinted = 0;
     for (std::size_t index = 0; index < map.layers.size(); ++index) {
         const Layer& layer = map.layers[index];
         const auto at = std::int32_t(index);
@@ -155,9 +168,14 @@ std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
             continue;  // object layers are the game's; groups only pass their values on
         }
         drawn->enableDirectOffsetControl();
+        if (opacity != 0 && tintedOrBlended(map, at)) ++untinted;
         world->layers.push_back({layer.name, drawn.release(), layer.effectiveParallaxX,
                                  layer.effectiveParallaxY, layer.effectiveOffsetX,
                                  layer.effectiveOffsetY, layer.effectiveVisible, opacity == 0});
+    }
+    if (untinted > 0) {
+        std::cerr << "Warning: " << map.file << ": " << untinted
+                  << " layer(s) with a tint colour or a blend mode drawn without them" << std::endl;
     }
     return world;
 }
