@@ -57,13 +57,6 @@ platform::AlphaPixels flipped(const platform::AlphaPixels& from, std::uint8_t fl
     return out;
 }
 
-void keyWith(Picture* picture, const tiled::Image& image) {
-    if (image.keyed) {
-        const Colour& c = image.transparentColour;
-        picture->setTransparentColour(c.red, c.green, c.blue);
-    }
-}
-
 }  // namespace
 
 std::uint8_t flipBitsOf(const Cell& cell) {
@@ -81,23 +74,18 @@ std::uint8_t opacityAlpha(double opacity) {
 }
 
 Picture* TileImages::picture(const tiled::Image& image, std::uint8_t opacity) {
+    if (opacity == 255) return files.picture(image);
     const auto key = std::make_pair(image.source, opacity);
-    auto found = pictures.find(key);
-    if (found != pictures.end()) return found->second;
-    Picture* made = nullptr;
-    if (opacity == 255) {
-        made = new Picture(image.source.c_str());
-        keyWith(made, image);
-    } else {
-        // Every pixel's alpha times the opacity, rounded: drawn as a picture with partly
-        // transparent pixels is, onto 16- and 32-bit screens.
-        Picture* whole = picture(image, 255);
-        platform::AlphaPixels pixels = platform::readAlphaPixels(
-            whole->getSurface(), platform::Rect{0, 0, whole->getWidth(), whole->getHeight()});
-        for (std::uint8_t& a : pixels.alpha) a = std::uint8_t((a * opacity + 127) / 255);
-        made = pictureOf(pixels, whole);
-    }
-    pictures.emplace(key, made);
+    auto found = faded.find(key);
+    if (found != faded.end()) return found->second;
+    // Every pixel's alpha times the opacity, rounded: drawn as a picture with partly
+    // transparent pixels is, onto 16- and 32-bit screens.
+    Picture* whole = files.picture(image);
+    platform::AlphaPixels pixels = platform::readAlphaPixels(
+        whole->getSurface(), platform::Rect{0, 0, whole->getWidth(), whole->getHeight()});
+    for (std::uint8_t& a : pixels.alpha) a = std::uint8_t((a * opacity + 127) / 255);
+    Picture* made = pictureOf(pixels, whole);
+    faded.emplace(key, made);
     return made;
 }
 

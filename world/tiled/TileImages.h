@@ -1,10 +1,10 @@
 /// @file
 /// The engine images of a map's tiles: each tileset image (or each image of an image
-/// collection) loaded once as a Picture by file name, with Tiled's `trans` colour as its
-/// colour key; each opacity below 1 that a layer draws it with made once from it, as a
-/// picture whose alphas are the loaded one's times the opacity; and each flipped orientation
-/// that the map uses made once, as a picture of its own, when it is first asked for. Made
-/// pictures blend and key as the loaded ones do (their partly transparent pixels go too).
+/// collection) loaded once as a Picture by file name (ImagePictures.h); each opacity below 1 that a
+/// layer draws it with made once from it, as a picture whose alphas are the loaded one's times the
+/// opacity; and each flipped orientation that the map uses made once, as a picture of its own, when
+/// it is first asked for. Made pictures blend and key as the loaded ones do (their partly
+/// transparent pixels go too).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "world/tiled/ImagePictures.h"
 #include "world/tiled/Map.h"
 
 namespace orvex {
@@ -39,8 +40,8 @@ std::uint8_t opacityAlpha(double opacity);
 /// which delete them at the end, as they do every picture and image of a game.
 class TileImages {
 public:
-    /// The map must outlive this object.
-    explicit TileImages(const Map& source) : map(source) {}
+    /// The map must outlive this object; the loaded pictures come from files.
+    TileImages(const Map& source, ImagePictures& loaded) : map(source), files(loaded) {}
 
     /// The image of that tile in that orientation, at that opacity (opacityAlpha). Throws
     /// ReadFailure naming the tileset and the reason when it cannot be shown (a tile outside
@@ -62,7 +63,8 @@ public:
 
 private:
     const Map& map;
-    std::map<std::pair<std::string, std::uint8_t>, Picture*> pictures;
+    ImagePictures& files;
+    std::map<std::pair<std::string, std::uint8_t>, Picture*> faded;  // opacities below 255
     std::map<std::tuple<std::int32_t, std::uint32_t, std::uint8_t, std::uint8_t>, orvex::Image*>
         images;
 };

@@ -74,7 +74,7 @@ void widen(Reach* reach, const Map& map, const Tileset& set, const orvex::Image*
 
 }  // namespace
 
-std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
+std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map, ImagePictures& files) {
     std::unique_ptr<TiledMapWorld> world(new TiledMapWorld);
     world->pixelWidth = std::uint32_t(map.pixelWidth());
     world->pixelHeight = std::uint32_t(map.pixelHeight());
@@ -102,7 +102,7 @@ std::unique_ptr<TiledMapWorld> WorldBuilder::build(const Map& map) {
     world->blocks.emplace_back(new EmptyBlock);
     world->blockTable->setBlock(0, world->blocks.back().get());
 
-    TileImages images(map);
+    TileImages images(map, files);
     Reach reach;
     for (auto& [key, number] : numbers) {
         const auto [tileset, tileId, flips, opacity] = key;
