@@ -127,35 +127,27 @@ bool showsAs(const Surface::Impl& s, std::uint32_t v, std::uint32_t key, ColorRe
 // The key for the pixels of alpha below 128 of the surface: the first value from the
 // magenta one on that no other pixel has, else the least used (chooseAmong, chooseIndex).
 KeyChoice chooseKey(const Surface::Impl& s, const std::uint8_t* alpha) {
-    const std::size_t count = std::size_t(s.width) * std::size_t(s.height);
     const bool indexed = s.format == PixelFormat::Indexed8;
     const std::size_t values = indexed ? 256 : s.format == PixelFormat::Rgb565 ? 65536 : 1u << 24;
     const std::uint32_t start = colourToPixel(s.format, kFirstCandidate, s.palette);
     if (!indexed) {
-        // The values the opaque pixels take, sorted: the first free one is found without a
-        // count of every value of the format (16 million of them at 32 bits).
-        std::vector<std::uint32_t> used;
-        used.reserve(count);
+        // One bit a value for the values the opaque pixels take: the first free one is found
+        // without a count of every value of the format (16 million of them at 32 bits).
+        std::vector<std::uint64_t> used(values / 64, 0);
         for (std::int32_t y = 0; y < s.height; ++y)
             for (std::int32_t x = 0; x < s.width; ++x)
-                if (!transparent(alpha[std::size_t(y) * std::size_t(s.width) + std::size_t(x)]))
-                    used.push_back(valueAt(s, x, y));
-        std::sort(used.begin(), used.end());
-        used.erase(std::unique(used.begin(), used.end()), used.end());
-        if (used.size() < values) {
-            std::uint32_t v = start;
-            auto next = std::lower_bound(used.begin(), used.end(), v);
-            while (next != used.end() && *next == v) {
-                ++next;
-                if (++v == values) {
-                    v = 0;
-                    next = used.begin();
+                if (!transparent(alpha[std::size_t(y) * std::size_t(s.width) + std::size_t(x)])) {
+                    const std::uint32_t v = valueAt(s, x, y);
+                    used[v / 64] |= std::uint64_t(1) << (v % 64);
                 }
+        for (std::size_t i = 0; i < values; ++i) {
+            const std::uint32_t v = std::uint32_t((start + i) % values);
+            if ((used[v / 64] >> (v % 64) & 1) == 0) {
+                KeyChoice choice;
+                choice.found = true;
+                choice.key = choice.to = v;
+                return choice;
             }
-            KeyChoice choice;
-            choice.found = true;
-            choice.key = choice.to = v;
-            return choice;
         }
     }
     std::vector<std::uint32_t> counts(values, 0);
