@@ -21,15 +21,8 @@ Picture::Picture(const char* fileName) {
         << std::endl;
     surface = DDLoadBitmap(directDraw, fileName, 0, 0);
     if (!surface) throw Exception("Unable to load picture - DDLoadBitmap() failed");
-    transparentColour = 0;
-    // A file with transparent pixels came with its key: the picture's transparent colour
-    // is the one that key shows.
-    ColorKey fileKey;
-    if (surface->getColorKey(kColorKeySrcBlt, &fileKey) == kOk) {
-        colourKey = fileKey;
-        transparentColour = pixelToColour(surface->format(), fileKey.low, surface->palette());
-        keyFromFile = true;
-    }
+    // A file with transparent pixels came with its key.
+    keyFromSurface();
     SurfaceDesc desc;
     surface->getSurfaceDesc(&desc);
     width = desc.width;
@@ -51,6 +44,15 @@ Picture::Picture(std::int32_t pictureWidth, std::int32_t pictureHeight) {
     width = pictureWidth;
     height = pictureHeight;
     pictureRegistry.add(this);
+}
+
+void Picture::keyFromSurface() {
+    // The picture's transparent colour is the one the key shows.
+    ColorKey key;
+    keyFromFile = surface->getColorKey(kColorKeySrcBlt, &key) == kOk;
+    colourKey = keyFromFile ? key : ColorKey{};
+    transparentColour =
+        keyFromFile ? pixelToColour(surface->format(), key.low, surface->palette()) : 0;
 }
 
 Picture::~Picture() noexcept(false) {

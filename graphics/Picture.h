@@ -43,6 +43,12 @@ public:
     /// pixels the picture's file made transparent take the new key, so they stay so.
     void setTransparentColour(std::int32_t red, std::int32_t green, std::int32_t blue);
 
+    /// Takes the surface's source key as the picture's transparent colour, as a picture
+    /// loaded from a file does: for a picture whose pixels the engine wrote with a key of
+    /// their own (a turned or faded copy of a loaded one). The pixels that hold the key
+    /// take any key set later, as a loaded picture's transparent pixels do. No key: none.
+    void keyFromSurface();
+
     /// Copies sourceRect of this picture to (x, y) of destination (nullptr: the back
     /// buffer). Returns the fast blit's result code. Destination-keyed blits are emulated
     /// on drivers without destination keys (always onto the back buffer).

@@ -5,12 +5,20 @@
 /// docs/tiled-maps.md tells how to make a map for Orvex and what is supported.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/platform.h"
 #include "world/TiledMapWorld.h"
 #include "world/tiled/Map.h"
 
 namespace orvex {
+
+class Picture;
+namespace tiled {
+class ImagePictures;
+}
 
 /// What loadTiledMap gives: the world to set as activeWorld, and the map it was made from.
 struct TiledMap {
@@ -22,6 +30,25 @@ struct TiledMap {
 
     /// The first layer of that name in drawing order (groups included), or nullptr.
     const tiled::Layer* findLayer(const std::string& name) const;
+
+    /// The picture of the tileset of that name (the first, when names repeat): its image
+    /// as the map's tiles are drawn from it, keyed by its transparent colour or by its PNG's
+    /// transparent pixels, so that a game makes its sprites' images from it (a tile's
+    /// rectangle is tilePicture's). One picture a file for the whole map: loaded by
+    /// loadTiledMap when a layer shows its tiles, else on the first call (after the game's
+    /// init, like any picture). The game neither deletes it nor loads it again; like every
+    /// picture it lasts until the engine's end, whatever becomes of the world. nullptr when
+    /// no tileset has that name, or for an image collection (whose tiles have pictures of
+    /// their own: tilePicture). A file that cannot be loaded throws as loadTiledMap does.
+    Picture* tilesetPicture(const std::string& name) const;
+
+    /// The picture that the tile of global id gid (flip bits ignored) is cut from, as
+    /// tilesetPicture gives it, with *area set to the tile's rectangle in it; nullptr (and
+    /// *area untouched) when no tileset of the map holds that tile.
+    Picture* tilePicture(std::uint32_t gid, platform::Rect* area) const;
+
+    /// The pictures of the map's image files, shared with the world's building.
+    std::shared_ptr<tiled::ImagePictures> pictures;
 };
 
 /// Reads the map at path and makes its world: tile layers as the engine's tile-map

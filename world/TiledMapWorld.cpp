@@ -49,7 +49,7 @@ void TiledMapWorld::placeLayer(const Layer& layer) {
 void TiledMapWorld::draw() {
     fillScreen(background);
     for (const Layer& layer : layers) {
-        if (!layer.visible) continue;
+        if (!layer.visible || layer.clear) continue;
         placeLayer(layer);
         layer.world->draw();
     }

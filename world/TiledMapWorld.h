@@ -74,6 +74,7 @@ private:
         double parallaxX, parallaxY;     // effective factors
         double offsetX, offsetY;         // effective offsets, pixels
         bool visible;
+        bool clear;  // opacity 0: never drawn, whatever its visibility
     };
     void placeLayer(const Layer& layer);
 

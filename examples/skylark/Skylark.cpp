@@ -16,10 +16,18 @@ namespace {
 
 constexpr float kSpeed = 6, kGroundY = 480;  // the ground's top, less the bird's height
 
-// One 32 x 32 tile of the tileset's picture, for a sprite.
-Image* tileImage(Picture* tiles, int id) {
-    const int left = 32 * (id % 8), top = 32 * (id / 8);
-    Image* image = new Image(tiles, left, top, left + 32, top + 32);
+// One tile of the map's first tileset (Skylark.tsx), by its local id, for a sprite: cut
+// from the picture the map draws its tiles from, loaded once for both.
+Image* tileImage(const TiledMap& level, std::uint32_t id) {
+    platform::Rect tile{};
+    Picture* tiles = level.map.tilesets.empty()
+                         ? nullptr
+                         : level.tilePicture(level.map.tilesets.front().firstGid + id, &tile);
+    if (tiles == nullptr) {
+        std::cerr << "Skylark.tmx: its first tileset has no tile " << id << std::endl;
+        throw Exception("Unable to start the level");
+    }
+    Image* image = new Image(tiles, tile.left, tile.top, tile.right, tile.bottom);
     image->buildCollisionMask();
     return image;
 }
@@ -39,11 +47,9 @@ public:
         activeWorld = level.world;  // the engine deletes it at the end
 
         // The tileset's picture gives the sprites theirs: the bird, a coin and the door.
-        Picture* tiles = new Picture("SkylarkTiles.png");
-        tiles->setTransparentColour(0, 0, 0);
-        Image* bird = tileImage(tiles, 12);
-        Image* coin = tileImage(tiles, 10);
-        Image* doorImage = tileImage(tiles, 11);
+        Image* bird = tileImage(level, 12);
+        Image* coin = tileImage(level, 10);
+        Image* doorImage = tileImage(level, 11);
 
         // Order 0 puts the coins and the door behind the bird (order 1).
         if (const tiled::Layer* objects = level.findLayer("objects"))

@@ -20,22 +20,23 @@ namespace {
 bool transparent(std::uint8_t alpha) { return alpha < 128; }
 bool partial(std::uint8_t alpha) { return alpha != 0 && alpha != 255; }
 
-// The partly transparent pixels of the picture on a 16- or 32-bit surface, with their colours
-// as the surface holds them before those of alpha below 128 take the key; nullptr for none.
-std::unique_ptr<PartialPixels> partialPixelsOf(const Surface::Impl& s, const Bitmap& bitmap) {
+// The partly transparent pixels of alpha on a 16- or 32-bit surface, with their colours as
+// the surface holds them before those of alpha below 128 take the key; nullptr for none.
+std::unique_ptr<PartialPixels> partialPixelsOf(const Surface::Impl& s,
+                                               const std::vector<std::uint8_t>& alpha) {
     if (s.format == PixelFormat::Indexed8) return nullptr;  // keyed at the threshold alone
-    if (std::none_of(bitmap.alpha.begin(), bitmap.alpha.end(), partial)) return nullptr;
+    if (std::none_of(alpha.begin(), alpha.end(), partial)) return nullptr;
     const std::size_t rowBytes = std::size_t(s.width) * std::size_t(bytesPerPixel(s.format));
-    std::vector<std::uint8_t> colours, alpha;
+    std::vector<std::uint8_t> colours, kept;
     try {
         colours.resize(rowBytes * std::size_t(s.height));
-        alpha = bitmap.alpha;
+        kept = alpha;
     } catch (const std::bad_alloc&) {
         return nullptr;  // drawn at the threshold, as on 8 bits
     }
     for (std::int32_t y = 0; y < s.height; ++y)
         std::memcpy(colours.data() + std::size_t(y) * rowBytes, s.row(y), rowBytes);
-    return PartialPixels::build(s.width, s.height, bytesPerPixel(s.format), std::move(alpha),
+    return PartialPixels::build(s.width, s.height, bytesPerPixel(s.format), std::move(kept),
                                 std::move(colours));
 }
 
@@ -116,35 +117,56 @@ KeyChoice chooseIndex(const std::vector<std::uint32_t>& counts, const Palette* p
     return choice;
 }
 
-}  // namespace
+// Whether value v shows the same as the key would: at 8 bits, every index of the key's
+// colour does.
+bool showsAs(const Surface::Impl& s, std::uint32_t v, std::uint32_t key, ColorRef keyColour) {
+    return s.format == PixelFormat::Indexed8 ? pixelToColour(s.format, v, s.palette) == keyColour
+                                             : v == key;
+}
 
-bool keyTransparentPixels(Surface* surface, const Bitmap* bitmap, std::uint32_t* key) {
-    if (!surface || !bitmap || bitmap->alpha.empty()) return false;
-    Surface::Impl& s = *implOf(surface);
-    if (!s.pixels || s.width != bitmap->width || s.height != bitmap->height) return false;
-    const std::uint8_t* alpha = bitmap->alpha.data();
-    const std::size_t width = std::size_t(s.width);
-    // A picture without a pixel below alpha 128 gets no key, as ever, and so is drawn opaque
-    // whatever its other alphas.
-    if (std::none_of(bitmap->alpha.begin(), bitmap->alpha.end(), transparent)) return false;
-    std::unique_ptr<PartialPixels> partials = partialPixelsOf(s, *bitmap);
-
-    const Palette* palette = s.palette;
+// The key for the pixels of alpha below 128 of the surface: the first value from the
+// magenta one on that no other pixel has, else the least used (chooseAmong, chooseIndex).
+KeyChoice chooseKey(const Surface::Impl& s, const std::uint8_t* alpha) {
     const bool indexed = s.format == PixelFormat::Indexed8;
     const std::size_t values = indexed ? 256 : s.format == PixelFormat::Rgb565 ? 65536 : 1u << 24;
+    const std::uint32_t start = colourToPixel(s.format, kFirstCandidate, s.palette);
+    if (!indexed) {
+        // One bit a value for the values the opaque pixels take: the first free one is found
+        // without a count of every value of the format (16 million of them at 32 bits).
+        std::vector<std::uint64_t> used(values / 64, 0);
+        for (std::int32_t y = 0; y < s.height; ++y)
+            for (std::int32_t x = 0; x < s.width; ++x)
+                if (!transparent(alpha[std::size_t(y) * std::size_t(s.width) + std::size_t(x)])) {
+                    const std::uint32_t v = valueAt(s, x, y);
+                    used[v / 64] |= std::uint64_t(1) << (v % 64);
+                }
+        for (std::size_t i = 0; i < values; ++i) {
+            const std::uint32_t v = std::uint32_t((start + i) % values);
+            if ((used[v / 64] >> (v % 64) & 1) == 0) {
+                KeyChoice choice;
+                choice.found = true;
+                choice.key = choice.to = v;
+                return choice;
+            }
+        }
+    }
     std::vector<std::uint32_t> counts(values, 0);
     for (std::int32_t y = 0; y < s.height; ++y)
         for (std::int32_t x = 0; x < s.width; ++x)
-            if (!transparent(alpha[std::size_t(y) * width + std::size_t(x)])) {
+            if (!transparent(alpha[std::size_t(y) * std::size_t(s.width) + std::size_t(x)])) {
                 std::uint32_t& c = counts[valueAt(s, x, y)];
                 if (c < 0xFFFFFFFFu) ++c;
             }
-    const KeyChoice choice =
-        indexed ? chooseIndex(counts, palette)
-                : chooseAmong(counts, colourToPixel(s.format, kFirstCandidate, palette));
-    if (!choice.found) return false;
-    // At 8 bits every index of the key's colour moves with it.
-    const ColorRef keyColour = pixelToColour(s.format, choice.key, palette);
+    return indexed ? chooseIndex(counts, s.palette) : chooseAmong(counts, start);
+}
+
+// Sets the pixels of alpha below 128 to the key (and the opaque ones that had it to where
+// the choice sends them), makes it the source key and keeps the partly transparent pixels.
+bool applyKey(Surface* surface, const std::uint8_t* alpha, const KeyChoice& choice,
+              std::unique_ptr<PartialPixels> partials) {
+    Surface::Impl& s = *implOf(surface);
+    const std::size_t width = std::size_t(s.width);
+    const ColorRef keyColour = pixelToColour(s.format, choice.key, s.palette);
     {
         const PixelWrite write = s.writeAll();
         for (std::int32_t y = 0; y < s.height; ++y)
@@ -154,8 +176,7 @@ bool keyTransparentPixels(Surface* surface, const Bitmap* bitmap, std::uint32_t*
                     continue;
                 }
                 if (choice.to == choice.key) continue;
-                const std::uint32_t v = valueAt(s, x, y);
-                if (indexed ? pixelToColour(s.format, v, palette) == keyColour : v == choice.key)
+                if (showsAs(s, valueAt(s, x, y), choice.key, keyColour))
                     setValue(write, s.format, x, y, choice.to);
             }
     }
@@ -163,8 +184,99 @@ bool keyTransparentPixels(Surface* surface, const Bitmap* bitmap, std::uint32_t*
     colourKey.low = colourKey.high = choice.key;
     if (surface->setColorKey(kColorKeySrcBlt, &colourKey) != kOk) return false;
     s.keepPartials(std::move(partials));  // once the pixels are written
+    return true;
+}
+
+}  // namespace
+
+bool keyTransparentPixels(Surface* surface, const Bitmap* bitmap, std::uint32_t* key) {
+    if (!surface || !bitmap || bitmap->alpha.empty()) return false;
+    Surface::Impl& s = *implOf(surface);
+    if (!s.pixels || s.width != bitmap->width || s.height != bitmap->height) return false;
+    // A picture without a pixel below alpha 128 gets no key, as ever, and so is drawn opaque
+    // whatever its other alphas.
+    if (std::none_of(bitmap->alpha.begin(), bitmap->alpha.end(), transparent)) return false;
+    std::unique_ptr<PartialPixels> partials = partialPixelsOf(s, bitmap->alpha);
+    const KeyChoice choice = chooseKey(s, bitmap->alpha.data());
+    if (!choice.found) return false;
+    if (!applyKey(surface, bitmap->alpha.data(), choice, std::move(partials))) return false;
     if (key) *key = choice.key;
     return true;
+}
+
+AlphaPixels readAlphaPixels(const Surface* surface, const Rect& area) {
+    AlphaPixels out;
+    if (!surface) return out;
+    const Surface::Impl& s = *implOf(surface);
+    const std::int32_t left = std::max(area.left, 0), right = std::min(area.right, s.width);
+    const std::int32_t top = std::max(area.top, 0), bottom = std::min(area.bottom, s.height);
+    if (!s.pixels || left >= right || top >= bottom) return out;
+    out.width = right - left;
+    out.height = bottom - top;
+    const std::size_t count = std::size_t(out.width) * std::size_t(out.height);
+    out.values.resize(count);
+    out.alpha.resize(count);
+    // Partial pixels are kept for a surface that holds them; the const cast reads them only.
+    const PartialPixels* partials = const_cast<Surface::Impl&>(s).partials();
+    std::size_t i = 0;
+    for (std::int32_t y = top; y < bottom; ++y) {
+        const PartialPixels::Span span = partials ? partials->spanOf(y) : PartialPixels::Span{0, 0};
+        for (std::int32_t x = left; x < right; ++x, ++i) {
+            const std::uint32_t value = pixelValue(s.row(y), s.format, x);
+            out.values[i] = value;
+            out.alpha[i] = s.hasSrcKey() && value == s.srcKey() ? 0 : 255;
+            if (x < span.begin || x >= span.end) continue;
+            const std::uint8_t a = *partials->alphaAt(x, y).pixels;
+            if (!partial(a)) continue;
+            out.alpha[i] = a;
+            out.values[i] = pixelValue(partials->coloursAt(x, y).pixels, s.format, 0);
+        }
+    }
+    return out;
+}
+
+bool writeAlphaPixels(Surface* surface, const AlphaPixels& pixels,
+                      const std::uint32_t* preferredKey) {
+    if (!surface) return false;
+    Surface::Impl& s = *implOf(surface);
+    const std::size_t count = std::size_t(s.width) * std::size_t(s.height);
+    if (!s.pixels || s.width != pixels.width || s.height != pixels.height ||
+        pixels.values.size() != count || pixels.alpha.size() != count)
+        return false;
+    {
+        const PixelWrite write = s.writeAll();
+        for (std::int32_t y = 0; y < s.height; ++y)
+            for (std::int32_t x = 0; x < s.width; ++x)
+                setValue(write, s.format, x, y,
+                         pixels.values[std::size_t(y) * std::size_t(s.width) + std::size_t(x)]);
+    }
+    const bool indexed = s.format == PixelFormat::Indexed8;
+    const bool keyed = std::any_of(pixels.alpha.begin(), pixels.alpha.end(), transparent) ||
+                       (!indexed && std::any_of(pixels.alpha.begin(), pixels.alpha.end(), partial));
+    if (!keyed) {
+        surface->setColorKey(kColorKeySrcBlt, nullptr);
+        return true;
+    }
+    std::unique_ptr<PartialPixels> partials = partialPixelsOf(s, pixels.alpha);
+    KeyChoice choice;
+    if (preferredKey) {
+        const int bits = bitsPerPixel(s.format);
+        const std::uint32_t key = bits >= 32 ? *preferredKey : *preferredKey & ((1u << bits) - 1);
+        const ColorRef keyColour = pixelToColour(s.format, key, s.palette);
+        bool taken = false;
+        for (std::int32_t y = 0; y < s.height && !taken; ++y)
+            for (std::int32_t x = 0; x < s.width && !taken; ++x)
+                taken = !transparent(
+                            pixels.alpha[std::size_t(y) * std::size_t(s.width) + std::size_t(x)]) &&
+                        showsAs(s, valueAt(s, x, y), key, keyColour);
+        if (!taken) {
+            choice.found = true;
+            choice.key = choice.to = key;
+        }
+    }
+    if (!choice.found) choice = chooseKey(s, pixels.alpha.data());
+    if (!choice.found) return false;
+    return applyKey(surface, pixels.alpha.data(), choice, std::move(partials));
 }
 
 void replacePixelValue(Surface* surface, std::uint32_t from, std::uint32_t to) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/Surface.h"
 #include "platform/drawing/DeviceContext.h"
@@ -30,6 +31,30 @@ namespace orvex::platform {
 /// was) for a bitmap without transparent pixels, a surface of another size, or a palette
 /// of one colour.
 bool keyTransparentPixels(Surface* surface, const Bitmap* bitmap, std::uint32_t* key);
+
+/// The pixels of a picture as a source-keyed blit from it draws them, one by one: each one's
+/// raw value in its surface's format and its alpha, 0 where it shows the source key, 255
+/// where it is opaque, and for a partly transparent one its alpha, with its colour as the
+/// value. What the engine reads to make pictures of its own from a loaded one (turned,
+/// faded) that blend as the loaded one does.
+struct AlphaPixels {
+    std::int32_t width = 0;             ///< pixels
+    std::int32_t height = 0;            ///< pixels
+    std::vector<std::uint32_t> values;  ///< width * height raw values, row after row
+    std::vector<std::uint8_t> alpha;    ///< width * height alphas, row after row
+};
+
+/// The pixels of area of surface (clipped to it).
+AlphaPixels readAlphaPixels(const Surface* surface, const Rect& area);
+
+/// Writes pixels into surface, which has their size, keyed as a loaded picture is: the
+/// pixels of alpha below 128 take a source key that no other pixel has (preferredKey when
+/// that one is free, else chosen as for a loaded picture), and on 16 and 32 bits the partly
+/// transparent ones are kept to blend. Unlike a loaded picture, a surface with partly
+/// transparent pixels gets a key on 16 and 32 bits even when none lies below 128, so that
+/// they blend. false (nothing written) when the sizes differ or no key can be had.
+bool writeAlphaPixels(Surface* surface, const AlphaPixels& pixels,
+                      const std::uint32_t* preferredKey);
 
 /// Every pixel of the surface whose raw value is from becomes to: the pixels a picture's
 /// file made transparent follow the key a game gives it.

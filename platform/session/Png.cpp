@@ -1,6 +1,7 @@
 #include "platform/session/Png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -41,6 +42,9 @@ bool writeRows(std::FILE* file, const std::vector<png_bytep>& rows, std::int32_t
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The fastest deflate: a capture or a screenshot of a large map took longer to
+    // compress at the default level than to load and draw; files grow by about 7%.
+    png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
     png_write_image(png, const_cast<png_bytepp>(rows.data()));
     png_write_end(png, nullptr);

@@ -12,6 +12,7 @@
 #include "core/Display.h"
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
+#include "platform/drawing/TransparentPixels.h"
 #include "support/HeadlessGame.h"
 #include "support/Pixels.h"
 #include "support/PngWriter.h"
@@ -127,6 +128,66 @@ TEST(PngBlending, AnAntiAliasedSheetIsDrawnSourceOverTheBackgroundAndCutAtTheEdg
                     ASSERT_EQ(rawPixel(*backBuffer, x, y), want)
                         << "screen " << x << "," << y << ", sheet " << sx << "," << sy << " alpha "
                         << (want == was ? -1 : int(sheet.alpha[std::size_t(sy * kSheetW + sx)]));
+                }
+        }
+    }
+}
+
+// The engine's own pictures made from a loaded one: its pixels read with their alphas and
+// written into a new picture draw as the loaded one does; with every alpha scaled (a
+// translucent copy), they blend at the scaled alpha, an opaque pixel too. At 8 bits the
+// alphas read are 0 and 255 (the threshold was applied at the load) and stay cut at 128.
+TEST(PngBlending, PixelsReadWithTheirAlphaAndWrittenAgainDrawAtThoseAlphas) {
+    constexpr std::int32_t kScreenW = 320, kScreenH = 200;
+    const Sheet sheet = makeSheet();
+    for (int depth : {8, 16, 32}) {
+        for (int opacity : {255, 200, 100}) {
+            SCOPED_TRACE(::testing::Message() << depth << " bits, opacity " << opacity);
+            HeadlessGame g(kScreenW, kScreenH, depth);
+            TempFolder folder;
+            CapturedOutput quiet;
+            Picture loaded(folder.write("sheet.png", sheetFile(sheet)).c_str());
+            const platform::Rect whole{0, 0, kSheetW, kSheetH};
+            platform::AlphaPixels pixels = platform::readAlphaPixels(loaded.getSurface(), whole);
+            ASSERT_EQ(pixels.width, kSheetW);
+            ASSERT_EQ(pixels.height, kSheetH);
+            for (std::size_t i = 0; i < sheet.alpha.size(); ++i) {
+                const std::uint8_t a = sheet.alpha[i];
+                ASSERT_EQ(pixels.alpha[i], depth == 8 ? (a >= 128 ? 255 : 0) : a) << i;
+            }
+            for (std::uint8_t& a : pixels.alpha) a = std::uint8_t((a * opacity + 127) / 255);
+            Picture made(kSheetW, kSheetH);
+            const std::uint32_t key = loaded.getColourKey().low;
+            ASSERT_TRUE(platform::writeAlphaPixels(made.getSurface(), pixels, &key));
+            made.keyFromSurface();
+            EXPECT_EQ(made.getColourKey().low, key) << "the loaded one's key is free";
+
+            const PixelFormat format = backBuffer->format();
+            const std::uint32_t mask = format == PixelFormat::Rgb565 ? 0xFFFFu : 0x00FFFFFFu;
+            std::mt19937 random(std::uint32_t(depth + opacity));
+            for (std::int32_t y = 0; y < kScreenH; ++y)
+                for (std::int32_t x = 0; x < kScreenW; ++x)
+                    setRawPixel(*backBuffer, x, y,
+                                depth == 8 ? random() % 200 + 1 : random() & mask);
+            const std::vector<std::uint32_t> background = rawPixels(*backBuffer);
+            Image image(&made, 0, 0, kSheetW, kSheetH);
+            drawImage(&image, 0, 0, 0, true, false);
+            for (std::int32_t y = 0; y < kSheetH; ++y)
+                for (std::int32_t x = 0; x < kSheetW; ++x) {
+                    const std::size_t i = std::size_t(y * kSheetW + x);
+                    const std::uint32_t was = background[std::size_t(y * kScreenW + x)];
+                    const std::uint32_t own = rawPixel(*loaded.getSurface(), x, y);
+                    std::uint32_t want = was;
+                    if (depth == 8) {
+                        if (sheet.alpha[i] >= 128 && (255 * opacity + 127) / 255 >= 128) want = own;
+                    } else {
+                        const std::uint32_t colour = platform::colourToPixel(
+                            format, platform::rgb(sheet.red[i], sheet.green[i], sheet.blue[i]));
+                        const std::uint32_t a = (sheet.alpha[i] * opacity + 127) / 255;
+                        want = a == 255 ? colour : sourceOver(format, colour, was, a);
+                    }
+                    ASSERT_EQ(rawPixel(*backBuffer, x, y), want)
+                        << x << "," << y << " alpha " << int(sheet.alpha[i]);
                 }
         }
     }

@@ -58,6 +58,19 @@ class TilePixels {
 public:
     explicit TilePixels(const tiled::Map& shown) : map(shown) {}
 
+    // Whether pixel (x, y) of the image is partly transparent.
+    bool partialIn(const tiled::Image& image, std::int32_t x, std::int32_t y) {
+        auto found = images.find(image.source);
+        if (found == images.end())
+            found = images.emplace(image.source, readPicture(image.source)).first;
+        const Rgba& pixels = found->second;
+        if (x < 0 || y < 0 || x >= pixels.width || y >= pixels.height) return false;
+        const std::uint8_t* p = &pixels.bytes[std::size_t(y * pixels.width + x) * 4];
+        const tiled::Colour& key = image.transparentColour;
+        if (image.keyed && p[0] == key.red && p[1] == key.green && p[2] == key.blue) return false;
+        return p[3] != 0 && p[3] != 255;
+    }
+
     // Whether pixel (x, y) of the tile, or of any frame it shows, is partly transparent.
     bool partial(const tiled::Cell& cell, std::int32_t x, std::int32_t y) {
         if (partialIn(cell.tileset, cell.tileId, x, y)) return true;
@@ -76,27 +89,33 @@ private:
         std::int32_t left = 0, top = 0, w = 0, h = 0;
         const tiled::Image* image =
             map.tilesets[std::size_t(tileset)].tileImage(id, &left, &top, &w, &h);
-        if (!image) return false;
-        auto found = images.find(image->source);
-        if (found == images.end())
-            found = images.emplace(image->source, readPicture(image->source)).first;
-        const Rgba& pixels = found->second;
-        x += left;
-        y += top;
-        if (x < 0 || y < 0 || x >= pixels.width || y >= pixels.height) return false;
-        const std::uint8_t* p = &pixels.bytes[std::size_t(y * pixels.width + x) * 4];
-        const tiled::Colour& key = image->transparentColour;
-        if (image->keyed && p[0] == key.red && p[1] == key.green && p[2] == key.blue) return false;
-        return p[3] != 0 && p[3] != 255;
+        return image && partialIn(*image, x + left, y + top);
     }
 };
 
-// The pixels onto which a partly transparent tile pixel, or any pixel of a tile of a layer
-// drawn with an opacity below 1, is drawn: there the engine's picture cannot yet be Tiled's.
-std::vector<bool> blendedPixels(const tiled::Map& map, std::int32_t width, std::int32_t height) {
-    std::vector<bool> blended(std::size_t(width) * std::size_t(height), false);
+// The pixels onto which a partly transparent tile or image pixel, or any pixel of a layer
+// drawn with an opacity below 1, is drawn: there both programs blend. Each holds the count
+// of layers blended there (at most 255). An image layer is drawn once, at its offset (the
+// samples repeat none).
+std::vector<std::uint8_t> blendedPixels(const tiled::Map& map, std::int32_t width,
+                                        std::int32_t height) {
+    std::vector<std::uint8_t> blended(std::size_t(width) * std::size_t(height), 0);
+    const auto blend = [&](std::int64_t x, std::int64_t y) {
+        std::uint8_t& layers = blended[std::size_t(y * width + x)];
+        if (layers < 255) ++layers;
+    };
     TilePixels tiles(map);
     for (const tiled::Layer& l : map.layers) {
+        if (l.kind == tiled::LayerKind::Image && l.effectiveVisible && !l.image.source.empty()) {
+            const Rgba picture = readPicture(l.image.source);
+            for (std::int32_t dy = 0; dy < picture.height; ++dy)
+                for (std::int32_t dx = 0; dx < picture.width; ++dx) {
+                    const std::int64_t x = dx + std::int64_t(l.effectiveOffsetX);
+                    const std::int64_t y = dy + std::int64_t(l.effectiveOffsetY);
+                    if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                    if (l.effectiveOpacity < 1 || tiles.partialIn(l.image, dx, dy)) blend(x, y);
+                }
+        }
         if (l.kind != tiled::LayerKind::Tiles || !l.effectiveVisible) continue;
         for (std::int32_t row = 0; row < l.height; ++row)
             for (std::int32_t column = 0; column < l.width; ++column) {
@@ -121,8 +140,7 @@ std::vector<bool> blendedPixels(const tiled::Map& map, std::int32_t width, std::
                         const std::int32_t unH = c.flippedHorizontally ? outW - 1 - dx : dx;
                         const std::int32_t px = c.flippedDiagonally ? unV : unH;
                         const std::int32_t py = c.flippedDiagonally ? unH : unV;
-                        if (l.effectiveOpacity < 1 || tiles.partial(c, px, py))
-                            blended[std::size_t(y * width + x)] = true;
+                        if (l.effectiveOpacity < 1 || tiles.partial(c, px, py)) blend(x, y);
                     }
             }
     }
@@ -184,13 +202,15 @@ std::string Comparison::summary() const {
     if (!drawn) return "not drawn: " + failure;
     if (differ == 0 && blended == 0) {
         line << "all " << pixels << " pixels the same as Tiled's";
-    } else if (differ == 0) {
-        line << pixels - blended << " pixels the same as Tiled's; " << blended
-             << " under partly transparent tiles or translucent layers left to blending ("
-             << blendedDiffer << " of them more than two steps apart)";
+    } else if (differ == 0 && apart == 0) {
+        line << pixels - blended << " pixels the same as Tiled's and " << blended
+             << " blended within two steps (at most " << largest << ")";
     } else {
-        line << differ << " of " << pixels - blended << " compared pixels differ, the first at "
-             << firstDiffer << "; pictures in " << pictures;
+        line << differ << " of " << pixels - blended << " unblended pixels differ; " << apart
+             << " of " << blended << " blended ones are more than two steps apart (at most "
+             << largest << ", under " << fewestLayersApart
+             << " or more blended layers); the first at " << firstDiffer;
+        if (!pictures.empty()) line << "; pictures in " << pictures;
     }
     return line.str();
 }
@@ -207,7 +227,8 @@ ViewerRun runViewer(const std::vector<std::string>& arguments, const std::string
 }
 
 Comparison compareWithTiled(const std::string& mapPath, const std::string& label,
-                            std::uint32_t timeMs, const std::string& keepIn, std::int64_t tiledMs) {
+                            std::uint32_t timeMs, const std::string& keepIn, std::int64_t tiledMs,
+                            std::int64_t expectedApart) {
     Comparison result;
     const tiled::MapReading reading = tiled::readMap(mapPath);
     if (!reading.ok()) {
@@ -261,7 +282,7 @@ Comparison compareWithTiled(const std::string& mapPath, const std::string& label
         reference.bytes[i + 3] = 255;
     }
 
-    const std::vector<bool> blended = blendedPixels(map, engine.width, engine.height);
+    const std::vector<std::uint8_t> blended = blendedPixels(map, engine.width, engine.height);
     Rgba difference = engine;
     result.pixels = std::int64_t(engine.width) * engine.height;
     for (std::int64_t i = 0; i < result.pixels; ++i) {
@@ -272,23 +293,30 @@ Comparison compareWithTiled(const std::string& mapPath, const std::string& label
         std::uint8_t* d = &difference.bytes[std::size_t(i) * 4];
         const std::uint8_t grey = std::uint8_t((a[0] + a[1] + a[2]) / 12);
         d[0] = d[1] = d[2] = grey;
-        if (blended[std::size_t(i)]) {
+        const int layers = blended[std::size_t(i)];
+        const bool mixed = layers > 0;
+        if (mixed) {
             ++result.blended;
-            if (apart > 2) {
-                ++result.blendedDiffer;
-                d[0] = d[1] = 255;
-            }
-        } else if (apart != 0) {
-            if (result.differ++ == 0) {
-                const std::int64_t x = i % engine.width, y = i / engine.width;
-                result.firstDiffer = "(" + std::to_string(x) + ", " + std::to_string(y) +
-                                     "): orvex " + hex(a) + ", tiled " + hex(b);
-            }
+            result.largest = std::max(result.largest, apart);
+        }
+        if (mixed ? apart <= 2 : apart == 0) continue;
+        if (result.differ + result.apart == 0) {
+            const std::int64_t x = i % engine.width, y = i / engine.width;
+            result.firstDiffer = "(" + std::to_string(x) + ", " + std::to_string(y) + "): orvex " +
+                                 hex(a) + ", tiled " + hex(b);
+        }
+        if (mixed) {
+            if (result.apart == 0 || layers < result.fewestLayersApart)
+                result.fewestLayersApart = layers;
+            ++result.apart;
+            d[0] = d[1] = 255;
+        } else {
+            ++result.differ;
             d[0] = 255;
             d[1] = d[2] = 0;
         }
     }
-    if (result.differ > 0) {
+    if (result.differ > 0 || result.apart != expectedApart) {
         const fs::path kept = fs::path(keepIn) / label;
         fs::create_directories(kept);
         fs::copy_file(ours, kept / "orvex.png", fs::copy_options::overwrite_existing);

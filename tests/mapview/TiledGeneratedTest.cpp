@@ -4,11 +4,14 @@
 // group offsets, a tileset's tile offset, a hidden layer and an object layer. The maps
 // have no wrap property: Tiled does not wrap, and a wrapped layer's offset would bring its
 // far edge round into the picture. The tileset
-// is an RGBA PNG with transparent (alpha 0) corners, so keyed flips are seen too.
+// is an RGBA PNG with transparent (alpha 0) corners, so keyed flips are seen too. A second
+// map blends: a tileset of soft edges (every alpha) in every flip, translucent layers in a
+// translucent group, an image layer of opacity below 1 and a layer of opacity 0.
 // tmxrasterizer has no camera and ignores parallax factors, as orvex-mapview's whole-map
 // picture does; the factors' formula is checked in tests/world_tiled_world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,57 @@ TEST(GeneratedMapsDrawn, AsTiledDrawsThemInEveryEncodingAndAtEveryTime) {
             EXPECT_EQ(c.differ, 0) << c.summary();
         }
     }
+}
+
+// 4 x 2 tiles of 8 x 8 whose alpha runs from 0 at the top-left corner to 255 at the
+// bottom-right, each tile a colour of its own, so that the flips of soft edges show.
+void writeSoftTiles(const TempFolder& folder) {
+    orvex::testing::PngImage image;
+    image.width = 4 * kTile;
+    image.height = 2 * kTile;
+    image.colourType = 6;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const int tile = (y / kTile) * 4 + x / kTile, tx = x % kTile, ty = y % kTile;
+            image.samples.insert(
+                image.samples.end(),
+                {std::uint16_t(40 + tile * 25), std::uint16_t(200 - tx * 20),
+                 std::uint16_t(30 + ty * 25), std::uint16_t(std::min(255, (tx + ty) * 19))});
+        }
+    folder.write("soft.png", orvex::testing::encodePng(image));
+}
+
+TEST(GeneratedMapsDrawn, TranslucentLayersAndSoftEdgesBlendAsTiledBlendsThem) {
+    if (orvex::testing::tmxrasterizer().empty())
+        GTEST_SKIP() << "tmxrasterizer was not found (scripts/install-deps.sh installs Debian's "
+                        "tiled)";
+    TempFolder folder;
+    writeTileset(folder);
+    writeSoftTiles(folder);
+    const std::string soft =
+        " <tileset firstgid=\"9\" name=\"soft\" tilewidth=\"8\" tileheight=\"8\" "
+        "tilecount=\"8\" columns=\"4\"><image source=\"soft.png\" width=\"32\" "
+        "height=\"16\"/></tileset>\n";
+    const std::string map = orvex::testing::writeText(
+        folder, "blended.tmx",
+        "<?xml version=\"1.0\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
+        "renderorder=\"right-down\" width=\"8\" height=\"6\" tilewidth=\"8\" "
+        "tileheight=\"8\" infinite=\"0\" backgroundcolor=\"#203040\">\n"
+        " <tileset firstgid=\"1\" source=\"tiles.tsx\"/>\n" +
+            soft + layer("ground", "csv", cells(2, 4, false)) +
+            layer("edges", "csv", cells(9, 8, true)) + " <group name=\"veil\" opacity=\"0.5\">\n" +
+            layer("mist", "csv", cells(9, 8, false), " opacity=\"0.6\" offsetx=\"3\"") +
+            layer("keyed", "csv", cells(5, 4, true), " opacity=\"0.8\"") + " </group>\n" +
+            layer("gone", "csv", cells(1, 8, false), " opacity=\"0\"") +
+            " <imagelayer name=\"glass\" offsetx=\"20\" offsety=\"10\" opacity=\"0.3\">"
+            "<image source=\"soft.png\" width=\"32\" height=\"16\"/></imagelayer>\n"
+            "</map>\n");
+    const orvex::testing::Comparison c =
+        orvex::testing::compareWithTiled(map, "generated-blended", 0, "tiled-differences");
+    ASSERT_TRUE(c.drawn) << c.failure;
+    EXPECT_GT(c.blended, 0) << c.summary();
+    EXPECT_EQ(c.differ, 0) << c.summary();
+    EXPECT_EQ(c.apart, 0) << c.summary();
 }
 
 }  // namespace

@@ -19,38 +19,45 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Expected {
-    Same,        // every pixel the same as Tiled's
-    SameOpaque,  // the same wherever no partly transparent tile or translucent layer lies
-    Refused,     // exit 1 with a line holding `reason`
+    Same,     // every pixel the same as Tiled's, none blended
+    Blended,  // the same where nothing is blended, within two steps where something is
+    Apart,    // as Blended but for `apart` blended pixels, at most `largest` apart: `reason`
+    Refused,  // exit 1 with a line holding `reason`
 };
 
 struct SampleMap {
     const char* path;  // under the fixture's root
     Expected expected;
-    const char* reason = "";  // for Refused: what the line says; else what needs blending
+    const char* reason = "";  // for Refused: what the line says; for Apart: why
+    std::int64_t apart = 0;   // for Apart: blended pixels more than two steps apart
+    int largest = 0;          // for Apart: their largest channel difference
 };
 
 const char* const kExamples = "usr/share/doc/tiled/examples/";
 const char* const kTanks = "usr/share/games/btanks/data/maps/";
 
+// Battle Tanks' tiles have soft edges and shadows (alphas between 0 and 255), up to a dozen
+// layers deep. Each blend rounds to 8 bits, Tiled's twice (its colours are premultiplied by
+// their alpha first, then blended), the engine's once: the two agree within a step a layer,
+// with no lean either way (as many pixels come out one step lighter as darker), and only
+// where three or more blended layers stack do the steps add up past two.
+const char* const kStacked = "rounding that adds up under three or more blended layers";
+
 #define EXAMPLE(name) "usr/share/doc/tiled/examples/" name
 #define TANKS(name)   "usr/share/games/btanks/data/maps/" name
-
-// Battle Tanks' tiles have soft edges and shadows: alphas between 0 and 255.
-const char* const kSoftEdges = "tiles with partly transparent pixels";
 
 const SampleMap kSamples[] = {
     {EXAMPLE("desert.tmx"), Expected::Same},
     {EXAMPLE("orthogonal-outside.tmx"), Expected::Same},
     {EXAMPLE("perspective_walls.tmx"), Expected::Same},
     {EXAMPLE("rpg/island.tmx"), Expected::Same},
-    {EXAMPLE("sewers.tmx"), Expected::SameOpaque, "a layer of opacity below 1"},
+    {EXAMPLE("sewers.tmx"), Expected::Blended},
     {EXAMPLE("sewer_automap/rule_001.tmx"), Expected::Same},
     {EXAMPLE("sewer_automap/rule_002.tmx"), Expected::Same},
     {EXAMPLE("sewer_automap/rule_003.tmx"), Expected::Same},
     {EXAMPLE("sewer_automap/rule_004.tmx"), Expected::Same},
     {EXAMPLE("sewer_automap/rule_005.tmx"), Expected::Same},
-    {EXAMPLE("sewer_automap/rule_006.tmx"), Expected::SameOpaque, "a layer of opacity below 1"},
+    {EXAMPLE("sewer_automap/rule_006.tmx"), Expected::Blended},
     {EXAMPLE("sewer_automap/rule_007.tmx"), Expected::Same},
     {EXAMPLE("sewer_automap/rule_008.tmx"), Expected::Same},
     {EXAMPLE("sewer_automap/rule_009.tmx"), Expected::Same},
@@ -62,21 +69,21 @@ const SampleMap kSamples[] = {
     {EXAMPLE("isometric_grass_and_water.tmx"), Expected::Refused, "orientation \"isometric"},
     {EXAMPLE("isometric_staggered_grass_and_water.tmx"), Expected::Refused,
      "orientation \"staggered"},
-    {TANKS("aqua_world.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("arena.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("baykonur.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("curfew.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("dune.tmx"), Expected::SameOpaque, kSoftEdges},
+    {TANKS("aqua_world.tmx"), Expected::Apart, kStacked, 44, 3},
+    {TANKS("arena.tmx"), Expected::Apart, kStacked, 10285, 4},
+    {TANKS("baykonur.tmx"), Expected::Apart, kStacked, 139, 4},
+    {TANKS("curfew.tmx"), Expected::Apart, kStacked, 23, 3},
+    {TANKS("dune.tmx"), Expected::Apart, kStacked, 47, 3},
     // Its tileset "terrains" names ../../../data/tilesets/terrains.png, which the package
     // does not hold at that place.
     {TANKS("four_rooms.tmx"), Expected::Refused, "image \"../../../data/tilesets/terrains.png\""},
-    {TANKS("gaddino.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("hell_swamp.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("lenin_square.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("paintball.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("platform.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("university.tmx"), Expected::SameOpaque, kSoftEdges},
-    {TANKS("wastes.tmx"), Expected::SameOpaque, kSoftEdges},
+    {TANKS("gaddino.tmx"), Expected::Apart, kStacked, 64, 3},
+    {TANKS("hell_swamp.tmx"), Expected::Apart, kStacked, 400, 4},
+    {TANKS("lenin_square.tmx"), Expected::Apart, kStacked, 16, 3},
+    {TANKS("paintball.tmx"), Expected::Apart, kStacked, 1517, 5},
+    {TANKS("platform.tmx"), Expected::Apart, kStacked, 7, 3},
+    {TANKS("university.tmx"), Expected::Apart, kStacked, 12, 3},
+    {TANKS("wastes.tmx"), Expected::Apart, kStacked, 80, 3},
 };
 
 // The samples' root, or "" with *why set when they or tmxrasterizer are not there.
@@ -125,18 +132,22 @@ TEST_P(DebianSampleDrawing, IsTiledsPictureOrRefusedForItsReason) {
         EXPECT_FALSE(fs::exists("refused.png"));
         return;
     }
-    const orvex::testing::Comparison c =
-        orvex::testing::compareWithTiled(map, label(sample.path), 0, "tiled-differences");
+    const orvex::testing::Comparison c = orvex::testing::compareWithTiled(
+        map, label(sample.path), 0, "tiled-differences", -1, sample.apart);
     std::cout << "[ tiled    ] " << sample.path << ": " << c.summary();
-    if (sample.expected == Expected::SameOpaque)
-        std::cout << " (expected to differ there until tiles are blended: " << sample.reason << ")";
+    if (sample.expected == Expected::Apart) std::cout << " (expected: " << sample.reason << ")";
     std::cout << std::endl;
     ASSERT_TRUE(c.drawn) << c.failure;
     EXPECT_EQ(c.differ, 0) << c.summary();
     if (sample.expected == Expected::Same)
         EXPECT_EQ(c.blended, 0) << c.summary();
     else
-        EXPECT_GT(c.blended, 0) << "nothing left to blending: the map is drawn the same";
+        EXPECT_GT(c.blended, 0) << "nothing blended: the map is drawn without blending";
+    EXPECT_EQ(c.apart, sample.apart) << c.summary();
+    if (sample.expected == Expected::Apart) {
+        EXPECT_EQ(c.largest, sample.largest) << c.summary();
+        EXPECT_GE(c.fewestLayersApart, 3) << c.summary();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, DebianSampleDrawing, ::testing::ValuesIn(kSamples),

@@ -107,13 +107,13 @@ TEST_F(MapModel, GroupsPassTheirValuesDownToEveryLayerTheyHold) {
         "groups.tmx",
         R"(<map version="1.10" orientation="orthogonal" width="2" height="2" tilewidth="8" tileheight="8" parallaxoriginx="40" parallaxoriginy="-8">
  <layer id="1" name="far" parallaxx="0.25" parallaxy="0.5"><data encoding="csv">0,0,0,0</data></layer>
- <group id="2" name="outer" offsetx="3" offsety="2" opacity="0.5" parallaxx="0.5">
+ <group id="2" name="outer" offsetx="3" offsety="2" opacity="0.5" parallaxx="0.5" tintcolor="#80ff0010">
   <imagelayer id="3" name="sky" repeatx="1" offsetx="1" opacity="0.5"><image source="art/sky.png" width="8" height="8"/></imagelayer>
   <group id="4" name="inner" visible="0" parallaxy="2" offsety="-4">
    <objectgroup id="5" name="things" draworder="index"/>
   </group>
  </group>
- <layer id="6" name="near" offsetx="3" offsety="2"><data encoding="csv">0,0,0,0</data></layer>
+ <layer id="6" name="near" offsetx="3" offsety="2" mode="multiply"><data encoding="csv">0,0,0,0</data></layer>
 </map>)");
     ASSERT_TRUE(r.ok()) << r.error;
     const Map& m = r.map;
@@ -152,6 +152,12 @@ TEST_F(MapModel, GroupsPassTheirValuesDownToEveryLayerTheyHold) {
     EXPECT_FALSE(m.layers[2].repeatY);
     EXPECT_TRUE(m.layers[4].drawInOrder);
     EXPECT_EQ(m.layers[4].kind, LayerKind::Objects);
+    // Tints and blend modes are the layer's own: the engine does not draw them.
+    EXPECT_TRUE(m.layers[1].hasTintColour);
+    EXPECT_EQ(m.layers[1].tintColour, (Colour{255, 0, 16, 128}));
+    EXPECT_FALSE(m.layers[2].hasTintColour);
+    EXPECT_EQ(m.layers[5].blendMode, "multiply");
+    EXPECT_EQ(m.layers[0].blendMode, "");
 }
 
 // The same objects and properties in XML and JSON, checked by one function.
@@ -413,9 +419,13 @@ TEST_F(MapModel, AJsonMapTakesXmlAndJsonTilesets) {
         read("map.tmj", R"({ "type": "map", "orientation": "orthogonal", "width": 2, "height": 1,
  "tilewidth": 16, "tileheight": 16, "version": 1.2,
  "tilesets": [ { "firstgid": 1, "source": "sets/water.tsx" }, { "firstgid": 7, "source": "sets/water.tsj" } ],
- "layers": [ { "type": "tilelayer", "id": 1, "name": "l", "width": 2, "height": 1, "data": [5, 11] } ] })");
+ "layers": [ { "type": "tilelayer", "id": 1, "name": "l", "width": 2, "height": 1, "data": [5, 11],
+                "tintcolor": "#ff8000", "mode": "screen" } ] })");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.map.version, "1.2");
+    EXPECT_TRUE(r.map.layers[0].hasTintColour);
+    EXPECT_EQ(r.map.layers[0].tintColour, (Colour{255, 128, 0, 255}));
+    EXPECT_EQ(r.map.layers[0].blendMode, "screen");
     ASSERT_EQ(r.map.tilesets.size(), 2u);
     for (const Tileset& t : r.map.tilesets) {
         EXPECT_EQ(t.image.source, folder.file("art/water.png")) << t.name;

@@ -1,6 +1,6 @@
 // Layers as Tiled places them: parallax factors through groups against Tiled's rule with
-// the map's parallax origin, offsets, visibility, wrap-around on each axis, image layers
-// and infinite maps.
+// the map's parallax origin, offsets, visibility, opacity through groups, wrap-around on
+// each axis, image layers and infinite maps.
 #include <gtest/gtest.h>
 
 #include "TiledWorldKit.h"
@@ -94,6 +94,81 @@ TEST_F(LayerTest, OffsetsAddUpThroughGroupsAndHiddenLayersAreNotDrawn) {
     fixture.draw();
     EXPECT_EQ(fixture.shown(0, 0), kGreen);
     EXPECT_FALSE(map.world->setLayerVisible("nowhere", true));
+}
+
+struct OpacityCase {
+    const char* label;
+    int depth;
+    const char* groupOpacity;
+    const char* layerOpacity;
+    int shown;  // the grey a white tile shows over black: every channel
+};
+
+class OpacityTest : public ::testing::TestWithParam<OpacityCase> {};
+
+// A white tile layer and a white image layer in a group, over black, each at the opacities
+// of the case: drawn source-over at their product, as Tiled does (0.5 is 127 of 255, as
+// Tiled's painter takes it), at 32 bits; at 8 bits wholly or not at all, cut at 128.
+TEST_P(OpacityTest, LayersBlendAtTheirOpacityTimesTheirGroups) {
+    const OpacityCase& c = GetParam();
+    Fixture fixture{16, 8, c.depth};
+    const ColorRef white = rgb(255, 255, 255);
+    fixture.bmp("white.bmp", 4, 4, [=](std::int32_t, std::int32_t) { return white; });
+    const std::string opacity = std::string(" opacity=\"") + c.layerOpacity + "\"";
+    orvex::TiledMap map = fixture.load(fixture.map(
+        tileset(1, "white.bmp", 4, 4) + "<group name=\"g\" opacity=\"" + c.groupOpacity + "\">" +
+            layer("tiles", 4, 2, {1, 0, 0, 0, 0, 0, 0, 0}, opacity) +
+            "<imagelayer name=\"picture\" offsetx=\"8\"" + opacity +
+            "><image source=\"white.bmp\" width=\"4\" height=\"4\"/></imagelayer></group>",
+        4, 2, 4, " backgroundcolor=\"#000000\""));
+    fixture.draw();
+    const auto grey = std::uint8_t(c.shown);
+    EXPECT_EQ(fixture.shown(1, 1), rgb(grey, grey, grey)) << "the tile";
+    EXPECT_EQ(fixture.shown(9, 1), rgb(grey, grey, grey)) << "the image";
+    EXPECT_EQ(fixture.shown(5, 1), rgb(0, 0, 0)) << "beside them";
+    // Shown again by the game, a layer is drawn as before: one of opacity 0 as nothing.
+    EXPECT_TRUE(map.world->setLayerVisible("tiles", true));
+    fixture.draw();
+    EXPECT_EQ(fixture.shown(1, 1), rgb(grey, grey, grey)) << "the tile, shown again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Opacities, OpacityTest,
+                         ::testing::Values(OpacityCase{"Opaque", 32, "1", "1", 255},
+                                           OpacityCase{"Half", 32, "1", "0.5", 127},
+                                           OpacityCase{"HalfOfHalf", 32, "0.5", "0.5", 63},
+                                           OpacityCase{"Zero", 32, "0.5", "0", 0},
+                                           OpacityCase{"AboveHalfAt8Bits", 8, "0.8", "0.7", 255},
+                                           OpacityCase{"BelowHalfAt8Bits", 8, "0.8", "0.6", 0}),
+                         [](const ::testing::TestParamInfo<OpacityCase>& named) {
+                             return named.param.label;
+                         });
+
+// What the engine leaves out is said in one line a map: tints and blend modes, a group's
+// reaching the layers it holds (white is no tint, "normal" no mode); opacity is drawn.
+TEST_F(LayerTest, TintsAndBlendModesLeftOutAreNamedInOneWarning) {
+    const std::vector<std::uint32_t> gids(4, 1);
+    const struct {
+        std::string layers;
+        std::string warning;  // "" for none; else what follows the map's path
+    } cases[] = {
+        {"<group name=\"g\" tintcolor=\"#ff8000\">" + layer("a", 2, 2, gids) +
+             "<imagelayer name=\"i\"><image source=\"tiles.bmp\" width=\"12\" "
+             "height=\"4\"/></imagelayer></group>" +
+             layer("b", 2, 2, gids, " mode=\"multiply\"") +
+             layer("c", 2, 2, gids, " mode=\"normal\" tintcolor=\"#ffffffff\"") +
+             layer("d", 2, 2, gids, " mode=\"add\" opacity=\"0\""),
+         ": 3 layer(s) with a tint colour or a blend mode drawn without them\n"},
+        {layer("e", 2, 2, gids, " opacity=\"0.5\"") + "<group name=\"h\" opacity=\"0.5\">" +
+             layer("f", 2, 2, gids) + "</group>",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = fixture.map(tiles() + c.layers, 2, 2);
+        orvex::testing::CapturedOutput out;
+        orvex::TiledMap map = orvex::loadTiledMap(path.c_str());
+        delete map.world;
+        EXPECT_EQ(out.stderrText(), c.warning.empty() ? "" : "Warning: " + path + c.warning);
+    }
 }
 
 // A 20 x 10 map (80 x 40 pixels) with red in column 0 and green in row 0.

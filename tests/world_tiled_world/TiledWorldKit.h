@@ -1,5 +1,6 @@
 // Small Tiled maps with BMP tilesets that the tests write themselves, loaded as worlds on
-// the headless driver at 32 bits, and the back buffer's pixels read back as colours.
+// the headless driver (at 32 bits unless told), and the back buffer's pixels read back as
+// colours.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,8 @@ using Paint = std::function<ColorRef(std::int32_t x, std::int32_t y)>;
 
 class Fixture {
 public:
-    explicit Fixture(int screenWidth = 64, int screenHeight = 32)
-        : game(screenWidth, screenHeight, 32) {}
+    explicit Fixture(int screenWidth = 64, int screenHeight = 32, int depth = 32)
+        : game(screenWidth, screenHeight, depth) {}
 
     // A 24-bit BMP of w x h pixels painted by paint; its path.
     std::string bmp(const std::string& name, std::int32_t w, std::int32_t h, const Paint& paint) {
@@ -71,7 +72,8 @@ public:
     // The colour the back buffer shows at (x, y).
     ColorRef shown(std::int32_t x, std::int32_t y) const {
         const orvex::platform::Surface& s = *orvex::backBuffer;
-        return orvex::platform::pixelToColour(s.format(), orvex::testing::rawPixel(s, x, y));
+        return orvex::platform::pixelToColour(s.format(), orvex::testing::rawPixel(s, x, y),
+                                              s.palette());
     }
 
     orvex::testing::HeadlessGame game;

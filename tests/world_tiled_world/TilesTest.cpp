@@ -1,8 +1,11 @@
 // Tiles as Tiled draws them: every orientation pixel by pixel, several tilesets with margin
-// and spacing, the `trans` colour key, image collections and tile offsets.
+// and spacing, the `trans` colour key, image collections and tile offsets; and the
+// tilesets' pictures as the map hands them to a game.
 #include <gtest/gtest.h>
 
 #include "TiledWorldKit.h"
+#include "core/Registries.h"
+#include "graphics/Picture.h"
 
 namespace tiledworld {
 namespace {
@@ -145,6 +148,58 @@ TEST(TilesetTest, ImageCollectionTilesAndTileOffsetsSitOnTheCellsBottomLeft) {
     EXPECT_EQ(fixture.shown(9, 11), rgb(0, 0, 200));
     EXPECT_EQ(fixture.shown(10, 12), rgb(0, 0, 200));
     EXPECT_EQ(fixture.shown(8, 12), rgb(0, 0, 0));
+}
+
+// A game's sprites come from the pictures the map draws from: one picture a file, keyed by
+// the tileset's `trans` colour, whether a layer shows the tileset (loaded with the map) or
+// not (loaded on the first call); by name, or by a tile's gid with its rectangle.
+TEST(TilesetTest, TheMapHandsTheGameTheTilesetsPicturesLoadedOnce) {
+    Fixture fixture;
+    const Paint blocks = solidTiles({rgb(200, 0, 0), rgb(255, 0, 255), rgb(0, 200, 0)}, 3);
+    fixture.bmp("shown.bmp", 12, 4, blocks);
+    fixture.bmp("spare.bmp", 12, 4, blocks);
+    fixture.bmp("own.bmp", 2, 2, [](std::int32_t, std::int32_t) { return rgb(0, 0, 200); });
+    const std::int32_t before = orvex::pictureRegistry.getCount();
+    orvex::TiledMap map = fixture.load(fixture.map(
+        tileset(1, "shown.bmp", 12, 4) +
+            tileset(4, "spare.bmp", 12, 4, 4, "", "", " trans=\"ff00ff\"") +
+            "<tileset firstgid=\"7\" name=\"collection\" tilewidth=\"2\" tileheight=\"2\" "
+            "tilecount=\"4\" columns=\"0\"><tile id=\"3\"><image source=\"own.bmp\" "
+            "width=\"2\" height=\"2\"/></tile></tileset>" +
+            layer("ground", 1, 1, {2}),
+        1, 1));
+    EXPECT_EQ(orvex::pictureRegistry.getCount(), before + 1) << "what the layer shows";
+
+    orvex::Picture* shown = map.tilesetPicture("shown.bmp");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(orvex::pictureRegistry.getCount(), before + 1) << "not loaded again";
+    orvex::platform::Rect area{};
+    EXPECT_EQ(map.tilePicture(3 | kFlipH, &area), shown) << "flip bits ignored";
+    EXPECT_EQ(area.left, 8);
+    EXPECT_EQ(area.right, 12);
+
+    orvex::Picture* spare = map.tilePicture(5, &area);
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(orvex::pictureRegistry.getCount(), before + 2) << "loaded on the first call";
+    EXPECT_EQ(map.tilesetPicture("spare.bmp"), spare);
+    EXPECT_EQ(spare->getTransparentColour(), rgb(255, 0, 255)) << "keyed by trans";
+    EXPECT_EQ(area.left, 4);
+    EXPECT_EQ(area.top, 0);
+    EXPECT_EQ(area.bottom, 4);
+
+    orvex::Picture* own = map.tilePicture(10, &area);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getWidth(), 2);
+    EXPECT_EQ(area.right, 2);
+    EXPECT_EQ(map.tilesetPicture("collection"), nullptr) << "its tiles have their own";
+
+    const orvex::platform::Rect untouched{1, 2, 3, 4};
+    for (std::uint32_t gid : {0u, 8u, 11u, 99u}) {
+        area = untouched;
+        EXPECT_EQ(map.tilePicture(gid, &area), nullptr) << gid;
+        EXPECT_EQ(area.left, untouched.left) << gid;
+    }
+    EXPECT_EQ(map.tilesetPicture("nowhere"), nullptr);
 }
 
 }  // namespace

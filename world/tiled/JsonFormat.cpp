@@ -522,6 +522,8 @@ private:
             layer.offsetY = at.number("offsety", 0);
             layer.parallaxX = at.number("parallaxx", 1);
             layer.parallaxY = at.number("parallaxy", 1);
+            layer.tintColour = at.colour("tintcolor", &layer.hasTintColour);
+            layer.blendMode = at.string("mode");
             layer.properties = properties(at);
             if (k == LayerKind::Tiles) tiles(at, index, &layer);
             if (k == LayerKind::Objects) objects(at, &layer);

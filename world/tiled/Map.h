@@ -184,6 +184,9 @@ struct Layer {
     double offsetY = 0;                  ///< its own offset in pixels, down
     double parallaxX = 1;                ///< its own scroll factor (1 moves with the map)
     double parallaxY = 1;                ///< its own scroll factor, vertical
+    bool hasTintColour = false;          ///< whether tintColour is given
+    Colour tintColour;                   ///< its own tint (Tiled's `tintcolor`), when given
+    std::string blendMode;               ///< its own blend mode (Tiled's `mode`); "" when none
     Properties properties;               ///< its own properties
 
     /// Through its groups: visible only when it and every group above it are.

@@ -1,57 +1,60 @@
 #include "world/tiled/TileImages.h"
 
-#include <cstring>
+#include <cmath>
 
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
 #include "platform/display/Colour.h"
 #include "platform/display/Surface.h"
+#include "platform/drawing/TransparentPixels.h"
 #include "world/tiled/ReadFailure.h"
 
 namespace orvex::tiled {
 
 namespace {
 
-// Copies the w x h pixels at (x, y) of source into a new picture, turned as the flips say:
-// the pixel at (X, Y) of the result comes from undoing V, then H, then the diagonal.
-Picture* flippedCopy(Picture* source, std::int32_t x, std::int32_t y, std::int32_t w,
-                     std::int32_t h, std::uint8_t flips) {
-    const bool diagonal = (flips & kFlipDiagonal) != 0;
-    const std::int32_t outW = diagonal ? h : w;
-    const std::int32_t outH = diagonal ? w : h;
-    auto* result = new Picture(outW, outH);
-    platform::Surface* from = source->getSurface();
-    platform::Surface* to = result->getSurface();
-    const auto bytes = std::size_t(platform::bytesPerPixel(from->format()));
-    const std::uint8_t* src = from->pixels();
-    const platform::PixelWrite write = to->write();
-    for (std::int32_t row = 0; row < outH; ++row) {
-        for (std::int32_t column = 0; column < outW; ++column) {
-            const std::int32_t unV = (flips & kFlipVertical) != 0 ? outH - 1 - row : row;
-            const std::int32_t unH = (flips & kFlipHorizontal) != 0 ? outW - 1 - column : column;
-            const std::int32_t sx = diagonal ? unV : unH;
-            const std::int32_t sy = diagonal ? unH : unV;
-            std::memcpy(write.row(row) + std::size_t(column) * bytes,
-                        src + std::size_t(y + sy) * std::size_t(from->pitch()) +
-                            std::size_t(x + sx) * bytes,
-                        bytes);
-        }
-    }
-    return result;
-}
-
-void keyWith(Picture* picture, const tiled::Image& image) {
-    if (image.keyed) {
-        const Colour& c = image.transparentColour;
-        picture->setTransparentColour(c.red, c.green, c.blue);
-    }
-}
-
-// Whether the picture is drawn with a colour key: Tiled's `trans`, or the key a PNG's
-// transparent pixels came with.
+// Whether the picture is drawn with a colour key: Tiled's `trans`, the key a PNG's
+// transparent pixels came with, or the one a made picture's pixels took.
 bool hasKey(const Picture* picture) {
     platform::ColorKey key;
     return picture->getSurface()->getColorKey(platform::kColorKeySrcBlt, &key) == platform::kOk;
+}
+
+// A new picture of the pixels, keyed as the picture they came from (whose key they keep
+// when they can).
+Picture* pictureOf(const platform::AlphaPixels& pixels, const Picture* from) {
+    auto* made = new Picture(pixels.width, pixels.height);
+    platform::ColorKey key;
+    const bool keyed =
+        from->getSurface()->getColorKey(platform::kColorKeySrcBlt, &key) == platform::kOk;
+    platform::writeAlphaPixels(made->getSurface(), pixels, keyed ? &key.low : nullptr);
+    made->keyFromSurface();
+    return made;
+}
+
+// The pixels turned as the flips say: the pixel at (X, Y) of the result comes from undoing
+// V, then H, then the diagonal.
+platform::AlphaPixels flipped(const platform::AlphaPixels& from, std::uint8_t flips) {
+    const bool diagonal = (flips & kFlipDiagonal) != 0;
+    platform::AlphaPixels out;
+    out.width = diagonal ? from.height : from.width;
+    out.height = diagonal ? from.width : from.height;
+    out.values.resize(from.values.size());
+    out.alpha.resize(from.alpha.size());
+    std::size_t i = 0;
+    for (std::int32_t row = 0; row < out.height; ++row) {
+        for (std::int32_t column = 0; column < out.width; ++column, ++i) {
+            const std::int32_t unV = (flips & kFlipVertical) != 0 ? out.height - 1 - row : row;
+            const std::int32_t unH =
+                (flips & kFlipHorizontal) != 0 ? out.width - 1 - column : column;
+            const std::int32_t sx = diagonal ? unV : unH;
+            const std::int32_t sy = diagonal ? unH : unV;
+            const std::size_t at = std::size_t(sy) * std::size_t(from.width) + std::size_t(sx);
+            out.values[i] = from.values[at];
+            out.alpha[i] = from.alpha[at];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -62,28 +65,44 @@ std::uint8_t flipBitsOf(const Cell& cell) {
                         (cell.flippedDiagonally ? kFlipDiagonal : 0));
 }
 
-Picture* TileImages::picture(const tiled::Image& image) {
-    auto found = pictures.find(image.source);
-    if (found != pictures.end()) return found->second;
-    auto* loaded = new Picture(image.source.c_str());
-    keyWith(loaded, image);
-    pictures.emplace(image.source, loaded);
-    return loaded;
+std::uint8_t opacityAlpha(double opacity) {
+    if (!(opacity > 0)) return 0;
+    if (opacity >= 1) return 255;
+    // As Tiled's painter takes it: in 256ths, rounded, then scaled to 255ths, cut (0.49 is
+    // 124, not 125), so that a translucent layer blends to Tiled's very colours.
+    return std::uint8_t((std::lround(opacity * 256) * 255) >> 8);
 }
 
-bool TileImages::keyed(std::int32_t tileset, std::uint32_t tileId) {
+Picture* TileImages::picture(const tiled::Image& image, std::uint8_t opacity) {
+    if (opacity == 255) return files.picture(image);
+    const auto key = std::make_pair(image.source, opacity);
+    auto found = faded.find(key);
+    if (found != faded.end()) return found->second;
+    // Every pixel's alpha times the opacity, rounded: drawn as a picture with partly
+    // transparent pixels is, onto 16- and 32-bit screens.
+    Picture* whole = files.picture(image);
+    platform::AlphaPixels pixels = platform::readAlphaPixels(
+        whole->getSurface(), platform::Rect{0, 0, whole->getWidth(), whole->getHeight()});
+    for (std::uint8_t& a : pixels.alpha) a = std::uint8_t((a * opacity + 127) / 255);
+    Picture* made = pictureOf(pixels, whole);
+    faded.emplace(key, made);
+    return made;
+}
+
+bool TileImages::keyed(std::int32_t tileset, std::uint32_t tileId, std::uint8_t opacity) {
     std::int32_t x = 0, y = 0, w = 0, h = 0;
     const tiled::Image* image =
         map.tilesets[std::size_t(tileset)].tileImage(tileId, &x, &y, &w, &h);
-    return image != nullptr && keyed(*image);
+    return image != nullptr && keyed(*image, opacity);
 }
 
-bool TileImages::keyed(const tiled::Image& image) {
-    return !image.source.empty() && hasKey(picture(image));
+bool TileImages::keyed(const tiled::Image& image, std::uint8_t opacity) {
+    return !image.source.empty() && hasKey(picture(image, opacity));
 }
 
-orvex::Image* TileImages::image(std::int32_t tileset, std::uint32_t tileId, std::uint8_t flips) {
-    const auto key = std::make_tuple(tileset, tileId, flips);
+orvex::Image* TileImages::image(std::int32_t tileset, std::uint32_t tileId, std::uint8_t flips,
+                                std::uint8_t opacity) {
+    const auto key = std::make_tuple(tileset, tileId, flips, opacity);
     auto found = images.find(key);
     if (found != images.end()) return found->second;
 
@@ -102,18 +121,17 @@ orvex::Image* TileImages::image(std::int32_t tileset, std::uint32_t tileId, std:
                         " lies outside " + file->source + " (" + std::to_string(whole->getWidth()) +
                         "x" + std::to_string(whole->getHeight()) + ")");
     }
+    Picture* shown = picture(*file, opacity);
 
     orvex::Image* made = nullptr;
     if (flips == 0) {
-        made = new orvex::Image(whole, x, y, x + w, y + h);
+        made = new orvex::Image(shown, x, y, x + w, y + h);
     } else {
-        Picture* turned = flippedCopy(whole, x, y, w, h, flips);
-        // The copy holds the key's pixel values as they were: it takes the same key.
-        if (hasKey(whole)) {
-            const platform::ColorRef c = whole->getTransparentColour();
-            turned->setTransparentColour(platform::redOf(c), platform::greenOf(c),
-                                         platform::blueOf(c));
-        }
+        Picture* turned = pictureOf(
+            flipped(
+                platform::readAlphaPixels(shown->getSurface(), platform::Rect{x, y, x + w, y + h}),
+                flips),
+            shown);
         made = new orvex::Image(turned, 0, 0, turned->getWidth(), turned->getHeight());
     }
     images.emplace(key, made);

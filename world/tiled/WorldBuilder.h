@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "world/TiledMapWorld.h"
+#include "world/tiled/ImagePictures.h"
 #include "world/tiled/Map.h"
 
 namespace orvex::tiled {
@@ -15,8 +16,9 @@ namespace orvex::tiled {
 /// tilesets' images through the engine's pictures only, but the building reads the map).
 class WorldBuilder {
 public:
-    /// Throws ReadFailure with the line that says why a map cannot be shown.
-    static std::unique_ptr<TiledMapWorld> build(const Map& map);
+    /// Loads the image files through files. Throws ReadFailure with the line that says why
+    /// a map cannot be shown.
+    static std::unique_ptr<TiledMapWorld> build(const Map& map, ImagePictures& files);
 };
 
 }  // namespace orvex::tiled

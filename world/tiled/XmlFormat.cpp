@@ -476,6 +476,8 @@ private:
             layer.offsetY = file_.number(node, "offsety", 0);
             layer.parallaxX = file_.number(node, "parallaxx", 1);
             layer.parallaxY = file_.number(node, "parallaxy", 1);
+            layer.tintColour = file_.colour(node, "tintcolor", &layer.hasTintColour);
+            layer.blendMode = file_.text(node, "mode");
             layer.properties = properties(node);
             if (k == LayerKind::Tiles) tiles(node, index, &layer);
             if (k == LayerKind::Objects) objects(node, &layer);
