@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iostream>
 
+#include "core/BaseInit.h"
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/Game.h"
@@ -38,7 +39,7 @@ float averageFrameRate(std::uint32_t elapsedMs, std::uint32_t frames) {
 }  // namespace
 
 int runMain() {
-    setScreenMode(640, 480, 8);
+    resetScreenMode();
     frameCount = 0;
 
     if (currentGame == nullptr) {

@@ -15,11 +15,10 @@ using namespace platform;
 
 Picture* emulationPicture = nullptr;
 
-Picture::Picture(const char* fileName) {
+Picture::Picture(const char* name) : fileName(name ? name : "") {
     platform::informational(std::cout)
-        << "Calling DDLoadBitmap() with picture file: " << (fileName ? fileName : "") << "...."
-        << std::endl;
-    surface = DDLoadBitmap(directDraw, fileName, 0, 0);
+        << "Calling DDLoadBitmap() with picture file: " << fileName << "...." << std::endl;
+    surface = DDLoadBitmap(directDraw, name, 0, 0);
     if (!surface) throw Exception("Unable to load picture - DDLoadBitmap() failed");
     transparentColour = 0;
     // A file with transparent pixels came with its key: the picture's transparent colour
