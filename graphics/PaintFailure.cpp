@@ -60,8 +60,11 @@ std::string misfitReason(const Image& image) {
 void failPaint(const Image* image) {
     if (image == nullptr) {
         reportReason(std::string(kCall) + ": no image (a null pointer)");
-    } else if (image->rect == nullptr || image->picture == nullptr) {
-        reportReason(std::string(kCall) + ": the image has no picture");
+    } else if (image->rect == nullptr) {
+        reportReason(std::string(kCall) + ": the image has no rectangle");
+    } else if (image->picture == nullptr) {
+        reportReason(std::string(kCall) + ": image " + rectangle(*image->rect) +
+                     " has no picture (none was given, or it has been deleted)");
     } else if (!baseInitDone()) {
         reportNeedsBaseInit(kCall);
     } else {

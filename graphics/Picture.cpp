@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/Registries.h"
 #include "graphics/BitmapLoading.h"
+#include "graphics/Image.h"
 #include "platform/drawing/TransparentPixels.h"
 
 namespace orvex {
@@ -57,6 +58,12 @@ Picture::~Picture() noexcept(false) {
     surface = nullptr;
     // A later game must not find the scratch picture of an earlier one.
     if (emulationPicture == this) emulationPicture = nullptr;
+    // The images cut from it outlive it: they lose their picture, so that drawing one fails
+    // with a reason instead of reading freed memory.
+    for (TBagNode<Image>* node = imageRegistry.first(); node != imageRegistry.getRoot();
+         node = node->next) {
+        if (node->item != nullptr && node->item->picture == this) node->item->picture = nullptr;
+    }
     pictureRegistry.remove(this);
 }
 
