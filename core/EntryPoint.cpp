@@ -12,7 +12,13 @@ asm(".file \"the Orvex engine provides main() (orvex_main): a game defines no ma
 
 extern "C" void orvex_engine_provides_main() {}
 
+namespace orvex::entry {
+// Constant-initialised: the engine objects a game makes before main find it false.
+bool mainHasBegun = false;
+}  // namespace orvex::entry
+
 __attribute__((section(".text.orvex_engine_provides_main__a_game_defines_no_main_of_its_own"))) int
 main() {
+    orvex::entry::mainHasBegun = true;
     return orvex::runMain();
 }

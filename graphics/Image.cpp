@@ -1,8 +1,10 @@
 #include "graphics/Image.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/BaseInit.h"
+#include "core/BeforeMain.h"
 #include "core/Exception.h"
 #include "core/Game.h"
 #include "core/Registries.h"
@@ -17,6 +19,8 @@ using namespace platform;
 Image::Image(Picture* source, std::int32_t left, std::int32_t top, std::int32_t right,
              std::int32_t bottom)
     : picture(source), rect(new ImageRect{left, top, right, bottom}) {
+    refuseBeforeMain("Image(" + std::to_string(left) + ", " + std::to_string(top) + ", " +
+                     std::to_string(right) + ", " + std::to_string(bottom) + ")");
     imageRegistry.add(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/BeforeMain.h"
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/Game.h"
@@ -17,6 +18,7 @@ using namespace platform;
 Picture* emulationPicture = nullptr;
 
 Picture::Picture(const char* name) : fileName(name ? name : "") {
+    refuseBeforeMain("Picture(\"" + fileName + "\")");
     platform::informational(std::cout)
         << "Calling DDLoadBitmap() with picture file: " << fileName << "...." << std::endl;
     surface = DDLoadBitmap(directDraw, name, 0, 0);
@@ -40,6 +42,8 @@ Picture::Picture(const char* name) : fileName(name ? name : "") {
 }
 
 Picture::Picture(std::int32_t pictureWidth, std::int32_t pictureHeight) {
+    refuseBeforeMain("Picture(" + std::to_string(pictureWidth) + ", " +
+                     std::to_string(pictureHeight) + ")");
     SurfaceDesc desc;
     desc.flags = kSdCaps | kSdWidth | kSdHeight;
     desc.caps = kCapsOffscreenPlain;
