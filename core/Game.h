@@ -11,7 +11,8 @@
 
 namespace orvex {
 
-/// The game: derive one class from this and define exactly one static instance of it.
+/// The game: derive one class from this and define exactly one static instance of it (a
+/// second one ends start-up with a line saying so, exit code 1).
 /// The engine owns main(), calls init() once, then frame() once per framePeriod until
 /// requestExit(), and destroys what is left of the engine's objects at the end.
 class OrvexGame {
@@ -49,7 +50,9 @@ private:
 /// May be called at any time after the game object exists.
 void setWindowTitle(const char* title);
 
-/// Stores the display mode that the base init sets.
+/// Stores the display mode that the base init sets. Call it before OrvexGame::init(): called
+/// after it, it writes a line naming the mode asked for and the display's, then throws
+/// Exception "Unable to set the screen mode".
 void setScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
 
 /// Runs the game: init, the fixed-period main loop, automatic destruction, the frame-rate

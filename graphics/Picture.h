@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -34,6 +35,8 @@ public:
     std::int32_t getWidth() const { return width; }
     /// Height in pixels.
     std::int32_t getHeight() const { return height; }
+    /// The file it was loaded from, as given; empty for a picture made empty.
+    const std::string& getFileName() const { return fileName; }
     /// The transparent colour as 0x00BBGGRR.
     platform::ColorRef getTransparentColour() const { return transparentColour; }
     /// The surface's colour key, in the surface's own pixel format.
@@ -69,6 +72,7 @@ public:
 
 private:
     platform::Surface* surface = nullptr;
+    std::string fileName;  // named in the reasons of failures to paint its images
     platform::ColorRef transparentColour = 0;
     platform::ColorKey colourKey{};
     std::int32_t width = 0;

@@ -7,6 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
+  lld                                  # the second linker a game's own main is refused by
   libsdl2-dev libsdl2-ttf-dev          # window, keyboard, audio, text rendering
   libpng-dev                           # PNG screenshots and frame capture
   libxxhash-dev                        # frame hashes (its header-only form: nothing is linked)

@@ -2,7 +2,10 @@
 # nothing in it points back), a game in a folder of its own built against it once with
 # find_package(Orvex) and once with pkg-config in one compiler call, and each program run
 # headless to an Escape with its music playing through the installed plug-in.
-# Inputs: ENGINE_BUILD, ENGINE_SOURCE, GAME_SOURCE, TUNE (PX.mod), WORK_DIR, GENERATOR.
+# A game that defines a main of its own fails to link, with find_package and with
+# pkg-config, by GNU ld and by lld, linked against shared and static system libraries.
+# Inputs: ENGINE_BUILD, ENGINE_SOURCE, GAME_SOURCE, OWN_MAIN_SOURCE, TUNE (PX.mod), WORK_DIR,
+# GENERATOR.
 include(${CMAKE_CURRENT_LIST_DIR}/../support/Failures.cmake)
 
 function(must_run name)
@@ -28,6 +31,24 @@ function(check_game name program folder)
   endforeach()
   if(NOT result EQUAL 0 OR NOT out MATCHES "Automatic object destruction complete.\n$")
     fail("${name}: exit code ${result}; standard output:\n${out}\nstandard error:\n${err}")
+  endif()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+# The build of a game with its own main must fail on the two mains, in words that say the
+# engine provides it: `says` is what this linker shows of the engine's (core/EntryPoint.cpp).
+function(check_refused_main name says)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(text "${out}${err}")
+  if(result EQUAL 0)
+    fail("${name}: a game with a main of its own was linked")
+  elseif(NOT text MATCHES "(multiple definition of `main'|duplicate symbol: main)")
+    fail("${name}: the failure does not name the second main:\n${text}")
+  else()
+    string(FIND "${text}" "${says}" at)
+    if(at EQUAL -1)
+      fail("${name}: the failure does not say '${says}':\n${text}")
+    endif()
   endif()
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
@@ -100,6 +121,25 @@ must_run("compiling with pkg-config" sh -c
          "c++ -std=c++17 -o hello ${GAME_SOURCE}/Hello.cpp $(pkg-config --static --cflags --libs orvex)"
          WORKING_DIRECTORY ${WORK_DIR}/pc)
 check_game("pkg-config game" ${WORK_DIR}/pc/hello ${WORK_DIR}/pc)
+
+# A main of its own: with orvex_add_game, then with pkg-config by each linker, against the
+# shared system libraries and with -static.
+set(section "orvex_engine_provides_main__a_game_defines_no_main_of_its_own")
+must_run("configuring the game with its own main" ${CMAKE_COMMAND} -S ${OWN_MAIN_SOURCE}
+         -B ${WORK_DIR}/ownmain -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix})
+check_refused_main("orvex_add_game with its own main" "${section}" ${CMAKE_COMMAND} --build
+                   ${WORK_DIR}/ownmain)
+foreach(linker bfd lld)
+  set(says "${section}")
+  if(linker STREQUAL "lld")
+    set(says "defined at the Orvex engine provides main() (orvex_main)")
+  endif()
+  foreach(static "" "-static")
+    check_refused_main("pkg-config, ${linker} ${static}, with its own main" "${says}" sh -c
+                       "c++ -std=c++17 ${static} -fuse-ld=${linker} -o ownmain ${OWN_MAIN_SOURCE}/OwnMain.cpp $(pkg-config --static --cflags --libs orvex)"
+                       WORKING_DIRECTORY ${WORK_DIR}/pc)
+  endforeach()
+endforeach()
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} check(s) of the installed engine failed (in ${WORK_DIR})")
