@@ -20,7 +20,7 @@ namespace orvex::platform {
 namespace {
 
 struct Recording {
-    std::FILE* file = nullptr;
+    SettingFile file;
     std::string path;
     std::size_t written = 0;  // bytes of script on disk
     std::size_t limit = 0;    // 0: kMaxRecordingBytes (only tests set another)
@@ -28,6 +28,7 @@ struct Recording {
     // The run of frames with the same keys that goes on, and where its line begins
     // (written: the line is on disk up to the last frame).
     std::uint32_t runStart = 0;
+    std::uint32_t runEnd = 0;  // the run's last frame so far
     std::uint8_t runKeys[256] = {};
     std::string runKeyText;  // " SPACE UP": empty when no key is held
     std::size_t runLineAt = 0;
@@ -42,16 +43,14 @@ Recording& recording() {
 
 std::size_t limitOf(const Recording& r) { return r.limit ? r.limit : kMaxRecordingBytes; }
 
-void stop(Recording& r) {
-    if (r.file) std::fclose(r.file);
-    r.file = nullptr;
-}
+void stop(Recording& r) { r.file.close(); }
 
 // Writes text at offset `at` (the end of the script, or the start of its last line, which
-// only ever grows) and flushes it. Stops the recording with one line when it cannot be
-// written or would pass the size limit; what is on disk then stays a script.
+// only ever grows; on a pipe always the end). Stops the recording with one line when it
+// would pass the size limit, what is on disk then staying a script, and ends the run with
+// one line when it cannot be written.
 bool writeAt(Recording& r, std::size_t at, const std::string& text) {
-    if (!r.file) return false;
+    if (!r.file.isOpen()) return false;
     if (at + text.size() > limitOf(r)) {
         std::cerr << "ORVEX_RECORD " << printable(r.path)
                   << ": the recording reached the keyboard script "
@@ -60,12 +59,15 @@ bool writeAt(Recording& r, std::size_t at, const std::string& text) {
         stop(r);
         return false;
     }
-    if (std::fseek(r.file, long(at), SEEK_SET) != 0 ||
-        std::fwrite(text.data(), 1, text.size(), r.file) != text.size() ||
-        std::fflush(r.file) != 0) {
-        std::cerr << "ORVEX_RECORD " << printable(r.path) << ": writing failed at frame " << r.frame
-                  << " (" << std::strerror(errno) << "); later frames are not recorded"
-                  << std::endl;
+    std::string reason;
+    const bool written = r.file.canRewrite() ? r.file.writeAt(at, text.data(), text.size(), &reason)
+                                             : r.file.append(text.data(), text.size(), &reason);
+    if (!written) {
+        // The line half written over goes: the file stays a script of the frames before it.
+        r.file.cutTo(at);
+        reportOutputFailure("ORVEX_RECORD " + printable(r.path) + ": writing failed at frame " +
+                            std::to_string(r.frame) + " (" + reason +
+                            "); later frames are not recorded");
         stop(r);
         return false;
     }
@@ -83,14 +85,29 @@ std::string keyToken(int code) {
     return name;
 }
 
+std::string runLine(const Recording& r) {
+    std::string line = std::to_string(r.runStart);
+    if (r.runEnd != r.runStart) line += "-" + std::to_string(r.runEnd);
+    return line + r.runKeyText + "\n";
+}
+
 // The line of the run going on, up to this frame: written over its previous form, so the
-// file holds every frame taken so far even if the process dies in the next one.
+// file holds every frame taken so far even if the process dies in the next one. A pipe
+// cannot be written over: there the line goes out once, when its run is over (endRun).
 void writeRunLine(Recording& r) {
     if (r.runStart == 0 || r.runKeyText.empty()) return;
-    std::string line = std::to_string(r.runStart);
-    if (r.frame != r.runStart) line += "-" + std::to_string(r.frame);
+    r.runEnd = r.frame;
+    if (!r.file.canRewrite()) return;
     if (!r.runWritten) r.runLineAt = r.written;
-    r.runWritten = writeAt(r, r.runLineAt, line + r.runKeyText + "\n");
+    r.runWritten = writeAt(r, r.runLineAt, runLine(r));
+}
+
+// The run going on is over: whatever comes next starts a new line.
+void endRun(Recording& r) {
+    if (r.runStart != 0 && !r.runKeyText.empty() && r.file.isOpen() && !r.file.canRewrite())
+        append(r, runLine(r));
+    r.runStart = 0;
+    r.runWritten = false;
 }
 
 void startRun(Recording& r, const std::uint8_t state[256]) {
@@ -125,31 +142,32 @@ bool openRecording(const char* driverName) {
     const char* path = std::getenv("ORVEX_RECORD");
     if (!path || !*path) return true;  // empty: not asked for
     Recording& r = recording();
-    r.file = createSettingFile("ORVEX_RECORD", path);
-    if (!r.file) return false;
+    if (!r.file.create("ORVEX_RECORD", path)) return false;
     r.path = path;
     const std::string program = programPath();
     append(r, "# Orvex keyboard recording, " + utcNow() + ", " + program + " on the " + driverName +
                   " driver\n# replay: ORVEX_DRIVER=headless ORVEX_INPUT=" + r.path + " " + program +
                   "\n");
-    return r.file != nullptr;
+    return r.file.isOpen();
 }
 
 void recordKeys(const std::uint8_t state[256]) {
     Recording& r = recording();
-    if (!r.file) return;
+    if (!r.file.isOpen()) return;
     ++r.frame;
     bool same = r.runStart != 0;
     for (int i = 0; same && i < 256; ++i) same = ((state[i] ^ r.runKeys[i]) & 0x80) == 0;
-    if (!same) startRun(r, state);
+    if (!same) {
+        endRun(r);
+        startRun(r, state);
+    }
     writeRunLine(r);
 }
 
 void recordClose() {
     Recording& r = recording();
-    if (!r.file) return;
-    r.runStart = 0;  // whatever comes after the close starts a new line
-    r.runWritten = false;
+    if (!r.file.isOpen()) return;
+    endRun(r);
     // A script has no frame 0: a close before the first frame can only be told.
     append(r, r.frame == 0 ? std::string("# the window was closed before the first frame\n")
                            : std::to_string(r.frame) + " close\n");
@@ -157,6 +175,7 @@ void recordClose() {
 
 void closeRecording() {
     Recording& r = recording();
+    endRun(r);
     stop(r);
     const std::size_t limit = r.limit;
     r = Recording{};
