@@ -95,15 +95,7 @@ bool SettingFile::writeWhole(const char* data, std::size_t size, std::uint64_t o
     while (size > 0) {
         const ssize_t n =
             regular_ ? ::pwrite(fd_, data, size, off_t(offset)) : ::write(fd_, data, size);
-        if (n < 0 && errno == EINTR) {
-            // A stop signal ends a write that waits (a reader that stopped reading).
-            if (const int caught = stopSignalCaught()) {
-                *reason = std::string("interrupted by ") + signalName(caught);
-                return false;
-            }
-            continue;
-        }
-        if (n < 0) {
+        if (n < 0 && errno != EINTR) {
             *reason = std::strerror(errno);
             return false;
         }
@@ -111,9 +103,19 @@ bool SettingFile::writeWhole(const char* data, std::size_t size, std::uint64_t o
             *reason = "no byte could be written";
             return false;
         }
-        data += n;
-        size -= std::size_t(n);
-        offset += std::uint64_t(n);
+        if (n > 0) {
+            data += n;
+            size -= std::size_t(n);
+            offset += std::uint64_t(n);
+        }
+        // A write that a signal cut short (EINTR, or a part written to a pipe that waits for
+        // its reader) goes on, unless it was a stop signal: then it is given up, since the
+        // reader may never read again and the game is to end.
+        const int caught = size > 0 ? stopSignalCaught() : 0;
+        if (caught) {
+            *reason = std::string("interrupted by ") + signalName(caught);
+            return false;
+        }
     }
     return true;
 }

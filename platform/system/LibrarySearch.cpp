@@ -42,7 +42,7 @@ std::vector<std::string> libraryPathFolders(const char* value, const std::string
                                             const std::vector<std::string>& already,
                                             std::vector<std::string>* skipped) {
     std::vector<std::string> folders;
-    if (!value) return folders;
+    if (!value || !*value) return folders;  // the loader too takes an empty value as unset
     const std::string text = value;
     for (std::size_t start = 0;;) {
         const std::size_t colon = text.find(':', start);
