@@ -12,8 +12,8 @@
 #include "platform/system/Files.h"
 
 // The ELF header of the object this code is linked into, placed there by the linker: its
-// class, byte order and machine are those of this process.
-extern "C" const ElfW(Ehdr) __ehdr_start;
+// class, byte order and machine are those of this process. The name is the linker's.
+extern "C" const ElfW(Ehdr) __ehdr_start;  // NOLINT(bugprone-reserved-identifier)
 
 namespace orvex::platform {
 
@@ -64,14 +64,14 @@ std::string headerProblem(const ElfW(Ehdr) & header) {
 std::string sharedObjectProblem(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return std::string("cannot be read: ") + std::strerror(errno);
-    const std::string kind = fileKindReason(info.st_mode);
+    std::string kind = fileKindReason(info.st_mode);
     if (!kind.empty()) return kind;
     const auto size = std::uint64_t(info.st_size);
 
     ElfW(Ehdr) header{};
     if (size < sizeof header) return truncated(size, sizeof header);
     if (!readAt(fd, &header, sizeof header, 0)) return "cannot be read";
-    const std::string problem = headerProblem(header);
+    std::string problem = headerProblem(header);
     if (!problem.empty()) return problem;
 
     const std::uint64_t tableEnd =
