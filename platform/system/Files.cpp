@@ -83,7 +83,10 @@ std::FILE* createRegularFile(const std::string& name, std::string* reason) {
     std::string why;
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0) {
+    if (fd < 0 && errno == ENXIO && ::stat(name.c_str(), &info) == 0) {
+        why = kindReason(info);  // a FIFO without a reader: opened, it would wait for one
+        if (why.empty()) why = std::strerror(ENXIO);
+    } else if (fd < 0 || ::fstat(fd, &info) != 0) {
         why = std::strerror(errno);
     } else {
         why = kindReason(info);
