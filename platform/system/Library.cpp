@@ -145,20 +145,21 @@ Library* loadLibrary(const char* name) {
         if (handle) break;
         handle = openAt(folder, file, &why);
     }
+    std::string loaderSays;
     if (!handle && !loaderWouldReachSkipped(skipped, file)) {
         // A name without a slash makes dlopen search only the system's library path.
         handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle && why.empty()) {
-            // A library found but refused says why; one found nowhere says where we looked.
-            const char* error = dlerror();
-            const std::string text = error ? error : "";
-            if (!text.empty() && text.find("No such file") == std::string::npos) {
-                why = text;
-            } else {
-                why = file + ": not found in ";
-                for (const std::string& folder : folders) why += folder + " or ";
-                why += "the system library path";
-            }
+        const char* error = handle ? nullptr : dlerror();
+        if (error) loaderSays = error;
+    }
+    if (!handle && why.empty()) {
+        // A library found but refused says why; one found nowhere says where we looked.
+        if (!loaderSays.empty() && loaderSays.find("No such file") == std::string::npos) {
+            why = loaderSays;
+        } else {
+            why = file + ": not found in ";
+            for (const std::string& folder : folders) why += folder + " or ";
+            why += "the system library path";
         }
     }
     if (!handle) {

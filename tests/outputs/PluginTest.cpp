@@ -112,6 +112,7 @@ TEST_F(DemoCopy, LdLibraryPathNeverLeadsToTheWorkingFolder) {
                                      " is not loaded: empty and relative folders and the "
                                      "working folder are never searched for libraries"))
             << err;
+        EXPECT_NE(err.find("npmod32.so: not found in " + game + " or "), std::string::npos) << err;
         EXPECT_TRUE(hasLine(err, kRefused)) << err;
     }
 }
