@@ -2,14 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <string>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
 #include "platform/input/KeyNames.h"
 #include "platform/session/SettingFile.h"
@@ -145,10 +144,19 @@ bool openRecording(const char* driverName) {
     if (!r.file.create("ORVEX_RECORD", path)) return false;
     r.path = path;
     const std::string program = programPath();
-    append(r, "# Orvex keyboard recording, " + utcNow() + ", " + program + " on the " + driverName +
-                  " driver\n# replay: ORVEX_DRIVER=headless ORVEX_INPUT=" + r.path + " " + program +
-                  "\n");
-    return r.file.isOpen();
+    const std::string header =
+        "# Orvex keyboard recording, " + utcNow() + ", " + program + " on the " + driverName +
+        " driver\n# replay: ORVEX_DRIVER=headless ORVEX_INPUT=" + r.path + " " + program + "\n";
+    // Refused like a file that cannot be made: the run has not begun.
+    std::string reason;
+    if (!r.file.append(header.data(), header.size(), &reason)) {
+        setErrorDetail("ORVEX_RECORD " + printable(path) + ": the file cannot be written (" +
+                       reason + ")");
+        stop(r);
+        return false;
+    }
+    r.written = header.size();
+    return true;
 }
 
 void recordKeys(const std::uint8_t state[256]) {
