@@ -14,6 +14,7 @@
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/DeviceContextImpl.h"
 #include "platform/session/FrameHashes.h"
+#include "platform/session/SettingFile.h"
 #include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"
 
@@ -237,6 +238,8 @@ Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
     const bool shown = activeDriver().present(front, screenPalette());
     hashFlip(front, screenPalette());
     if (!shown) return kErrGeneric;
+    // An output of the run that failed (its line written) fails the run at this flip.
+    if (takeOutputFailure()) return failWith(kErrGeneric, "an output of the run failed");
     return kOk;
 }
 
