@@ -3,6 +3,7 @@
 /// placed by Tiled's parallax rule, its tile animations on the game's frame clock. Made by
 /// loadTiledMap (world/TiledMap.h); a game sets it as activeWorld like any other world.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <memory>
@@ -90,3 +91,4 @@ private:
 };
 
 }  // namespace orvex
+#pragma GCC visibility pop

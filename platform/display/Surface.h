@@ -2,6 +2,7 @@
 /// Surfaces: rectangles of pixel memory with colour keys, fast blits between them, locking,
 /// device contexts, and the flipping chain of the primary surface.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 #include <cstdint>
@@ -184,3 +185,4 @@ private:
 };
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop
