@@ -6,7 +6,9 @@
 # the golden file GOLDEN. On a difference the test fails naming the first flip that
 # differs and writes that flip's picture as a PNG into <build>/<NAME>/; when a folder
 # <GOLDEN without extension>.frames beside the golden file holds that flip's golden
-# capture (frame-NNNNNN.png), it is copied there as golden-frame-NNNNNN.png.
+# capture (frame-NNNNNN.png), it is copied there as golden-frame-NNNNNN.png; when none is
+# kept, the message gives the command that captures it on a build of the code that made
+# the golden file (naming the commit that last wrote the golden file, in a git work tree).
 #
 # ctest finds the test from the build's top folder without the project calling
 # enable_testing(): the function enables testing where CTest needs it, in the calling
