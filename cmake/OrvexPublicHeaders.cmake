@@ -92,9 +92,10 @@ function(orvex_check_public_headers)
     # liborvex.so only inside this region.
     file(STRINGS ${PROJECT_SOURCE_DIR}/${header} pragmas REGEX "^#pragma GCC visibility ")
     if(NOT pragmas STREQUAL "#pragma GCC visibility push(default);#pragma GCC visibility pop")
-      message(FATAL_ERROR "${header} is a public header: it opens with `#pragma GCC visibility "
+      message(FATAL_ERROR "${header}: a public header opens with `#pragma GCC visibility "
                           "push(default)` after `#pragma once` and ends with `#pragma GCC "
-                          "visibility pop`, so that what it declares is exported from liborvex.so")
+                          "visibility pop`, once each (what it declares is exported from "
+                          "liborvex.so only between them)")
     endif()
   endforeach()
 endfunction()
