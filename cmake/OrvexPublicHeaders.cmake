@@ -90,12 +90,25 @@ function(orvex_check_public_headers)
     endif()
     # The engine is compiled with hidden symbols: what a public header declares leaves
     # liborvex.so only inside this region.
+    # (A region of hidden ones may sit inside, for the engine's own types it names.)
     file(STRINGS ${PROJECT_SOURCE_DIR}/${header} pragmas REGEX "^#pragma GCC visibility ")
-    if(NOT pragmas STREQUAL "#pragma GCC visibility push(default);#pragma GCC visibility pop")
+    set(pushes ${pragmas})
+    list(FILTER pushes INCLUDE REGEX "push")
+    list(LENGTH pragmas all)
+    list(LENGTH pushes opened)
+    math(EXPR closed "${all} - ${opened}")
+    set(first "")
+    set(last "")
+    if(pragmas)
+      list(GET pragmas 0 first)
+      list(GET pragmas -1 last)
+    endif()
+    if(NOT first STREQUAL "#pragma GCC visibility push(default)"
+       OR NOT last STREQUAL "#pragma GCC visibility pop" OR NOT opened EQUAL closed)
       message(FATAL_ERROR "${header}: a public header opens with `#pragma GCC visibility "
                           "push(default)` after `#pragma once` and ends with `#pragma GCC "
-                          "visibility pop`, once each (what it declares is exported from "
-                          "liborvex.so only between them)")
+                          "visibility pop` (what it declares is exported from liborvex.so "
+                          "only between them)")
     endif()
   endforeach()
 endfunction()

@@ -22,7 +22,10 @@ class ParallaxSupportingWorld;
 
 namespace tiled {
 class AnimationClock;
+// The engine's own, named here only: hidden, so that liborvex.so does not export it.
+#pragma GCC visibility push(hidden)
 class WorldBuilder;
+#pragma GCC visibility pop
 }  // namespace tiled
 
 /// The map's layers over one view. World units are those of every world (800 across one

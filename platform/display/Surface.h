@@ -13,7 +13,10 @@
 
 namespace orvex::platform {
 
+// The engine's own, named here only: hidden, so that liborvex.so does not export it.
+#pragma GCC visibility push(hidden)
 struct SurfaceImpl;
+#pragma GCC visibility pop
 
 /// Fast-blit flag: no colour key, every pixel is copied.
 constexpr std::uint32_t kBltFastNoColorKey = 0x00;

@@ -17,7 +17,10 @@ set(hidden
     "orvex::platform::kernels::"
     "orvex::platform::FramePresenter"
     "orvex::mixing::"
-    "orvex::tiled::ReadSession")
+    "orvex::tiled::ReadSession"
+    # Named by a public header, defined by the engine alone.
+    "orvex::platform::SurfaceImpl::"
+    "orvex::tiled::WorldBuilder::")
 
 execute_process(COMMAND ${NM} -D -C --defined-only ${LIBRARY} RESULT_VARIABLE result
                 OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
