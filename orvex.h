@@ -1,6 +1,7 @@
 /// @file
 /// Orvex: the whole public API of the engine in one header.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <iostream>  // the engine logs from static construction on
 
@@ -45,3 +46,4 @@
 
 #include "sound/Sound.h"
 #include "sound/Volumes.h"
+#pragma GCC visibility pop

@@ -4,6 +4,7 @@
 /// A game derives one class from OrvexGame and defines exactly one static instance of it;
 /// the engine's main (orvex_main) runs it.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -79,3 +80,4 @@ extern void* collisionTestArea2;            ///< The second area, like collision
 extern std::int32_t collisionTestAreaSize;  ///< bytes, each area
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -3,6 +3,7 @@
 /// of where the pointer is (in screen pixels and in the active world's units), which
 /// buttons are held, with their pressed and released edges, and the wheel's steps.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -67,3 +68,4 @@ std::int32_t mouseWheelX();
 void showPointer(bool shown);
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /// @file
 /// The five registries of live engine objects and the automatic destruction at shutdown.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include "core/Bag.h"
 
@@ -31,3 +32,4 @@ extern TBag<Sound> soundRegistry;
 void destroyRemainingObjects();
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -3,6 +3,7 @@
 /// surface, building the display palette from a bitmap's colour table, and finding the
 /// pixel value a surface stores for a colour (for colour keys).
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -59,3 +60,4 @@ platform::Result setSurfaceColourKey(platform::Surface* surface, platform::Color
 void setPaletteFromBitmap(const char* name);
 
 }  // namespace orvex
+#pragma GCC visibility pop

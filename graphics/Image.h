@@ -2,6 +2,7 @@
 /// An Image is a rectangle of a Picture: the basic drawable thing. It carries its pixel
 /// collision mask, built on first use.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -68,3 +69,4 @@ void drawImageAtWorld(Image* image, float worldX, float worldY, std::int32_t alp
                       bool sourceKeyed, bool destinationKeyed);
 
 }  // namespace orvex
+#pragma GCC visibility pop

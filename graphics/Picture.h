@@ -2,6 +2,7 @@
 /// A Picture owns one off-screen surface (a loaded bitmap or an empty one) and its
 /// transparent colour. It blits rectangles of itself onto the back buffer and paints text.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -84,3 +85,4 @@ private:
 extern Picture* emulationPicture;
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -5,6 +5,7 @@
 /// value is kept in single-precision radians made with pi taken as 3.14f, so degrees
 /// written and read back agree only up to that rounding.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -48,3 +49,4 @@ void pointAtDistance(float x, float y, float* outX, float* outY, float distance,
                      const Angle& angle);
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 /// What the platform says about itself: why the last call failed, debugger output, the
 /// engine's informational lines and the backend in use.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <ostream>
 #include <string>
@@ -26,3 +27,4 @@ void checkLogSetting();
 const char* driverName();
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 /// Rectangles of the platform services: left, top, right, bottom, with right and bottom
 /// exclusive.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -16,3 +17,4 @@ struct Rect {
 };
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /// @file
 /// Tile-map worlds.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -53,3 +54,4 @@ protected:
 };
 
 }  // namespace orvex
+#pragma GCC visibility pop

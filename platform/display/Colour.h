@@ -1,6 +1,7 @@
 /// @file
 /// Colours, pixel formats and palettes. Colours are 0x00BBGGRR (red in the low byte).
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <array>
 #include <cstdint>
@@ -81,3 +82,4 @@ std::uint32_t colourToPixel(PixelFormat format, ColorRef colour, const Palette* 
 ColorRef pixelToColour(PixelFormat format, std::uint32_t pixel, const Palette* palette = nullptr);
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 /// The display object: capabilities, the cooperative level, the display mode, and the
 /// surfaces and the one palette it makes.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -65,3 +66,4 @@ const Palette* screenPalette();
 PixelFormat displayFormat();
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

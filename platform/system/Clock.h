@@ -1,6 +1,7 @@
 /// @file
 /// The millisecond clock, timer resolution and sleeping.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -19,3 +20,4 @@ void sleepMs(std::uint32_t ms);
 void setWakeTime(std::uint32_t tick);
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

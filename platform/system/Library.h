@@ -1,6 +1,7 @@
 /// @file
 /// Run-time loading of libraries by name, and the process's scheduling priority.
 #pragma once
+#pragma GCC visibility push(default)
 
 namespace orvex::platform {
 
@@ -22,3 +23,4 @@ bool freeLibrary(Library* library);
 bool raiseProcessPriority();
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

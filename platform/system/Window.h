@@ -1,6 +1,7 @@
 /// @file
 /// Windows, the one process-wide message queue, window procedures and the cursor.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -73,3 +74,4 @@ void postMessage(Window* window, std::uint32_t message, std::uintptr_t wParam,
 void hideCursor();
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

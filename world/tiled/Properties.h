@@ -3,6 +3,7 @@
 /// carries them: a name, a type and a value of that type. Class properties hold members
 /// and list properties hold items, both as properties themselves.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -47,3 +48,4 @@ using Properties = std::vector<Property>;
 const Property* findProperty(const Properties& properties, const std::string& name);
 
 }  // namespace orvex::tiled
+#pragma GCC visibility pop
