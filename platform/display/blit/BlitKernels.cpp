@@ -666,7 +666,8 @@ const InstructionSet kPortable{"portable",
                                byMode<PortableRows, std::uint16_t>,
                                byMode<PortableRows, std::uint32_t>,
                                blendPortable<std::uint16_t>,
-                               blendPortable<std::uint32_t>};
+                               blendPortable<std::uint32_t>,
+                               16};
 #if ORVEX_BLIT_X86
 const InstructionSet kAvx2{"avx2",
                            copyAvx2,
@@ -674,14 +675,16 @@ const InstructionSet kAvx2{"avx2",
                            byMode<Avx2Rows, std::uint16_t>,
                            byMode<Avx2Rows, std::uint32_t>,
                            blendAvx2<std::uint16_t>,
-                           blendAvx2<std::uint32_t>};
+                           blendAvx2<std::uint32_t>,
+                           256};
 const InstructionSet kAvx512{"avx512",
                              copyAvx512,
                              byMode<Avx512Rows, std::uint8_t>,
                              byMode<Avx512Rows, std::uint16_t>,
                              byMode<Avx512Rows, std::uint32_t>,
                              blendAvx512<std::uint16_t>,
-                             blendAvx512<std::uint32_t>};
+                             blendAvx512<std::uint32_t>,
+                             256};
 #endif
 
 // Asked while the program starts (KernelChoice.cpp reads the setting then): the tables above
