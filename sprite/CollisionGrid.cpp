@@ -33,7 +33,7 @@ bool near(double v) { return std::isfinite(v) && std::fabs(v) < kFarthest; }
 void CollisionGrid::rebuild(const std::vector<Sprite*>& sprites) {
     order_ = sprites;
     always_.clear();
-    alive_ = sprites.size();
+    alive_ = sprites.size() - std::size_t(std::count(sprites.begin(), sprites.end(), nullptr));
     boxes_.resize(sprites.size());
     Box all{0, 0, 0, 0, false};
     double largest = 16;
