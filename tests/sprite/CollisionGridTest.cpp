@@ -108,6 +108,36 @@ TEST_F(CollisionGridTest, CandidatesHoldEveryTouchedSpriteInOrder) {
     }
 }
 
+// Off whole pixels the conversions truncate toward zero, so a pair whose rectangles are a
+// fraction of a pixel apart can share a pixel on the screen: left of the view's origin a
+// sprite moves right, right of it the other moves left. Swept over the fractions, with the
+// grid's cells starting at every quarter pixel (set by where its leftmost sprite lies), the
+// first touched is always the one collidesWith finds.
+TEST_F(CollisionGridTest, SpritesAPixelApartThatMeetOnTheScreenAreStillFound) {
+    useWorld(2000, 600, false, false);
+    orvex::activeWorld->setViewPosition(400, 0);
+    ASSERT_EQ(orvex::activeWorld->getViewX(), 400);
+    Image* block = solidImage(8, 5);
+    for (int anchor = 0; anchor < 64; ++anchor) {
+        Sprite* first = make(solidImage(7, 5), 100 + 0.25f * float(anchor), 300);
+        for (int f1 = 0; f1 < 10; ++f1) {
+            Sprite* still = make(block, 407 + 0.1f * float(f1), 300);
+            CollisionGrid grid;
+            grid.rebuild(std::vector<Sprite*>{first, still});
+            Sprite* mover = make(block, 400, 300);
+            for (int f2 = 1; f2 < 10; ++f2) {
+                mover->setPosition(400 - 0.1f * float(f2), 300);
+                ASSERT_EQ(grid.firstTouched(*mover), mover->collidesWith(still) ? still : nullptr)
+                    << "cells from " << 100 + 0.25 * anchor << ", still at " << still->getX()
+                    << ", mover at " << mover->getX();
+            }
+            delete mover;
+            delete still;
+        }
+        delete first;
+    }
+}
+
 // Far fewer candidates than sprites: what the grid is for.
 TEST_F(CollisionGridTest, ASpriteInAFieldIsTestedOnlyAgainstItsNeighbours) {
     useWorld(4000, 4000, true, true);
