@@ -38,6 +38,7 @@
 #include "world/tiled/MapReader.h"
 #include "world/tiled/Properties.h"
 
+#include "sprite/CollisionGrid.h"
 #include "sprite/DirectionalSprite.h"
 #include "sprite/Sprite.h"
 

@@ -35,6 +35,7 @@ set(ORVEX_PUBLIC_HEADERS
     world/tiled/Map.h
     world/tiled/MapReader.h
     world/tiled/Properties.h
+    sprite/CollisionGrid.h
     sprite/DirectionalSprite.h
     sprite/Sprite.h
     music/ModPlayer.h

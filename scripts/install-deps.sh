@@ -2,7 +2,7 @@
 # Installs the Debian packages Orvex needs to build, test and run.
 # Quick when everything is already present: dpkg is asked first, apt only for what is missing.
 # `install-deps.sh bench` adds what the benchmarks need beyond that (an X server without a
-# screen, for timing the SDL backend's main loop).
+# screen, for timing the SDL backend's main loop, and matplotlib for the charts).
 set -euo pipefail
 
 PACKAGES=(
@@ -36,7 +36,7 @@ if [ "${1:-}" = "check" ]; then
 fi
 
 if [ "${1:-}" = "bench" ]; then
-  PACKAGES+=(xvfb)
+  PACKAGES+=(xvfb python3-matplotlib)
 fi
 
 # Every dpkg state in which a package is unpacked and configured counts as installed:
