@@ -5,8 +5,10 @@
 #include "platform/drawing/Text.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <array>
 #include <cstdlib>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kWantedLineHeight = 16;
 
+#ifndef __EMSCRIPTEN__
 // fontconfig serves only to find the file: what FcInit set up is released as soon as the
 // file is known, so none of it outlives the lookup.
 class FontconfigSession {
@@ -56,10 +59,12 @@ std::string askFontconfig() {
     FcPatternDestroy(pattern);
     return path;
 }
+#endif
 
 // Where the font packages put the file that fontconfig gives for "DejaVu Sans:bold".
 // Found there, start-up reads none of fontconfig's configuration files and caches, which
-// took longer than everything else that text needs.
+// took longer than everything else that text needs. A page packs the font at the first
+// of these paths (there is no fontconfig on the web).
 constexpr const char* kKnownFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",    // Debian, Ubuntu
     "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf",  // Fedora
@@ -71,7 +76,11 @@ std::string findFontFile() {
         struct stat st {};
         if (stat(known, &st) == 0 && S_ISREG(st.st_mode)) return known;
     }
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
     return askFontconfig();
+#endif
 }
 
 // Opens the file at the point size whose line height comes closest to the wanted one.
