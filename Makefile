@@ -4,7 +4,8 @@
 #   make check  every leg of scripts/check.sh: commit messages that say why, clang-format
 #               and clang-tidy (against scripts/tidy-baseline.txt), then the same tests
 #               built by clang with warnings as errors, and again with address,
-#               undefined-behaviour and leak sanitizers
+#               undefined-behaviour and leak sanitizers, and the web build with its
+#               tests (make web-test)
 #   make web    the demo and every example as web pages (build-web/demo/index.html,
 #               build-web/examples/<name>/index.html) and node programs (build-web/node/)
 #   make web-test  the node programs against the native ones, and the demo's page in Chromium

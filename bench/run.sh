@@ -24,6 +24,13 @@ for isa in avx512 avx2 portable; do
     fi
 done
 
+# The web pages, when make web has built them (WEB_BUILD, default build-web).
+web="${WEB_BUILD:-$here/../build-web}"
+if [ -f "$web/demo/index.html" ]; then
+    echo "== web pages"
+    /usr/bin/python3 "$here/web_pages.py" "$web"
+fi
+
 if ! command -v Xvfb >/dev/null; then
     echo "Xvfb not installed (scripts/install-deps.sh bench): lateness and idle figures skipped"
     exit 0
