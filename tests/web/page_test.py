@@ -4,8 +4,10 @@ chromedriver by python3-selenium, the page served on 127.0.0.1.
 
 Checks that the game shows within a few seconds of its start-up pause, that nothing is
 logged as an error, that the ship turns on the arrow keys and that the picture moves with
-it, that firing draws the laser, that the page's audio context runs and is fed, and that
-Escape ends the game with its shutdown lines in the console.
+it, that firing draws the laser, that the page's audio context runs and receives sounding
+samples, that F12 offers the game's picture as a download, that Alt+Enter goes to the
+browser's full screen and back, and that Escape ends the game with its shutdown lines in
+the console.
 
     page_test.py ROOT PAGE      [SHOTS]  (ROOT: the folder served; PAGE: the page's path under it; SHOTS: a
                                 folder for the canvas at each step)
@@ -140,7 +142,11 @@ def main():
     url = "http://127.0.0.1:%d/%s" % (server.server_port, page_path)
 
     profile = tempfile.mkdtemp(prefix="orvex-chromium-")
+    downloads = os.path.join(profile, "downloads")
+    os.makedirs(downloads)
     options = webdriver.ChromeOptions()
+    options.add_experimental_option("prefs", {"download.default_directory": downloads,
+                                              "download.prompt_for_download": False})
     options.binary_location = browser
     for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
@@ -213,12 +219,58 @@ def main():
         check(region_changes(firing, moved, (0, 0, width, height)) > width * height // 20,
               "the picture moves when the ship thrusts")
 
+        # SDL's output node asks the engine for every block of samples: counted here, with
+        # the blocks that are not silence (the tune plays from the start).
+        driver.execute_script(
+            "var node = Module.SDL2.audio.scriptProcessorNode;"
+            "var fill = node.onaudioprocess;"
+            "window.orvexAudio = {blocks: 0, sounding: 0};"
+            "node.onaudioprocess = function (e) {"
+            "  fill(e); orvexAudio.blocks++;"
+            "  var samples = e.outputBuffer.getChannelData(0);"
+            "  for (var i = 0; i < samples.length; i++)"
+            "    if (samples[i] !== 0) { orvexAudio.sounding++; break; }"
+            "};")
+        time.sleep(1.0)
         audio = driver.execute_script(
-            "var sdl = Module.SDL2 || {};"
-            "var ctx = sdl.audioContext;"
-            "return ctx ? [ctx.state, ctx.currentTime, ctx.sampleRate] : null;")
-        check(audio is not None and audio[0] == "running" and audio[1] > 0.1,
-              "the audio context runs and is fed (%s)" % (audio,))
+            "var ctx = Module.SDL2.audioContext;"
+            "return [ctx.state, ctx.sampleRate, orvexAudio.blocks, orvexAudio.sounding];")
+        check(audio[0] == "running" and audio[2] >= 5 and audio[3] >= 5,
+              "the audio context runs and receives samples (state %s at %d Hz, %d blocks in "
+              "1 s, %d of them sounding)" % tuple(audio))
+
+        # F12: the screenshot, offered as a download.
+        page.hold(Keys.F12, 0.1)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and not [f for f in os.listdir(downloads)
+                                                   if f.endswith(".png")]:
+            time.sleep(0.1)
+        shots_saved = [f for f in os.listdir(downloads) if f.endswith(".png")]
+        check(len(shots_saved) == 1 and any("Screenshot saved as " + shots_saved[0] in line
+                                            for line in page.lines()),
+              "F12 offers the screenshot as a download (%s)" % shots_saved)
+        if shots_saved:
+            with open(os.path.join(downloads, shots_saved[0]), "rb") as f:
+                saved = decode_png(f.read())
+            size = tuple(driver.execute_script("return [Module.canvas.width, Module.canvas.height];"))
+            check((saved[0], saved[1]) == size and lit(saved) > saved[0] * saved[1] // 50,
+                  "the screenshot is the game's picture at the game's size (%dx%d, the "
+                  "canvas %dx%d)" % ((saved[0], saved[1]) + size))
+
+        # Alt+Enter: the browser's full screen, and back. The browser grants it only inside
+        # a key's handler: SDL asks on the next one after the game has seen the key, here
+        # the release of Enter, held as a person holds it.
+        def alt_enter():
+            ActionChains(driver).key_down(Keys.ALT).key_down(Keys.ENTER).perform()
+            time.sleep(0.2)
+            ActionChains(driver).key_up(Keys.ENTER).key_up(Keys.ALT).perform()
+            time.sleep(0.5)
+            return driver.execute_script("return document.fullscreenElement !== null;")
+
+        full = alt_enter()
+        windowed = not alt_enter()
+        check(full and windowed, "Alt+Enter goes to the browser's full screen and back "
+              "(full screen: %s, then back: %s)" % (full, windowed))
 
         page.hold(Keys.ESCAPE, 0.2)
         deadline = time.monotonic() + 10
