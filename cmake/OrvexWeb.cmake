@@ -127,6 +127,8 @@ function(orvex_web_add_game name)
   set(GAME_NAME ${name})
   set(GAME_SCRIPT ${name}.js)
   configure_file(${ORVEX_WEB_SHELL} ${CMAKE_CURRENT_BINARY_DIR}/${name}-index.html @ONLY)
+  # A new page is copied when the program links: a change of the page links it again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${name}-index.html)
   add_custom_command(TARGET ${name} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E copy_if_different
                              ${CMAKE_CURRENT_BINARY_DIR}/${name}-index.html "${folder}/index.html"
