@@ -34,6 +34,13 @@ for isa in avx512 avx2 portable; do
     fi
 done
 
+# The web pages, when make web has built them (WEB_BUILD, default build-web).
+web="${WEB_BUILD:-$here/../build-web}"
+if [ -f "$web/demo/index.html" ]; then
+    echo "== web pages"
+    /usr/bin/python3 "$here/web_pages.py" "$web"
+fi
+
 if command -v Xvfb >/dev/null; then
     bash "$here/idle.sh" "$build"
 else

@@ -139,7 +139,8 @@ set(ORVEX_PLATFORM_ENGINE_HEADERS
     platform/drawing/Shapes.h
     platform/drawing/TransparentPixels.h
     platform/system/AssetFiles.h
-    platform/system/Files.h)
+    platform/system/Files.h
+    platform/system/LoopDriver.h)
 
 set(ORVEX_ENGINE_FOLDERS core graphics optical world sprite music sound)
 

@@ -1,5 +1,7 @@
 // The engine's main function: init, the fixed-period main loop, shutdown and the
-// frame-rate report; and the window procedure of the main window.
+// frame-rate report; and the window procedure of the main window. The loop is written as
+// one turn, which the platform calls until the loop is done: natively in a loop of its
+// own, in a browser once per animation frame (platform/system/LoopDriver.h).
 #include <cstdint>
 #include <exception>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "core/Game.h"
 #include "core/Mouse.h"
 #include "core/Registries.h"
+#include "platform/system/LoopDriver.h"
 
 namespace orvex {
 
@@ -55,6 +58,71 @@ std::string currentExceptionText() {
     }
 }
 
+// The loop's state between turns.
+struct Loop {
+    std::uint32_t startTime = 0;
+    std::uint32_t lastFrameTime = 0;
+    int exitCode = 0;
+};
+
+Loop& loop() {
+    static Loop l;
+    return l;
+}
+
+// One turn: a message handled, a frame run, or (Idle) neither was due.
+platform::LoopTurn turn() {
+    Loop& l = loop();
+    try {
+        const std::uint32_t now = platform::timeMs();
+        // The first tick at which the rule below runs the next frame: waiting for a
+        // message may last until then, never past it.
+        platform::setWakeTime(l.lastFrameTime + framePeriod + 1);
+        platform::Message message;
+        if (platform::peekMessage(&message)) {
+            if (message.id == platform::kMsgQuit) {
+                l.exitCode = static_cast<int>(message.wParam);
+                return platform::LoopTurn::Done;
+            }
+            platform::translateMessage(message);
+            platform::dispatchMessage(message);
+            return platform::LoopTurn::Busy;
+        }
+        // Elapsed time as an unsigned difference, so the rule holds across the
+        // 32-bit wrap of the clock. A frame is due strictly after its time.
+        if (now - l.lastFrameTime > framePeriod) {
+            runFrame();
+            l.lastFrameTime += framePeriod;  // one period per frame: late frames catch up
+            return platform::LoopTurn::Busy;
+        }
+        return platform::LoopTurn::Idle;
+    } catch (...) {
+        std::cerr << "Unhandled fatal exception: " << currentExceptionText() << std::endl;
+        l.exitCode = -1;
+        return platform::LoopTurn::Done;
+    }
+}
+
+// Shutdown and the frame-rate report, once the loop is done.
+int finish() {
+    const std::uint32_t endTime = platform::timeMs();
+
+    try {
+        destroyRemainingObjects();
+    } catch (...) {
+        std::cerr << "Unhandled fatal exception during cleanup: " << currentExceptionText()
+                  << std::endl;
+        return -1;
+    }
+
+    const float fps = averageFrameRate(endTime - loop().startTime, frameCount);
+    platform::endTimerPeriod(1);
+    std::ostream& log = platform::informational(std::cerr);
+    log << "Calculated average framerate as: " << fps << "fps" << std::endl;
+    log << "Main function returning" << std::endl;
+    return loop().exitCode;
+}
+
 }  // namespace
 
 int runMain() {
@@ -78,54 +146,10 @@ int runMain() {
     platform::setWindowProcedure(mainWindow, windowProcedure);
     platform::beginTimerPeriod(1);
 
-    const std::uint32_t startTime = platform::timeMs();
-    std::uint32_t lastFrameTime = startTime;
-    int exitCode = 0;
-
-    try {
-        for (;;) {
-            const std::uint32_t now = platform::timeMs();
-            // The first tick at which the rule below runs the next frame: waiting for a
-            // message may last until then, never past it.
-            platform::setWakeTime(lastFrameTime + framePeriod + 1);
-            platform::Message message;
-            if (platform::peekMessage(&message)) {
-                if (message.id == platform::kMsgQuit) {
-                    exitCode = static_cast<int>(message.wParam);
-                    break;
-                }
-                platform::translateMessage(message);
-                platform::dispatchMessage(message);
-                continue;
-            }
-            // Elapsed time as an unsigned difference, so the rule holds across the
-            // 32-bit wrap of the clock. A frame is due strictly after its time.
-            if (now - lastFrameTime > framePeriod) {
-                runFrame();
-                lastFrameTime += framePeriod;  // one period per frame: late frames catch up
-            }
-        }
-    } catch (...) {
-        std::cerr << "Unhandled fatal exception: " << currentExceptionText() << std::endl;
-        exitCode = -1;
-    }
-
-    const std::uint32_t endTime = platform::timeMs();
-
-    try {
-        destroyRemainingObjects();
-    } catch (...) {
-        std::cerr << "Unhandled fatal exception during cleanup: " << currentExceptionText()
-                  << std::endl;
-        return -1;
-    }
-
-    const float fps = averageFrameRate(endTime - startTime, frameCount);
-    platform::endTimerPeriod(1);
-    std::ostream& log = platform::informational(std::cerr);
-    log << "Calculated average framerate as: " << fps << "fps" << std::endl;
-    log << "Main function returning" << std::endl;
-    return exitCode;
+    loop() = Loop{};
+    loop().startTime = platform::timeMs();
+    loop().lastFrameTime = loop().startTime;
+    return platform::runLoop(turn, finish);
 }
 
 std::intptr_t windowProcedure(platform::Window* window, std::uint32_t message,

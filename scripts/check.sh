@@ -7,8 +7,11 @@
 #   clang      a clang build with every warning an error, and its tests
 #   sanitize   clang with AddressSanitizer and UndefinedBehaviorSanitizer, and the tests
 #              with leak detection on
-# Usage: check.sh [commits|format|tidy|clang|sanitize]...   (no argument: all five, the quick
-# ones first). BUILD and JOBS as in the Makefile.
+#   web        make web-test: the web build (emscripten, from Debian's packages and source
+#              packages), its node programs against the native ones, the demo's page in
+#              headless Chromium
+# Usage: check.sh [commits|format|tidy|clang|sanitize|web]...   (no argument: all six, the
+# quick ones first). BUILD and JOBS as in the Makefile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -138,13 +141,18 @@ leg_sanitize() {
         "-DCMAKE_MODULE_LINKER_FLAGS=$link"
 }
 
+leg_web() {
+    echo "== $BUILD-web"
+    make --no-print-directory web-test BUILD="$BUILD" WEB="$BUILD-web" JOBS="$JOBS"
+}
+
 legs=("$@")
-[ ${#legs[@]} -eq 0 ] && legs=(commits format tidy clang sanitize)
+[ ${#legs[@]} -eq 0 ] && legs=(commits format tidy clang sanitize web)
 for leg in "${legs[@]}"; do
     case "$leg" in
-        commits | format | tidy | clang | sanitize) "leg_$leg" ;;
+        commits | format | tidy | clang | sanitize | web) "leg_$leg" ;;
         *)
-            echo "check.sh: no leg named '$leg' (commits, format, tidy, clang, sanitize)" >&2
+            echo "check.sh: no leg named '$leg' (commits, format, tidy, clang, sanitize, web)" >&2
             exit 2
             ;;
     esac

@@ -53,14 +53,37 @@ is_installed() {
   return 1
 }
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! is_installed "$p"; then
-    missing+=("$p")
-  fi
-done
+# `install-deps.sh web` (make web): emscripten, the sources of the libraries it lacks
+# (apt-get source needs dpkg-dev and deb-src lines) and a browser for the page's tests,
+# driven through chromedriver by python3-selenium.
+WEB_SOURCES=/etc/apt/sources.list.d/orvex-deb-src.sources
+if [ "${1:-}" = "web" ]; then
+  PACKAGES+=(emscripten dpkg-dev chromium chromium-driver python3-selenium python3)
+fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The deb-src lines for the archive already in use, in a file of their own, when none are
+# enabled: the web build compiles Debian's own sources of SDL2, libopenmpt and the rest.
+enable_deb_src() {
+  if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return 1
+  fi
+  local out
+  out=$(mktemp)
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$out"
+  else
+    grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+      sed -E 's/^deb /deb-src /' >"$out"
+    WEB_SOURCES=${WEB_SOURCES%.sources}.list
+  fi
+  echo "Enabling Debian's source packages in $WEB_SOURCES"
+  $SUDO install -m 644 "$out" "$WEB_SOURCES"
+  rm -f "$out"
+}
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
 
 # apt-get with a bounded wait while another apt or dpkg holds one of its locks. apt's own
 # DPkg::Lock::Timeout covers only dpkg's lock (apt-get update takes the package lists' lock)
@@ -93,9 +116,19 @@ apt_get() {
   done
 }
 
+if [ "${1:-}" = "web" ] && enable_deb_src; then
+  apt_get update -qq
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! is_installed "$p"; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
 echo "Installing missing packages: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
 apt_get update -qq
 apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,12 +1,15 @@
 #include "platform/sdl/FontLookup.h"
 
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace orvex::platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // fontconfig serves only to find the file: what FcInit set up is released as soon as the
 // file is known, so none of it outlives the lookup.
 class FontconfigSession {
@@ -27,6 +30,8 @@ const FcChar8* fcText(const std::string& text) {
     return reinterpret_cast<const FcChar8*>(text.c_str());
 }
 
+#endif
+
 // The name as fontconfig compares families: without spaces, ASCII letters in lower case.
 std::string folded(const std::string& name) {
     std::string out;
@@ -39,6 +44,40 @@ std::string folded(const std::string& name) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page has no fontconfig: the families are those a game packs at the paths Debian's font
+// packages give them (see cmake/OrvexWeb.cmake), found by name and style.
+bool lookUpFont(const std::string& family, bool bold, bool italic, FoundFont* found) {
+    struct Face {
+        const char* family;
+        const char* regular;
+        const char* bold;
+        const char* italic;
+        const char* boldItalic;
+    };
+    static const Face kFaces[] = {
+        {"DejaVu Sans", "DejaVuSans", "DejaVuSans-Bold", "DejaVuSans-Oblique",
+         "DejaVuSans-BoldOblique"},
+        {"DejaVu Serif", "DejaVuSerif", "DejaVuSerif-Bold", "DejaVuSerif-Italic",
+         "DejaVuSerif-BoldItalic"},
+        {"DejaVu Sans Mono", "DejaVuSansMono", "DejaVuSansMono-Bold", "DejaVuSansMono-Oblique",
+         "DejaVuSansMono-BoldOblique"},
+    };
+    for (const Face& face : kFaces) {
+        if (folded(face.family) != folded(family)) continue;
+        const char* name =
+            bold ? (italic ? face.boldItalic : face.bold) : (italic ? face.italic : face.regular);
+        const std::string file = std::string("/usr/share/fonts/truetype/dejavu/") + name + ".ttf";
+        struct stat st {};
+        if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        found->file = file;
+        found->index = 0;
+        found->families = {face.family};
+        return true;
+    }
+    return false;
+}
+#else
 bool lookUpFont(const std::string& family, bool bold, bool italic, FoundFont* found) {
     const FontconfigSession session;
     if (!session.ready()) return false;
@@ -73,6 +112,7 @@ bool lookUpFont(const std::string& family, bool bold, bool italic, FoundFont* fo
     FcPatternDestroy(pattern);
     return answered;
 }
+#endif
 
 bool namesFamily(const FoundFont& found, const std::string& family) {
     const std::string wanted = folded(family);

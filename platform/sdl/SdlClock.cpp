@@ -63,6 +63,13 @@ constexpr auto kSpin = std::chrono::microseconds(ORVEX_IDLE_SPIN_US);
 // a tick later. Without one (another caller polling for messages), it sleeps to the next
 // tick once the caller has read the running millisecond, so that no core spins.
 void idle() {
+#ifdef __EMSCRIPTEN__
+    // A page never waits: the browser calls the main loop again on its next animation
+    // frame (platform/system/MainLoopDriver.h).
+    std::uint32_t unused = 0;
+    (void)takeWakeTime(&unused);
+    return;
+#endif
     TickClock& c = tickClock();
     using std::chrono::steady_clock;
     std::uint32_t wake = 0;

@@ -10,6 +10,25 @@
 #include "platform/session/Png.h"
 #include "platform/session/ScreenshotName.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A page's files live in its memory: the screenshot is handed to the browser as a download.
+// clang-format off
+EM_JS(void, offerDownload, (const char* path), {
+    var name = UTF8ToString(path);
+    var bytes = FS.readFile(name);
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "image/png"}));
+    link.download = name.split("/").pop();
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    FS.unlink(name);
+});
+// clang-format on
+#endif
+
 namespace orvex::platform::sdl {
 
 void saveScreenshot() {
@@ -28,9 +47,12 @@ void saveScreenshot() {
         return;
     }
     std::string error;
-    if (writeSurfacePng(*s.shown, s.shownPalette, name, &error))
+    if (writeSurfacePng(*s.shown, s.shownPalette, name, &error)) {
         std::cerr << "Screenshot saved as " << name << std::endl;
-    else
+#ifdef __EMSCRIPTEN__
+        offerDownload(name.c_str());
+#endif
+    } else
         std::cerr << "Screenshot " << name << " could not be saved: " << error << std::endl;
 }
 

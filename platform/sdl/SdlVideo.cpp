@@ -25,6 +25,9 @@ std::string environmentText(const char* name) {
 }  // namespace
 
 bool displayNamed() {
+#ifdef __EMSCRIPTEN__
+    return true;  // a page's display is its canvas
+#endif
     // With no display named at all, say so before SDL probes its drivers: some of them
     // write lines of their own to the console when they find nothing.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
@@ -38,6 +41,13 @@ bool displayNamed() {
 }
 
 bool startVideo() {
+#ifdef __EMSCRIPTEN__
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        setErrorDetail(std::string("the page's canvas could not be opened: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+#endif
     // Only one kind of display named: SDL is asked for that one alone. Probing the other
     // kind writes warnings of its own to the console (Wayland's about XDG_RUNTIME_DIR),
     // and a fallback would hide which display failed.

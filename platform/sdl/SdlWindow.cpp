@@ -26,8 +26,13 @@ bool failMode(const char* what) {
 }
 
 SDL_Window* createWindow(std::int32_t width, std::int32_t height) {
+#ifdef __EMSCRIPTEN__
+    // A page may go full screen only from a key or click (Alt+Enter): it starts in its canvas.
+    const bool fullScreen = false;
+#else
     const char* windowed = std::getenv("ORVEX_WINDOWED");
     const bool fullScreen = !(windowed && std::strcmp(windowed, "1") == 0);
+#endif
     // Exclusive full screen becomes a desktop-sized window: no real mode change, the
     // picture is scaled to fit. It is made desktop-sized from the start, so that it fills
     // the screen even where no window manager acts on the full-screen request.
@@ -113,6 +118,11 @@ void toggleFullScreen() {
     State& s = state();
     if (!s.window) return;
     const bool isFull = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's full screen: the canvas is scaled to the screen and back by the page.
+    SDL_SetWindowFullscreen(s.window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+#endif
     if (isFull) {
         // Back to a window of the game's own size.
         SDL_SetWindowFullscreen(s.window, 0);

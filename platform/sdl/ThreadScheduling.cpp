@@ -2,7 +2,9 @@
 #include "platform/sdl/ThreadScheduling.h"
 
 #include <sched.h>
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -49,7 +51,9 @@ void requestShortSlice() {
 void requestPromptWakeups() {
     // Sleeps between frames end on their instant, not up to 50 us later (the default
     // slack the kernel may add to a timer to group wake-ups).
+#ifdef __linux__
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     requestShortSlice();
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
+#include "platform/system/BuiltInLibraries.h"
 #include "platform/system/LibrarySearch.h"
 #include "platform/system/SharedObjectCheck.h"
 #include "platform/testing/FaultPoints.h"
@@ -24,16 +25,28 @@
 
 namespace orvex::platform {
 
-// Owns its handle until freeLibrary closes it: one object per loaded library.
+// Owns its handle until freeLibrary closes it: one object per loaded library. A library
+// linked into the program has no handle, only its table of entry points.
 class Library {
 public:
     explicit Library(void* h) : handle(h) {}
+    explicit Library(const BuiltInLibrary* b) : handle(nullptr), builtIn(b) {}
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
     void* handle;
+    const BuiltInLibrary* builtIn = nullptr;
 };
 
 namespace {
+
+const BuiltInLibrary* findBuiltIn(const std::string& file) {
+#ifdef __EMSCRIPTEN__
+    for (const BuiltInLibrary* library = builtInLibraries; library->file; ++library)
+        if (file == library->file) return library;
+#endif
+    (void)file;
+    return nullptr;
+}
 
 #ifdef ORVEX_TESTING
 std::string& testingDirectory() {
@@ -128,6 +141,7 @@ Library* loadLibrary(const char* name) {
         setErrorDetail("library names may not hold a path: " + printable(name));
         return nullptr;
     }
+    if (const BuiltInLibrary* builtIn = findBuiltIn(file)) return new Library(builtIn);
     std::string why;
     void* handle = nullptr;
 #ifdef ORVEX_TESTING
@@ -171,12 +185,17 @@ Library* loadLibrary(const char* name) {
 
 void* getProcAddress(Library* library, const char* symbol) {
     if (!library || !symbol) return nullptr;
+    if (library->builtIn) {
+        for (const BuiltInSymbol* s = library->builtIn->symbols; s->name; ++s)
+            if (std::string(symbol) == s->name) return s->address;
+        return nullptr;
+    }
     return dlsym(library->handle, symbol);
 }
 
 bool freeLibrary(Library* library) {
     if (!library) return false;
-    const bool ok = dlclose(library->handle) == 0;
+    const bool ok = library->builtIn || dlclose(library->handle) == 0;
     delete library;
     return ok;
 }

@@ -3,10 +3,30 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #ifndef ORVEX_INSTALLED_PLUGIN_DIR
 #define ORVEX_INSTALLED_PLUGIN_DIR "/usr/local/lib/orvex"
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The program is a script: under node, the folder of the one node runs; in a page, the
+// root of the files packed with it.
+// clang-format off
+EM_JS(char*, orvexScriptFolder, (), {
+    var folder = "/";
+    if (typeof process == "object" && process.argv && process.argv[1]) {
+        var path = require("path");
+        folder = path.dirname(path.resolve(process.argv[1]));
+    }
+    return allocateUTF8(folder);
+});
+// clang-format on
 #endif
 
 namespace orvex::platform {
@@ -14,6 +34,12 @@ namespace orvex::platform {
 const char* installedPluginFolder() { return ORVEX_INSTALLED_PLUGIN_DIR; }
 
 std::string programFolder() {
+#ifdef __EMSCRIPTEN__
+    char* folder = orvexScriptFolder();
+    std::string result = folder ? folder : "";
+    std::free(folder);
+    return result;
+#endif
     char path[4096];
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return {};

@@ -3,7 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -118,8 +121,20 @@ public:
         const char* begin = text;
         const char* end = text + std::strlen(text);
         if (begin != end && *begin == '+') ++begin;
+#ifdef __EMSCRIPTEN__
+        // Emscripten's standard library has no floating-point from_chars: strtod, held to
+        // what from_chars takes (no leading space, no hexadecimal).
+        if (begin == end || std::isspace(static_cast<unsigned char>(*begin)) ||
+            std::strpbrk(begin, "xX"))
+            return false;
+        char* stop = nullptr;
+        errno = 0;
+        *value = std::strtod(begin, &stop);
+        return stop == end && errno != ERANGE;
+#else
         const auto result = std::from_chars(begin, end, *value);
         return begin != end && result.ec == std::errc() && result.ptr == end;
+#endif
     }
 
     static bool parseBool(const std::string& text, bool* value) {
