@@ -11,6 +11,15 @@
 
 #include "platform/system/Files.h"
 
+#ifdef __EMSCRIPTEN__
+// A page links its libraries into the program (Library.cpp's built-in table): no file is
+// ever mapped, so none passes.
+namespace orvex::platform {
+std::string sharedObjectProblem(int /*fd*/) {
+    return "libraries are linked into the program on the web, never loaded from a file";
+}
+}  // namespace orvex::platform
+#else
 // The ELF header of the object this code is linked into, placed there by the linker: its
 // class, byte order and machine are those of this process. The name is the linker's.
 extern "C" const ElfW(Ehdr) __ehdr_start;  // NOLINT(bugprone-reserved-identifier)
@@ -102,3 +111,4 @@ std::string sharedObjectProblem(int fd) {
 }
 
 }  // namespace orvex::platform
+#endif
