@@ -3,7 +3,8 @@
 // Eight rows passed make a level; each level the rocks fall faster, come closer together
 // and their gaps lie farther apart. A touch of rock costs one of three lives; with the last
 // the game is over, and Space plays again. The best score is kept between runs. Its art,
-// tune and sounds are its own (made by rockfall_assets). Escape ends.
+// tune and sounds are its own (made by rockfall_assets). M turns the music off and on;
+// Escape ends.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -127,6 +128,7 @@ public:
 
     void frame() override {
         ++frames;
+        if (keyPressed(keys::M)) setMusicVolume(musicVolume() > 0 ? 0 : 100);
         switch (screen) {
             case Screen::Title:
             case Screen::GameOver:
@@ -163,7 +165,7 @@ private:
         line(kHeading).show("ROCKFALL", -1, 150, kYellow);
         line(kSubheading).show("Steer through the gaps in the falling rocks", -1, 220, kWhite);
         line(kHelp).show("Left and Right move one lane a press", -1, 270, kGrey);
-        line(kPrompt).show("Space to play, Escape to quit", -1, 360, kGreen);
+        line(kPrompt).show("Space to play, M for music, Escape to quit", -1, 360, kGreen);
         showBest(420);
     }
 
