@@ -178,7 +178,7 @@ private:
     void startGame() {
         // The frame of the key press seeds the gaps: each game differs, and a replay of
         // the same keys is the same game.
-        random = 0x9E3779B9u ^ (frames * 2654435761u);
+        noise = 0x9E3779B9u ^ (frames * 2654435761u);
         score = 0;
         lives = kLives;
         lane = kLanes / 2 - 1;
@@ -233,10 +233,10 @@ private:
 
     // Draws the next random number: a 32-bit xorshift, the same on every machine.
     std::uint32_t nextRandom() {
-        random ^= random << 13;
-        random ^= random >> 17;
-        random ^= random << 5;
-        return random;
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        return noise;
     }
 
     void startRow() {
@@ -245,7 +245,6 @@ private:
         int gap = lastGap + int(nextRandom() % std::uint32_t(2 * shift + 1)) - shift;
         if (gap < 0) gap = -gap;
         if (gap > kLanes - 1) gap = 2 * (kLanes - 1) - gap;
-        if (gap < 0) gap = 0;
         lastGap = gap;
         ++rowsStarted;
         Row row;
@@ -362,7 +361,7 @@ private:
     std::vector<Row> rows;
     HighScore highScore;
     Screen screen = Screen::Title;
-    std::uint32_t frames = 0, random = 0;
+    std::uint32_t frames = 0, noise = 0;  // noise: the gaps' generator
     int games = 0, score = 0, lives = 0, level = 0, lane = 3, lastGap = 3;
     int rowsStarted = 0, rowsPassed = 0, nextRowIn = 0, rest = 0, flash = 0;
 };
