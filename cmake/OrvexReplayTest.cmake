@@ -3,7 +3,9 @@
 # Registers a ctest that runs the game TARGET on the headless driver with the keyboard
 # script SCRIPT, from the folder the game runs from (by default the folder its program is
 # staged in, beside its plug-ins and assets), and compares the hash of every flip with
-# the golden file GOLDEN. On a difference the test fails naming the first flip that
+# the golden file GOLDEN. Each run of the game starts with no saves (an empty
+# XDG_DATA_HOME of its own, see orvex::userDataFolder).
+# On a difference the test fails naming the first flip that
 # differs and writes that flip's picture as a PNG into <build>/<NAME>/; when a folder
 # <GOLDEN without extension>.frames beside the golden file holds that flip's golden
 # capture (frame-NNNNNN.png), it is copied there as golden-frame-NNNNNN.png; when none is

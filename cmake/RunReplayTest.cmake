@@ -11,9 +11,13 @@ get_filename_component(golden_stem ${GOLDEN} NAME_WE)
 set(golden_frames ${golden_dir}/${golden_stem}.frames)
 
 # Runs the game headless with the script; extra arguments are more VAR=value settings.
+# Each run starts with no saves: its own empty XDG_DATA_HOME, so that what a run keeps (a
+# high score) cannot change the next one, and the player's own saves are never touched.
 function(run_game log_name)
   set(ENV{ORVEX_DRIVER} headless)
   set(ENV{ORVEX_INPUT} ${SCRIPT})
+  file(REMOVE_RECURSE ${OUTPUT_DIR}/data)
+  set(ENV{XDG_DATA_HOME} ${OUTPUT_DIR}/data)
   foreach(v ORVEX_RECORD ORVEX_FRAME_HASHES ORVEX_CAPTURE_FRAMES ORVEX_CAPTURE)
     unset(ENV{${v}})
   endforeach()

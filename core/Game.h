@@ -30,7 +30,9 @@ public:
     virtual void init();
     /// The game's logic for one frame.
     virtual void frame() = 0;
-    /// Ends the game after the current frame. Overrides call the base version.
+    /// Ends the game after the current frame. Overrides call the base version. The engine
+    /// calls it when the window is closed (or SIGINT or SIGTERM arrives), unless the game has
+    /// already asked to exit: an override that frees what the frames use runs once.
     virtual void requestExit();
 
     /// Sets how long the base init waits before it sets the display mode: 2000 ms unless

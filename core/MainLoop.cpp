@@ -162,7 +162,9 @@ std::intptr_t windowProcedure(platform::Window* window, std::uint32_t message,
         case platform::kMsgActivate:
             return 0;
         case platform::kMsgClose:
-            if (currentGame != nullptr) currentGame->requestExit();
+            // A close after the game's own exit request (its Escape, then the window's
+            // close) must not ask again: a game's requestExit frees what its frames used.
+            if (currentGame != nullptr && !exitRequested) currentGame->requestExit();
             return platform::defaultWindowProcedure(window, message, wParam, lParam);
         case platform::kMsgSetCursor:
             platform::showPointer(platform::pointerShown());  // as the game last chose

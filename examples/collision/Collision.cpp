@@ -1,6 +1,7 @@
-// Pixel-exact collision: two tumbling rocks drift towards each other and through. Their
-// boxes overlap some frames before their pixels touch; the read-out says which, in green
-// while they are apart and red once pixels touch. Each change is also logged. Escape ends.
+// Pixel-exact collision: two tumbling rocks drift towards each other and through, and
+// once both are off the screen they come again. Their boxes overlap some frames before
+// their pixels touch; the read-out says which, in green while they are apart and red once
+// pixels touch. Each change is also logged. Escape ends.
 #include <iostream>
 
 #include "orvex.h"
@@ -18,8 +19,8 @@ public:
         rocks->setTransparentColour(0, 0, 0);
         Image* rock = new Image(rocks, 0, 0, 79, 59);
         rock->buildCollisionMask();
-        left = new Sprite(rock, 100, 260, 0);
-        right = new Sprite(rock, 620, 280, 0);
+        left = new Sprite(rock, kLeftStart, 260, 0);
+        right = new Sprite(rock, kRightStart, 280, 0);
 
         Picture* canvas = new Picture(400, 40);
         canvas->setTransparentColour(0, 0, 0);
@@ -31,8 +32,10 @@ public:
     void frame() override {
         ++frames;
         if (keyDown(keys::Escape)) requestExit();
-        left->setX(left->getX() + 2);
-        right->setX(right->getX() - 2);
+        // Each pass starts again where the first did, once both are off the screen.
+        const float moved = kStep * float(frames % kPassFrames);
+        left->setX(kLeftStart + moved);
+        right->setX(kRightStart - moved);
 
         const bool touching = left->collidesWith(right);
         // Placement 16: the other image where it is, not one of its wrap copies.
@@ -48,6 +51,10 @@ public:
     }
 
 private:
+    // 2 pixels a frame: after 360 frames the left rock is past the right edge and the
+    // right one past the left.
+    static constexpr float kLeftStart = 100, kRightStart = 620, kStep = 2;
+    static constexpr int kPassFrames = 360;
     static constexpr std::uint32_t kRed = 0x000000FF, kGreen = 0x0000FF00;  // 0x00BBGGRR
     Sprite* left = nullptr;
     Sprite* right = nullptr;

@@ -32,15 +32,26 @@ public:
         Picture* rocks = new Picture("Asteroids.bmp");
         rocks->setTransparentColour(0, 0, 0);
 
-        // Two starfield tiles in a 32 x 32 map that wraps around both ways.
-        blocks = new BlockTable(2);
-        for (int i = 0; i < 2; ++i)
-            blocks->setBlock(i, new Block(new Image(tiles, 64 * i, 0, 64 * i + 64, 64)));
-        layout = new MapLayout(32, 32);
-        for (int x = 0; x < 32; ++x)
-            for (int y = 0; y < 32; ++y) layout->setBlock(x, y, (x * 7 + y * 3) % 5 == 0 ? 1 : 0);
+        // Two starfield tiles of 64 x 64 in a 13 x 10 pattern that wraps around both ways,
+        // laid as quarters of 32 x 32: a map of 26 x 20 blocks, 832 x 640 pixels. A wrapping
+        // map needs a block more than the screen across and down, and with blocks this
+        // small what the screen leaves out is narrower than an asteroid: wherever the view
+        // is, all twelve show, at least in part.
+        blocks = new BlockTable(kBlocks);
+        for (int tile = 0; tile < 2; ++tile)
+            for (int quarter = 0; quarter < 4; ++quarter) {
+                const int left = 64 * tile + 32 * (quarter % 2), top = 32 * (quarter / 2);
+                blocks->setBlock(4 * tile + quarter,
+                                 new Block(new Image(tiles, left, top, left + 32, top + 32)));
+            }
+        layout = new MapLayout(kMapWidth, kMapHeight);
+        for (int x = 0; x < kMapWidth; ++x)
+            for (int y = 0; y < kMapHeight; ++y) {
+                const int tile = (x / 2 * 7 + y / 2 * 3) % 5 == 0 ? 1 : 0;
+                layout->setBlock(x, y, 4 * tile + 2 * (y % 2) + x % 2);
+            }
         MapWorld* world = new MapWorld(blocks, layout);
-        world->setBlockSize(64, 64);
+        world->setBlockSize(32, 32);
         world->setWrap(true, true);
         activeWorld = world;  // the engine deletes it at the end
 
@@ -50,8 +61,10 @@ public:
             spin->add(new Image(rocks, 81 * (i % 10), 61 * (i / 10), 81 * (i % 10) + 79,
                                 61 * (i / 10) + 59));
         spin->frameDelay = 2;
+        // Twelve of them, four by three across the screen, each on its own course.
         for (int k = 0; k < 12; ++k)
-            new Drifter(spin, 170.0f * k, 110.0f * k, 1.0f + k % 3, 0.5f * (k % 4) - 0.75f);
+            new Drifter(spin, 40.0f + 190.0f * (k % 4), 40.0f + 190.0f * (k / 4), 1.0f + k % 3,
+                        0.5f * (k % 4) - 0.75f);
     }
 
     void frame() override {
@@ -79,6 +92,7 @@ public:
     }
 
 private:
+    static constexpr int kBlocks = 8, kMapWidth = 26, kMapHeight = 20;  // blocks of 32 x 32
     BlockTable* blocks = nullptr;
     MapLayout* layout = nullptr;
 };

@@ -30,7 +30,6 @@ public:
     }
 
     void frame() override {
-        if (keyDown(keys::Escape)) requestExit();
         // Space toggles on its first frame only, not on every frame it is held.
         const bool space = keyDown(keys::Space);
         if (space && !spaceWasDown) {
@@ -50,6 +49,8 @@ public:
         clock->setText(clockText);
         drawImage(title, 250, 250, 0, true, false);
         drawImage(clock, 250, 300, 0, true, false);
+        // Last: requestExit deletes the player, which nothing in this frame may use after.
+        if (keyDown(keys::Escape)) requestExit();
     }
 
     void requestExit() override {

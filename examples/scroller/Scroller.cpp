@@ -47,10 +47,15 @@ public:
     void requestExit() override {
         OrvexGame::requestExit();
         // No world is drawn after this frame, so its blocks and layout can go; the
-        // images and pictures belong to the engine.
-        for (int i = 0; i < kTiles; ++i) delete blocks->getBlock(i);
-        delete blocks;
+        // images and pictures belong to the engine. Forgotten once gone: nothing is
+        // freed twice, however often the exit is asked for.
+        if (blocks != nullptr) {
+            for (int i = 0; i < kTiles; ++i) delete blocks->getBlock(i);
+            delete blocks;
+            blocks = nullptr;
+        }
         delete layout;
+        layout = nullptr;
     }
 
 private:

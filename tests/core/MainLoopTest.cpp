@@ -150,6 +150,40 @@ TEST(MainLoop, ClosingTheWindowEndsWithoutTheExitLine) {
     }
 }
 
+// A close that arrives after the game has asked to exit, in the same frame, ends the run
+// as the game's request does and never calls requestExit a second time: a game's
+// requestExit frees what its frames used, and a second call would free it again.
+TEST(MainLoop, ACloseAfterTheGamesOwnExitRequestDoesNotRequestAgain) {
+    struct Case {
+        const char* how;
+        bool fromScript;
+        int signal;  // 0: a close message posted by the game
+    };
+    for (const Case& c : {Case{"script close", true, 0}, Case{"posted close", false, 0},
+                          Case{"SIGINT", false, SIGINT}, Case{"SIGTERM", false, SIGTERM}}) {
+        SCOPED_TRACE(c.how);
+        if (c.signal != 0) std::signal(c.signal, SIG_DFL);
+        TimedGame t;
+        if (c.fromScript) {
+            ASSERT_TRUE(headless::setScript("3 close\n"));
+        }
+        t.each = [&c](int k) {
+            if (k != 3) return;
+            currentGame->requestExit();
+            if (c.signal != 0)
+                std::raise(c.signal);
+            else if (!c.fromScript)
+                platform::postMessage(mainWindow, platform::kMsgClose, 0, 0);
+        };
+        RunResult r = runCaptured();
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(t.seen.size(), 3u);
+        EXPECT_EQ(t.g->exitRequests, 1);
+        EXPECT_EQ(countOf(r.err, kExitLine), 1);
+        EXPECT_EQ(r.err.back(), "Main function returning");
+    }
+}
+
 // A signal ignored by whoever started the game (nohup, a background job) stays ignored.
 TEST(MainLoop, AnIgnoredSignalStaysIgnored) {
     std::signal(SIGINT, SIG_IGN);

@@ -1,12 +1,16 @@
 // The real AsteroidAnim heard through the headless audio capture: the game played twice
 // with the same keys, once with the music muted by M in frame 5, so the second run holds
 // the effects alone. On the headless clock script frame k runs at 2000 + 16 k + 2 ms (after
-// init's pause).
+// init's pause). And the demo's tune alone, as the music example plays it.
 #include <gtest/gtest.h>
 
+#include <libopenmpt/libopenmpt.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/SoundFiles.h"
@@ -114,6 +118,45 @@ TEST_F(DemoSoundTest, TheVolumeKeysStepTheMasterVolume) {
     }
     EXPECT_GT(loudest, 1000);
 }
+
+#ifdef MUSIC_EXAMPLE
+// The tune alone, as examples/music plays it (the demo's own runs add effects of their
+// own accord), over one whole pass: neither side louder than the other by 1 dB.
+TEST(DemoTune, LeftAndRightAreWithinOneDecibelOverTheWholeTune) {
+    std::ifstream file(ORVEX_DEMO_DIR "/PX.mod", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    openmpt_module* tune = openmpt_module_create_from_memory2(
+        bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(tune, nullptr);
+    const double seconds = openmpt_module_get_duration_seconds(tune);
+    openmpt_module_destroy(tune);
+    ASSERT_GT(seconds, 60.0);
+
+    // Frames of 20 ms: the start-up pause of 2 s, the tune, and a second to spare.
+    orvex::testing::TempFolder temp;
+    const std::string keys = temp.file("tune.keys"), wav = temp.file("tune.wav");
+    std::ofstream(keys) << int((seconds + 3) * 50) << " ESCAPE\n";
+    const std::string command =
+        "cd '" MUSIC_EXAMPLE_DIR "' && ORVEX_DRIVER=headless ORVEX_INPUT='" + keys +
+        "' ORVEX_AUDIO_CAPTURE='" + wav + "' '" MUSIC_EXAMPLE "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Capture c = orvex::testing::readCapture(wav);
+    ASSERT_TRUE(c.valid) << c.problem;
+
+    const std::size_t start = onset(c, 0);
+    const std::size_t end = start + std::size_t(seconds * orvex::testing::kRate);
+    ASSERT_LE(end, c.frames());
+    double left = 0, right = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        left += double(c.left[i]) * c.left[i];
+        right += double(c.right[i]) * c.right[i];
+    }
+    ASSERT_GT(right, 0.0);
+    const double decibels = 10 * std::log10(left / right);  // of the power: RMS squared
+    EXPECT_LT(std::fabs(decibels), 1.0) << "left louder by " << decibels << " dB";
+}
+#endif
 
 }  // namespace
 }  // namespace asteroids::testing

@@ -59,8 +59,8 @@ function(check name script frames code out err)
   endif()
 endfunction()
 
-# Runs its 120 frames and ends itself.
-check(runs_out "# no key\n" 120 0 "${banner}${shutdown_out}"
+# Runs on until Escape, however long.
+check(runs_on "300 ESCAPE\n" 300 0 "${banner}${shutdown_out}"
       "${exit_line}Sprite collision fields removed.\nCalculated average framerate as: 50fps\nMain function returning\n${destructor_lines}")
 # Escape held from frame 5 ends it after that frame.
 check(escape "5-9 ESCAPE\n" 5 0 "${banner}${shutdown_out}"
@@ -72,10 +72,10 @@ check(close "3 close\n" 3 0 "${banner}${shutdown_out}"
 # ORVEX_LOG: "normal" is the default; "quiet" leaves out every line of the engine's own
 # when nothing goes wrong.
 set(ENV{ORVEX_LOG} normal)
-check(log_normal "# no key\n" 120 0 "${banner}${shutdown_out}"
+check(log_normal "120 ESCAPE\n" 120 0 "${banner}${shutdown_out}"
       "${exit_line}Sprite collision fields removed.\nCalculated average framerate as: 50fps\nMain function returning\n${destructor_lines}")
 set(ENV{ORVEX_LOG} quiet)
-check(log_quiet "# no key\n" 120 0 "" "")
+check(log_quiet "120 ESCAPE\n" 120 0 "" "")
 check(log_quiet_close "3 close\n" 3 0 "" "")
 unset(ENV{ORVEX_LOG})
 

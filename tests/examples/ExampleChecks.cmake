@@ -1,8 +1,13 @@
 # Runs one example game on the headless driver and checks what it wrote and showed.
 # Inputs: PROGRAM, PROBE (orvex_capture_probe), WORK_DIR, CHECKS (the example's script of
 # run_game / expect_line / probe calls below). The game runs in its own folder, beside the
-# assets and the plug-in that orvex_add_game placed there.
+# assets and the plug-in that orvex_add_game placed there. Its saves go to a folder of the
+# check's own, empty at the start and kept from one run_game to the next.
 include(${CMAKE_CURRENT_LIST_DIR}/../support/Failures.cmake)
+
+set(DATA_HOME ${WORK_DIR}-data)
+file(REMOVE_RECURSE ${DATA_HOME})
+set(ENV{XDG_DATA_HOME} ${DATA_HOME})
 
 # run_game(KEYS <script text> CAPTURE <flips> [EXIT <code>])
 macro(run_game)

@@ -31,6 +31,11 @@ struct TestGame : OrvexGame {
     void frame() override {
         if (onFrame) onFrame();
     }
+    void requestExit() override {
+        ++exitRequests;
+        OrvexGame::requestExit();
+    }
+    int exitRequests = 0;  // calls of requestExit, the game's own and the engine's
 };
 
 // Captures std::cout and std::cerr while it lives.

@@ -1,16 +1,19 @@
-// rockfall_assets: draws Rockfall.bmp (the ship, four turns of a rock, a star) and
-// composes Rockfall.mod, the same bytes on every run. It reuses the demo generator's
-// writers, colour rules, noise and instruments.
+// rockfall_assets: draws Rockfall.bmp (the ship, four turns of a rock, a star), composes
+// Rockfall.mod and synthesises the sound effects (RockfallSounds.h), the same bytes on
+// every run. It reuses the demo generator's writers, colour rules, noise and instruments.
 //   rockfall_assets <output-folder>
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "BmpWriter.h"
 #include "Instruments.h"
 #include "ModWriter.h"
 #include "Noise.h"
 #include "Raster.h"
+#include "RockfallSounds.h"
+#include "WavWriter.h"
 
 using namespace orvex::assetgen;
 
@@ -117,6 +120,17 @@ int main(int argc, char** argv) {
     if (!writeModule(folder + "/Rockfall.mod", composeTune())) {
         std::cerr << "rockfall_assets: cannot write " << folder << "/Rockfall.mod" << std::endl;
         return 1;
+    }
+    const rockfall::Sounds sounds = rockfall::makeSounds();
+    const std::pair<const char*, const Pcm*> wavs[] = {
+        {"Step.wav", &sounds.step},   {"Pass.wav", &sounds.pass}, {"Hit.wav", &sounds.hit},
+        {"Level.wav", &sounds.level}, {"Over.wav", &sounds.over},
+    };
+    for (const auto& [name, pcm] : wavs) {
+        if (!writeWav(folder + "/" + name, *pcm)) {
+            std::cerr << "rockfall_assets: cannot write " << folder << "/" << name << std::endl;
+            return 1;
+        }
     }
     return 0;
 }
