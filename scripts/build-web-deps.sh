@@ -88,8 +88,16 @@ build_sdl2() {
     cmake_install "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 }
 
-build_sdl2_ttf() {
-    cmake_install "$(unpack libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+# Text is shaped by HarfBuzz, as Debian's own SDL2_ttf shapes it: without it kerning differs
+# and a measured line can be a pixel wider or narrower than the native engine's.
+build_harfbuzz() {
+    cmake_install "$(unpack harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
+        -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF \
+        -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
+}
+
+build_sdl2_ttf_shaped() {
+    cmake_install "$(unpack libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
         -DSDL2TTF_SAMPLES=OFF && sdl2_ttf_pc
 }
 
@@ -101,7 +109,7 @@ Name: SDL2_ttf
 Description: TrueType font rendering library for SDL2
 Version: 2.20.1
 Requires: sdl2 freetype2
-Libs: -L\${prefix}/lib -lSDL2_ttf
+Libs: -L\${prefix}/lib -lSDL2_ttf -lharfbuzz
 Cflags: -I\${prefix}/include/SDL2
 EOF
 }
@@ -152,6 +160,7 @@ step libogg "20 seconds" build_libogg
 step libvorbis "30 seconds" build_libvorbis
 step FreeType "40 seconds" build_freetype
 step SDL2 "2 minutes" build_sdl2
-step SDL2_ttf "20 seconds" build_sdl2_ttf
+step HarfBuzz "1 minute" build_harfbuzz
+step SDL2_ttf "20 seconds" build_sdl2_ttf_shaped
 step pugixml "20 seconds" build_pugixml
 step libopenmpt "1 minute" build_libopenmpt

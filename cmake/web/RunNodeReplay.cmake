@@ -16,6 +16,10 @@ endforeach()
 
 function(run side)
   set(ENV{ORVEX_FRAME_HASHES} ${OUTPUT_DIR}/${side}/hashes.txt)
+  # Each side starts with no saves, as replay tests do: a game that keeps a high score must
+  # not read what the other side (or a player) wrote.
+  file(MAKE_DIRECTORY ${OUTPUT_DIR}/${side}/saves)
+  set(ENV{XDG_DATA_HOME} ${OUTPUT_DIR}/${side}/saves)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${dir} TIMEOUT ${TIMEOUT}
                   RESULT_VARIABLE code OUTPUT_FILE ${OUTPUT_DIR}/${side}/out.txt
                   ERROR_FILE ${OUTPUT_DIR}/${side}/err.txt)
