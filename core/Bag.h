@@ -10,6 +10,9 @@
 
 namespace orvex {
 
+/// @addtogroup objects
+/// @{
+
 template <class T>
 /// One link of a TBag: the item (not owned) and the next node.
 struct TBagNode {
@@ -155,5 +158,7 @@ public:
 protected:
     ~TInstantiable() = default;  ///< never destroyed through this interface
 };
+
+/// @}
 
 }  // namespace orvex

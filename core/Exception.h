@@ -4,6 +4,9 @@
 
 namespace orvex {
 
+/// @addtogroup objects
+/// @{
+
 /// What the engine throws on every failure: a fixed message text. The engine's main
 /// catches it and writes the message as one line on standard error.
 class Exception {
@@ -16,5 +19,7 @@ public:
 private:
     const char* message;  ///< always a string literal; never owned
 };
+
+/// @}
 
 }  // namespace orvex

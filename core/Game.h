@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup loop
+/// @{
+
 /// The game: derive one class from this and define exactly one static instance of it.
 /// The engine owns main(), calls init() once, then frame() once per framePeriod until
 /// requestExit(), and destroys what is left of the engine's objects at the end.
@@ -74,5 +77,7 @@ extern std::uint32_t frameCount;         ///< Frames run so far; increased after
 extern void* collisionTestArea1;
 extern void* collisionTestArea2;            ///< The second area, like collisionTestArea1.
 extern std::int32_t collisionTestAreaSize;  ///< bytes, each area
+
+/// @}
 
 }  // namespace orvex

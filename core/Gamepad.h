@@ -8,6 +8,9 @@
 
 namespace orvex {
 
+/// @addtogroup gamepads
+/// @{
+
 using platform::GamepadInput;
 using platform::kNoKey;
 
@@ -17,5 +20,7 @@ using platform::kNoKey;
 bool mapGamepad(GamepadInput input, int keyCode);
 /// Back to the default mapping.
 void resetGamepadMapping();
+
+/// @}
 
 }  // namespace orvex

@@ -6,6 +6,9 @@
 
 namespace orvex {
 
+/// @addtogroup objects
+/// @{
+
 class Sprite;
 class Image;
 class Picture;
@@ -29,5 +32,7 @@ extern TBag<Sound> soundRegistry;
 /// Deletes every remaining sprite, directional image, animation, image, the active world,
 /// every picture and every sound, in that order, then frees the collision scratch areas.
 void destroyRemainingObjects();
+
+/// @}
 
 }  // namespace orvex

@@ -9,6 +9,9 @@
 
 namespace orvex {
 
+/// @addtogroup text
+/// @{
+
 /// Bold and italic, alone or together. A family's real bold or italic face is used when it
 /// has one; otherwise the style is drawn synthetically (thickened or slanted strokes).
 enum class FontStyle : std::uint32_t {
@@ -89,5 +92,7 @@ private:
     platform::Font* handle_ = nullptr;
     std::uint64_t serial_ = 0;
 };
+
+/// @}
 
 }  // namespace orvex

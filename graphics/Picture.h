@@ -9,6 +9,9 @@
 
 namespace orvex {
 
+/// @addtogroup pictures
+/// @{
+
 class Font;
 
 /// One off-screen surface, loaded from a BMP file or made empty, and its transparent
@@ -78,5 +81,7 @@ private:
 
 /// Screen-sized scratch picture of emulated destination-keyed blits; made by the first one.
 extern Picture* emulationPicture;
+
+/// @}
 
 }  // namespace orvex

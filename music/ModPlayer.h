@@ -12,10 +12,15 @@
 
 namespace orvex {
 
+/// @cond
 namespace platform {
 class Library;
 class Window;
 }  // namespace platform
+/// @endcond
+
+/// @addtogroup sound
+/// @{
 
 /// Background music: plays one MOD file on a loop through the npmod32 plug-in.
 /// At most one exists at a time; it belongs to whoever creates it (no registry).
@@ -62,5 +67,7 @@ private:
     /// A music track has taken the mix's music: this player stops.
     static void yieldMusic(void* self);
 };
+
+/// @}
 
 }  // namespace orvex

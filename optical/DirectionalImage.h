@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup images
+/// @{
+
 class Image;
 
 /// The view at bag position i belongs to direction i * 360 / count degrees, so the views
@@ -52,5 +55,7 @@ private:
     DirectionalImage* directionalImage;
     Angle angle;
 };
+
+/// @}
 
 }  // namespace orvex

@@ -6,6 +6,9 @@
 
 namespace orvex {
 
+/// @addtogroup images
+/// @{
+
 class Image;
 
 /// The root: any object can be asked, by name, whether it supports an interface.
@@ -52,5 +55,7 @@ protected:
 
 /// Case-insensitive comparison of interface names (ASCII letters only).
 bool interfaceNameIs(const char* name, const char* interfaceName);
+
+/// @}
 
 }  // namespace orvex

@@ -7,6 +7,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_display
+/// @{
+
 /// A rectangle in pixels; right and bottom exclusive.
 struct Rect {
     std::int32_t left = 0;    ///< first column
@@ -14,5 +17,7 @@ struct Rect {
     std::int32_t right = 0;   ///< one past the last column
     std::int32_t bottom = 0;  ///< one past the last row
 };
+
+/// @}
 
 }  // namespace orvex::platform

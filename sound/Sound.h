@@ -13,6 +13,9 @@
 
 namespace orvex {
 
+/// @addtogroup sound
+/// @{
+
 /// One playing of a sound. A default handle stands for nothing; stopping a handle whose
 /// playing has ended (or given way) does nothing.
 class SoundHandle {
@@ -57,5 +60,7 @@ public:
 private:
     std::vector<float> frames;  ///< interleaved stereo
 };
+
+/// @}
 
 }  // namespace orvex

@@ -6,6 +6,9 @@
 
 namespace orvex {
 
+/// @addtogroup sound
+/// @{
+
 /// Sets the master volume, 0-100.
 void setMasterVolume(int percent);
 /// Sets the music's volume, 0-100.
@@ -18,5 +21,7 @@ int masterVolume();
 int musicVolume();
 /// The sound effects' volume, 0-100.
 int effectsVolume();
+
+/// @}
 
 }  // namespace orvex

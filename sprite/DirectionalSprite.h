@@ -14,6 +14,9 @@
 
 namespace orvex {
 
+/// @addtogroup sprites
+/// @{
+
 class OrvexGame;
 
 /// A sprite with a facing (degrees, 0 up, clockwise) and a speed (world units per frame),
@@ -59,5 +62,7 @@ public:
 protected:
     bool useOpticalAngle = false;  ///< see usesOpticalAngle()
 };
+
+/// @}
 
 }  // namespace orvex

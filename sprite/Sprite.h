@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup sprites
+/// @{
+
 class Image;
 class OrvexGame;
 
@@ -93,5 +96,7 @@ protected:
 private:
     void construct(float startX, float startY);
 };
+
+/// @}
 
 }  // namespace orvex

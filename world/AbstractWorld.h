@@ -12,6 +12,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 class Picture;
 class Sprite;
 
@@ -132,5 +135,7 @@ inline std::int32_t worldToScreenY(float y, bool relative) {
         y = float(double(y) + double(-activeWorld->getViewY()));
     return worldunits::pixelsForUnits(y, worldunits::kDown, screenHeight);
 }
+
+/// @}
 
 }  // namespace orvex

@@ -8,6 +8,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 class IOptical;
 
 /// width x height block numbers, row by row; every cell starts at 0.
@@ -80,5 +83,7 @@ public:
 protected:
     IOptical* optical;  ///< what it shows
 };
+
+/// @}
 
 }  // namespace orvex

@@ -8,6 +8,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 class MapLayout;
 class BlockTable;
 
@@ -51,5 +54,7 @@ protected:
     std::uint32_t blockWidth = 32;   ///< pixels
     std::uint32_t blockHeight = 32;  ///< pixels
 };
+
+/// @}
 
 }  // namespace orvex

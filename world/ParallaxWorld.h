@@ -13,6 +13,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 /// The list order is the drawing order: the front layer is drawn first, furthest back.
 /// Owns every layer, the primary one included.
 class ParallaxWorld : public AbstractWorld, public TBag<ParallaxSupportingWorld> {
@@ -40,5 +43,7 @@ public:
 private:
     ParallaxSupportingWorld* primaryLayer;
 };
+
+/// @}
 
 }  // namespace orvex

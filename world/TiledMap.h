@@ -15,6 +15,9 @@
 
 namespace orvex {
 
+/// @addtogroup tiled
+/// @{
+
 class Picture;
 namespace tiled {
 class ImagePictures;
@@ -59,5 +62,7 @@ struct TiledMap {
 /// the reason on standard error, then throws Exception ("Unable to load map file", or the
 /// picture's own failure for a tileset image that cannot be loaded).
 TiledMap loadTiledMap(const char* path);
+
+/// @}
 
 }  // namespace orvex

@@ -14,6 +14,9 @@
 
 namespace orvex {
 
+/// @addtogroup tiled
+/// @{
+
 class BlockTable;
 class Block;
 class MapLayout;
@@ -89,5 +92,7 @@ private:
     tiled::Colour background;
     bool parallax = true;
 };
+
+/// @}
 
 }  // namespace orvex

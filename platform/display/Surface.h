@@ -12,6 +12,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_display
+/// @{
+
 struct SurfaceImpl;
 
 /// Fast-blit flag: no colour key, every pixel is copied.
@@ -182,5 +185,7 @@ private:
     std::uint8_t* first_;
     std::int32_t pitch_;
 };
+
+/// @}
 
 }  // namespace orvex::platform

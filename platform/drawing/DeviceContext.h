@@ -10,6 +10,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_drawing
+/// @{
+
 class Bitmap;  ///< a decoded picture in memory
 class Brush;
 class Font;  ///< platform/drawing/Font.h
@@ -99,5 +102,7 @@ struct BitmapInfo {
 bool getBitmapInfo(const Bitmap* bitmap, BitmapInfo* out);
 /// Deletes a bitmap from loadImage; false when null.
 bool deleteBitmap(Bitmap* bitmap);
+
+/// @}
 
 }  // namespace orvex::platform

@@ -8,6 +8,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup keys
+/// @{
+
 /// The system keyboard, made by Input::createKeyboardDevice. Given back with release().
 class KeyboardDevice {
 public:
@@ -32,5 +35,7 @@ public:
 };
 /// Makes the input system into *out; the caller releases it.
 Result createInput(Input** out);
+
+/// @}
 
 }  // namespace orvex::platform

@@ -10,6 +10,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup mouse
+/// @{
+
 /// The mouse's buttons: bit numbers of MouseState::buttons.
 enum class MouseButton : std::uint8_t {
     Left,     ///< the main button
@@ -43,5 +46,7 @@ Result readMouse(MouseState* out);
 void showPointer(bool shown);
 /// True when the game has asked for the pointer to be shown.
 bool pointerShown();
+
+/// @}
 
 }  // namespace orvex::platform

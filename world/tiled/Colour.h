@@ -8,6 +8,9 @@
 
 namespace orvex::tiled {
 
+/// @addtogroup tiled
+/// @{
+
 /// Eight bits per channel, not premultiplied.
 struct Colour {
     std::uint8_t red = 0;      ///< 0-255
@@ -27,5 +30,7 @@ struct Colour {
 /// Reads "#AARRGGBB", "#RRGGBB", "AARRGGBB" or "RRGGBB" into *colour; false (and *colour
 /// untouched) for anything else.
 bool parseColour(const std::string& text, Colour* colour);
+
+/// @}
 
 }  // namespace orvex::tiled
