@@ -1,6 +1,7 @@
 /// @file
 /// Orvex: the whole public API of the engine in one header.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <iostream>  // the engine logs from static construction on
 
@@ -37,6 +38,7 @@
 #include "world/tiled/MapReader.h"
 #include "world/tiled/Properties.h"
 
+#include "sprite/CollisionGrid.h"
 #include "sprite/DirectionalSprite.h"
 #include "sprite/Sprite.h"
 
@@ -45,3 +47,4 @@
 
 #include "sound/Sound.h"
 #include "sound/Volumes.h"
+#pragma GCC visibility pop

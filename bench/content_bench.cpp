@@ -9,7 +9,9 @@
 // Beside the engine in every iteration, each timed once warm: SDL_BlitSurface with an RLE
 // colour key on one surface per image (SDL used well), the same with rectangles of one
 // RLE sheet surface (the work drawImage is given), and the bandwidth bound, one memcpy of
-// as many bytes as the frame writes. For each ratio the counters give `best`, the
+// as many bytes as the frame writes, and the row pieces the frame writes copied by a
+// minimal loop (RowPieces: what the copying alone costs, against which the engine, SDL and
+// a screen copy are each stated). For each ratio the counters give `best`, the
 // engine's fastest iteration over the yardstick's fastest (the figure least disturbed by
 // other work on the machine), and `med`, the median of the ratios taken per iteration.
 //
@@ -184,6 +186,58 @@ struct Scene {
     }
 };
 
+// The yardstick of a frame: the very row pieces it writes (every clipped row of an opaque
+// image, every run of a keyed row that differs from the key), found once beforehand and
+// copied by a minimal loop from the same sheets into a screen buffer of its own. What the
+// engine spends beyond it is bookkeeping: finding those pieces and dispatching them.
+class RowPieces {
+public:
+    explicit RowPieces(const Scene& scene) : screen_(std::size_t(kScreenW) * kScreenH) {
+        for (const auto* list : {&scene.opaqueLayer, &scene.keyed})
+            for (const Placed& p : *list) add(p);
+    }
+    void copy() {
+        std::uint16_t* screen = screen_.data();
+        for (const Piece& piece : pieces_)
+            std::memcpy(screen + piece.to, piece.from, std::size_t(piece.pixels) * 2);
+        benchmark::ClobberMemory();
+    }
+    std::size_t size() const { return pieces_.size(); }
+
+private:
+    struct Piece {
+        const std::uint16_t* from;
+        std::uint32_t to;  // pixels from the screen's start
+        std::uint32_t pixels;
+    };
+    void add(const Placed& p) {
+        const orvex::ImageRect& r = *p.image->rect;
+        const Surface& sheet = *p.image->picture->getSurface();
+        const int left = std::max(p.x, 0), right = std::min(p.x + r.right - r.left, kScreenW);
+        const int top = std::max(p.y, 0), bottom = std::min(p.y + r.bottom - r.top, kScreenH);
+        for (int y = top; y < bottom; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint16_t*>(
+                    sheet.pixels() + std::size_t(r.top + y - p.y) * std::size_t(sheet.pitch())) +
+                (r.left - p.x);
+            for (int x = left; x < right;) {
+                if (p.keyed && row[x] == kKey) {
+                    ++x;
+                    continue;
+                }
+                int end = x + 1;
+                while (end < right && !(p.keyed && row[end] == kKey)) ++end;
+                pieces_.push_back(
+                    {row + x, std::uint32_t(y * kScreenW + x), std::uint32_t(end - x)});
+                x = end;
+            }
+        }
+    }
+
+    std::vector<std::uint16_t> screen_;
+    std::vector<Piece> pieces_;
+};
+
 // The same pixels and placements through SDL: every image in an RLE surface of its own,
 // or rectangles of one RLE surface per picture.
 class SdlScene {
@@ -269,9 +323,11 @@ void KeyedContent(benchmark::State& state) {
     SdlScene perImage(scene, false), sheets(scene, true);
     orvex::bench::CopyYardstick boundCopy(scene.bytesWritten),
         screenCopy = orvex::bench::CopyYardstick::screen(16, kScreenW, kScreenH);
+    RowPieces pieces(scene);
 
-    std::vector<double> frameUs, sdlImageUs, sdlSheetUs, boundUs, screenUs, opaqueUs, vsImage,
-        vsSheet, vsBound, opaqueVsScreen, emptyNs, sdlEmptyNs, buildUs;
+    std::vector<double> frameUs, sdlImageUs, sdlSheetUs, boundUs, screenUs, opaqueUs, piecesUs,
+        vsImage, vsSheet, vsBound, opaqueVsScreen, vsPieces, sdlVsPieces, screenVsPieces, emptyNs,
+        sdlEmptyNs, buildUs;
     const Placed empty{scene.emptyTile, 300, 200, true};
     for (auto _ : state) {
         const double frame = warmMicroseconds([&] { scene.frame(); });
@@ -280,6 +336,11 @@ void KeyedContent(benchmark::State& state) {
         const double bound = boundCopy.microseconds();
         const double screen = screenCopy.microseconds();
         const double opaque = warmMicroseconds([&] { Scene::draw(scene.opaqueLayer); });
+        const double piecesCopied = warmMicroseconds([&] { pieces.copy(); });
+        piecesUs.push_back(piecesCopied);
+        vsPieces.push_back(frame / piecesCopied);
+        sdlVsPieces.push_back(sdlImage / piecesCopied);
+        screenVsPieces.push_back(screen / piecesCopied);
         frameUs.push_back(frame);
         sdlImageUs.push_back(sdlImage);
         sdlSheetUs.push_back(sdlSheet);
@@ -314,7 +375,12 @@ void KeyedContent(benchmark::State& state) {
     ratio("frame/sdl_rle_image", frameUs, sdlImageUs, vsImage);  // goal <= 0.7 (sparse 0.9)
     ratio("frame/sdl_rle_sheet", frameUs, sdlSheetUs, vsSheet);
     ratio("frame/bound", frameUs, boundUs, vsBound);                  // goal <= 1.4 (dense)
-    ratio("opaque/screen_copy", opaqueUs, screenUs, opaqueVsScreen);  // goal <= 1.1
+    ratio("opaque/screen_copy", opaqueUs, screenUs, opaqueVsScreen);  // goal <= 1.05
+    ratio("frame/pieces", frameUs, piecesUs, vsPieces);               // goal <= 1.15 (dense)
+    ratio("sdl_rle_image/pieces", sdlImageUs, piecesUs, sdlVsPieces);
+    ratio("screen_copy/pieces", screenUs, piecesUs, screenVsPieces);
+    state.counters["pieces"] = double(pieces.size());
+    state.counters["pieces_us_min"] = minimum(piecesUs);
     state.counters["frame_us_min"] = minimum(frameUs);
     state.counters["empty_tile_ns_min"] = minimum(emptyNs);
     state.counters["sdl_empty_tile_ns_min"] = minimum(sdlEmptyNs);
@@ -351,8 +417,9 @@ void KeyedContentBackToBack(benchmark::State& state) {
         return us;
     };
     const std::vector<Placed> ownPictures = scene.ownPictures();
-    std::vector<double> frameMin, sdlMin, boundMin, opaqueMin, screenMin, ownMin, vsSdl, vsBound,
-        vsScreen, ownVsSdl;
+    RowPieces pieces(scene);
+    std::vector<double> frameMin, sdlMin, boundMin, opaqueMin, screenMin, ownMin, piecesMin, vsSdl,
+        vsBound, vsScreen, ownVsSdl, vsPieces, sdlVsPieces;
     for (auto _ : state) {
         const auto frame = run([&] { scene.frame(); });
         const auto sdl = run([&] { perImage.frame(); });
@@ -360,6 +427,10 @@ void KeyedContentBackToBack(benchmark::State& state) {
         const auto bound = run([&] { copy(boundTo, boundFrom); });
         const auto opaque = run([&] { Scene::draw(scene.opaqueLayer); });
         const auto screen = run([&] { copy(screenTo, screenFrom); });
+        const auto piecesCopied = run([&] { pieces.copy(); });
+        piecesMin.push_back(minimum(piecesCopied));
+        vsPieces.push_back(median(frame) / median(piecesCopied));
+        sdlVsPieces.push_back(median(sdl) / median(piecesCopied));
         frameMin.push_back(minimum(frame));
         sdlMin.push_back(minimum(sdl));
         boundMin.push_back(minimum(bound));
@@ -379,6 +450,10 @@ void KeyedContentBackToBack(benchmark::State& state) {
     state.counters["opaque/screen_copy_med"] = median(vsScreen);
     state.counters["own_pictures/sdl_rle_image_best"] = minimum(ownMin) / minimum(sdlMin);
     state.counters["own_pictures/sdl_rle_image_med"] = median(ownVsSdl);
+    state.counters["frame/pieces_best"] = minimum(frameMin) / minimum(piecesMin);
+    state.counters["frame/pieces_med"] = median(vsPieces);
+    state.counters["sdl_rle_image/pieces_best"] = minimum(sdlMin) / minimum(piecesMin);
+    state.counters["sdl_rle_image/pieces_med"] = median(sdlVsPieces);
     state.counters["frame_us_min"] = minimum(frameMin);
     state.SetLabel(std::string(kContentNames[state.range(0)]) + ", " +
                    orvex::platform::kernels::activeInstructionSet().name);

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -30,6 +32,7 @@
 #include "core/Registries.h"
 #include "demo/Particles.h"
 #include "graphics/Image.h"
+#include "optical/Animation.h"
 #include "sprite/Sprite.h"
 #include "support/DemoSession.h"
 #include "world/AbstractWorld.h"
@@ -202,6 +205,66 @@ void DemoWorstFrame(benchmark::State& state) {
     state.counters["sprite_area/screen_med"] = percentile(covered, 0.5);
 }
 
+// The busiest session with the field crowded: `count` asteroids in all, the demo's thirty
+// and the rest scattered over the world (the same places in every run), the ship flying
+// and firing through them as in DemoWorstFrame. The frames of a field of 300 and of 3000
+// are timed in the same iteration, each beside a screen memcpy: the ship's and the shots'
+// tests against the asteroids are what grows with the field.
+struct CrowdedRun {
+    std::vector<double> frames, ratios;
+};
+
+bool crowdedSession(benchmark::State& state, int count, CrowdedRun& run,
+                    orvex::bench::CopyYardstick& screenCopy) {
+    constexpr int kFrames = 400, kCountedFrom = 60;
+    const auto session = startSession(state);
+    if (!session) return false;
+    session->init();
+    asteroids::AsteroidAnim& game = session->game();
+    std::mt19937 random(41);
+    const float w = orvex::activeWorld->getWidth(), h = orvex::activeWorld->getHeight();
+    for (int k = 30; k < count; ++k) {
+        auto* floater = new asteroids::Floater(
+            game.asteroidAnimation, float(std::uniform_real_distribution<double>(0, w)(random)),
+            float(std::uniform_real_distribution<double>(0, h)(random)), 0);
+        dynamic_cast<orvex::AnimInstance*>(floater->getOptical())
+            ->skipTo(std::uint32_t(random() % 5 + 1));
+        game.floaters.add(floater);
+    }
+    for (int n = 0; n < kFrames; ++n) {
+        const double copy = screenCopy.microseconds();
+        const auto start = Clock::now();
+        session->runFrame(busiestHeldIn(n));
+        const double frame = microsecondsSince(start);
+        if (n < kCountedFrom) continue;
+        run.frames.push_back(frame);
+        run.ratios.push_back(frame / copy);
+    }
+    return true;
+}
+
+void DemoCrowdedFrame(benchmark::State& state) {
+    auto screenCopy = orvex::bench::CopyYardstick::screen(16);
+    CrowdedRun few, many;
+    std::vector<double> manyOverFew;
+    for (auto _ : state) {
+        CrowdedRun fewNow, manyNow;
+        if (!crowdedSession(state, 300, fewNow, screenCopy)) return;
+        if (!crowdedSession(state, 3000, manyNow, screenCopy)) return;
+        manyOverFew.push_back(percentile(manyNow.frames, 0.9) / percentile(fewNow.frames, 0.9));
+        for (auto [from, to] : {std::pair{&fewNow, &few}, std::pair{&manyNow, &many}}) {
+            to->frames.insert(to->frames.end(), from->frames.begin(), from->frames.end());
+            to->ratios.insert(to->ratios.end(), from->ratios.begin(), from->ratios.end());
+        }
+    }
+    state.counters["300_frame/memcpy_p90"] = percentile(few.ratios, 0.9);
+    state.counters["3000_frame/memcpy_p90"] = percentile(many.ratios, 0.9);
+    state.counters["300_frame_us_p90"] = percentile(few.frames, 0.9);
+    state.counters["3000_frame_us_p90"] = percentile(many.frames, 0.9);
+    state.counters["3000_frame_us_max"] = percentile(many.frames, 1.0);
+    state.counters["3000/300_p90"] = percentile(manyOverFew, 0.5);  // goal <= 3
+}
+
 void DemoStartup(benchmark::State& state) {
     std::vector<double> inits;
     for (auto _ : state) {
@@ -221,4 +284,5 @@ void DemoStartup(benchmark::State& state) {
 
 BENCHMARK(DemoFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DemoWorstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoCrowdedFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DemoStartup)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

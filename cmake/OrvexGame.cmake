@@ -1,22 +1,25 @@
-# orvex_add_game(NAME SOURCES file... [ASSETS file...] [INSTALL])
+# orvex_add_game(NAME SOURCES file... [ASSETS file...] [STATIC] [INSTALL])
 #
-# Builds a game on Orvex: an executable linked with Orvex::orvex and the engine's entry
-# point Orvex::orvex_main. Building it also copies the music plug-in and the listed asset
-# files beside the program (target NAME_staging), so that it runs from its build folder
-# with music. Relative
+# Builds a game on Orvex: an executable linked with the engine's entry point
+# Orvex::orvex_main and the engine, Orvex::orvex (liborvex.so) or, with STATIC,
+# Orvex::orvex_static (liborvex.a, linked into the program). Building it also copies the
+# music plug-in and the listed asset files beside the program (target NAME_staging), so
+# that it runs from its build folder with music. Relative
 # asset paths are taken from the calling CMakeLists' folder; generated files may be listed
 # too (their rule must be in the same folder, or the caller adds a dependency on
 # NAME_staging).
 #
 # INSTALL: `cmake --install` also puts the program, its assets and the plug-in side by
-# side in the binary folder (bin/) of the install prefix.
+# side in the binary folder (bin/) of the install prefix, with liborvex.so beside them
+# unless the game is STATIC; the program finds it there wherever the folder is moved.
 #
-# The same function comes with add_subdirectory(orvex) and with find_package(Orvex).
+# The same function comes with add_subdirectory(orvex) and with find_package(Orvex)
+# (STATIC there needs find_package(Orvex COMPONENTS static)).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 function(orvex_add_game name)
-  cmake_parse_arguments(PARSE_ARGV 1 game "INSTALL" "" "SOURCES;ASSETS")
+  cmake_parse_arguments(PARSE_ARGV 1 game "STATIC;INSTALL" "" "SOURCES;ASSETS")
   if(game_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "orvex_add_game(${name}): unknown arguments: ${game_UNPARSED_ARGUMENTS}")
   endif()
@@ -24,8 +27,18 @@ function(orvex_add_game name)
     message(FATAL_ERROR "orvex_add_game(${name}): no SOURCES given")
   endif()
 
+  set(engine Orvex::orvex)
+  if(game_STATIC)
+    set(engine Orvex::orvex_static)
+    if(NOT TARGET ${engine})
+      message(FATAL_ERROR "orvex_add_game(${name} STATIC): there is no Orvex::orvex_static; "
+                          "ask for it with find_package(Orvex COMPONENTS static)")
+    endif()
+  endif()
   add_executable(${name} ${game_SOURCES})
-  target_link_libraries(${name} PRIVATE Orvex::orvex Orvex::orvex_main)
+  # The entry point first: it needs the engine's runMain, which a static engine after it
+  # then provides.
+  target_link_libraries(${name} PRIVATE Orvex::orvex_main ${engine})
 
   set(assets)
   foreach(asset IN LISTS game_ASSETS)
@@ -58,5 +71,12 @@ function(orvex_add_game name)
   if(game_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES "$<TARGET_FILE:Orvex::npmod32>" ${assets} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    if(NOT game_STATIC)
+      # The library under the name the program asks for (its SONAME, a link) and the file
+      # that link names.
+      install(FILES "$<TARGET_FILE:Orvex::orvex>" "$<TARGET_SONAME_FILE:Orvex::orvex>"
+              DESTINATION ${CMAKE_INSTALL_BINDIR})
+      set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    endif()
   endif()
 endfunction()

@@ -1,5 +1,6 @@
 # The engine's public headers: orvex.h and everything it pulls in, which is all a game may
-# include. Every other header of the tree is private to the engine (and its tests). The
+# include. Every other header of the tree is private to the engine (and its tests), and so
+# are its symbols: only the public headers' declarations are exported from liborvex.so. The
 # build stages exactly these into <build>/include/orvex/ with their paths kept, and a game
 # target's include path reaches only that folder; an install puts the same list under
 # include/orvex/. Keep this list in step with what orvex.h includes.
@@ -34,6 +35,7 @@ set(ORVEX_PUBLIC_HEADERS
     world/tiled/Map.h
     world/tiled/MapReader.h
     world/tiled/Properties.h
+    sprite/CollisionGrid.h
     sprite/DirectionalSprite.h
     sprite/Sprite.h
     music/ModPlayer.h
@@ -90,6 +92,28 @@ function(orvex_check_public_headers)
     if(NOT header IN_LIST reached)
       message(FATAL_ERROR "${header} is listed in ORVEX_PUBLIC_HEADERS but orvex.h does not "
                           "pull it in")
+    endif()
+    # The engine is compiled with hidden symbols: what a public header declares leaves
+    # liborvex.so only inside this region.
+    # (A region of hidden ones may sit inside, for the engine's own types it names.)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${header} pragmas REGEX "^#pragma GCC visibility ")
+    set(pushes ${pragmas})
+    list(FILTER pushes INCLUDE REGEX "push")
+    list(LENGTH pragmas all)
+    list(LENGTH pushes opened)
+    math(EXPR closed "${all} - ${opened}")
+    set(first "")
+    set(last "")
+    if(pragmas)
+      list(GET pragmas 0 first)
+      list(GET pragmas -1 last)
+    endif()
+    if(NOT first STREQUAL "#pragma GCC visibility push(default)"
+       OR NOT last STREQUAL "#pragma GCC visibility pop" OR NOT opened EQUAL closed)
+      message(FATAL_ERROR "${header}: a public header opens with `#pragma GCC visibility "
+                          "push(default)` after `#pragma once` and ends with `#pragma GCC "
+                          "visibility pop` (what it declares is exported from liborvex.so "
+                          "only between them)")
     endif()
   endforeach()
 endfunction()

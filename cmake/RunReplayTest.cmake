@@ -111,6 +111,28 @@ endif()
 if(EXISTS ${golden_frames}/frame-${digits}.png)
   configure_file(${golden_frames}/frame-${digits}.png ${OUTPUT_DIR}/golden-frame-${digits}.png COPYONLY)
   string(APPEND pictures "\n  the golden picture: ${OUTPUT_DIR}/golden-frame-${digits}.png")
+elseif(NOT flip GREATER kept)
+  # Hashes alone cannot give the picture back: only a build that still shows it can, so
+  # the message names that build and the command that captures the flip as this run did.
+  set(maker "")
+  find_program(ORVEX_GIT git)
+  if(ORVEX_GIT)
+    execute_process(COMMAND ${ORVEX_GIT} log -1 --format=%h -- ${GOLDEN}
+                    WORKING_DIRECTORY ${golden_dir} RESULT_VARIABLE git_result
+                    OUTPUT_VARIABLE commit ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(git_result EQUAL 0 AND commit)
+      set(maker " (commit ${commit} last wrote it)")
+    endif()
+  endif()
+  string(CONCAT command "cd ${RUN_DIR} && ORVEX_DRIVER=headless ORVEX_INPUT=${SCRIPT} "
+                "ORVEX_CAPTURE_FRAMES=${flip} ORVEX_CAPTURE=${OUTPUT_DIR}/golden ${PROGRAM}")
+  string(APPEND pictures
+         "\n  the golden picture is not kept (no ${golden_frames}/frame-${digits}.png); a"
+         "\n  build of the code that made the golden file${maker} writes it as"
+         "\n  ${OUTPUT_DIR}/golden/frame-${digits}.png with"
+         "\n    ${command}"
+         "\n  and kept in ${golden_frames}/ under that name it is shown at the next failure (refreshing"
+         "\n  the golden file captures it anew)")
 endif()
 message(FATAL_ERROR "${NAME}: flip ${flip} differs from the golden file ${GOLDEN}: ${what}"
                     "${pictures}")

@@ -3,6 +3,7 @@
 /// root (dummy) node. Plain add() puts an item at the front; add() with an order key puts
 /// it at the back. TInstantiable is the interface of templates that make instances.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -162,3 +163,4 @@ protected:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

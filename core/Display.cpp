@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/BaseInit.h"
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "core/Game.h"
@@ -52,6 +53,12 @@ void OrvexGame::init() {
     banner << "Orvex 2D game engine" << std::endl;
     banner << "Full-screen page-flipped display, fixed-step frames, sprites and worlds"
            << std::endl;
+    if (baseInitDone()) {
+        reportReason(
+            "OrvexGame::init(): called a second time (the base init runs once, from "
+            "the game's own init)");
+        throw Exception("Unable to create the primary surface");
+    }
 
     platform::Caps emulationCapabilities;
     driverCapabilities = platform::Caps();
@@ -173,6 +180,7 @@ void endFrame() {
 
 void takeKeyboardSnapshot() {
     std::copy(std::begin(keyboardState), std::end(keyboardState), previousKeyboardState);
+    if (keyboardDevice == nullptr) reportNeedsBaseInit("reading the keyboard before frame()");
     if (keyboardDevice == nullptr ||
         keyboardDevice->getDeviceState(sizeof keyboardState, keyboardState) != platform::kOk) {
         throw Exception("DirectInput Failure: Unable to get state of keyboard device");

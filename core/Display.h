@@ -2,6 +2,7 @@
 /// The display and the keyboard: the base init's set-up, the per-frame steps around the
 /// game's frame(), and the key query.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -104,3 +105,4 @@ std::int32_t getScreenHeight();
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

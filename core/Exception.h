@@ -1,6 +1,7 @@
 /// @file
 /// The engine's one error type: a fixed message text that lives for the whole run.
 #pragma once
+#pragma GCC visibility push(default)
 
 namespace orvex {
 
@@ -23,3 +24,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/BaseInit.h"
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/FailureReason.h"
@@ -53,6 +54,13 @@ OrvexGame::OrvexGame() : startupPauseMs(kDefaultStartupPauseMs), startupPauseTak
     // Before anything is written: a wrong setting is refused before the engine says a word.
     platform::checkLogSetting();
     try {
+        // A second one would take over the first one's display and window.
+        if (currentGame != nullptr) {
+            platform::clearErrorDetail();
+            throw Exception(
+                "a second game object was constructed (a game defines exactly one instance of "
+                "its game class)");
+        }
         collisionTestArea1 = std::malloc(kCollisionTestAreaBytes);
         collisionTestArea2 = std::malloc(kCollisionTestAreaBytes);
         collisionTestAreaSize = kCollisionTestAreaBytes;
@@ -61,7 +69,7 @@ OrvexGame::OrvexGame() : startupPauseMs(kDefaultStartupPauseMs), startupPauseTak
         currentGame = this;
         exitRequested = false;
         mainWindow = nullptr;
-        setScreenMode(640, 480, 8);
+        resetScreenMode();
         backBuffer = nullptr;
         primarySurface = nullptr;
         directDraw = nullptr;
@@ -143,6 +151,15 @@ void OrvexGame::takeStartupPause() {
 void setWindowTitle(const char* title) { platform::setWindowText(mainWindow, title); }
 
 void setScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+    // The display is set already: a new mode here would only mislead the clipping.
+    if (baseInitDone()) {
+        reportReason("setScreenMode(" + std::to_string(width) + ", " + std::to_string(height) +
+                     ", " + std::to_string(bitsPerPixel) +
+                     "): must be called before OrvexGame::init() (the display is " +
+                     std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x" +
+                     std::to_string(screenBitsPerPixel) + ")");
+        throw Exception("Unable to set the screen mode");
+    }
     screenWidth = width;
     screenHeight = height;
     screenBitsPerPixel = bitsPerPixel;

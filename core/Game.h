@@ -4,6 +4,7 @@
 /// A game derives one class from OrvexGame and defines exactly one static instance of it;
 /// the engine's main (orvex_main) runs it.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -14,7 +15,8 @@ namespace orvex {
 /// @addtogroup loop
 /// @{
 
-/// The game: derive one class from this and define exactly one static instance of it.
+/// The game: derive one class from this and define exactly one static instance of it (a
+/// second one ends start-up with a line saying so, exit code 1).
 /// The engine owns main(), calls init() once, then frame() once per framePeriod until
 /// requestExit(), and destroys what is left of the engine's objects at the end.
 class OrvexGame {
@@ -52,7 +54,9 @@ private:
 /// May be called at any time after the game object exists.
 void setWindowTitle(const char* title);
 
-/// Stores the display mode that the base init sets.
+/// Stores the display mode that the base init sets. Call it before OrvexGame::init(): called
+/// after it, it writes a line naming the mode asked for and the display's, then throws
+/// Exception "Unable to set the screen mode".
 void setScreenMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
 
 /// Runs the game: init, the fixed-period main loop, automatic destruction, the frame-rate
@@ -81,3 +85,4 @@ extern std::int32_t collisionTestAreaSize;  ///< bytes, each area
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

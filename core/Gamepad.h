@@ -3,6 +3,7 @@
 /// so a game reads a controller with keyDown as it reads the keyboard. Controllers may be
 /// plugged in and out while the game runs; every one connected drives the same keys.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include "platform/input/Gamepad.h"
 
@@ -24,3 +25,4 @@ void resetGamepadMapping();
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

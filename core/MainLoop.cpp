@@ -1,8 +1,11 @@
 // The engine's main function: init, the fixed-period main loop, shutdown and the
 // frame-rate report; and the window procedure of the main window.
 #include <cstdint>
+#include <exception>
 #include <iostream>
+#include <string>
 
+#include "core/BaseInit.h"
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/Game.h"
@@ -37,10 +40,25 @@ float averageFrameRate(std::uint32_t elapsedMs, std::uint32_t frames) {
     return static_cast<float>(1000.0 / averageMs);
 }
 
+// The words of the exception being handled: the engine's fixed message, or what a
+// standard one says, so that a game's own exception ends the run like the engine's do
+// instead of aborting it.
+std::string currentExceptionText() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        return e.getMessage() ? e.getMessage() : "";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception of a type the engine does not know";
+    }
+}
+
 }  // namespace
 
 int runMain() {
-    setScreenMode(640, 480, 8);
+    resetScreenMode();
     frameCount = 0;
 
     if (currentGame == nullptr) {
@@ -51,8 +69,9 @@ int runMain() {
 
     try {
         currentGame->init();
-    } catch (const Exception& e) {
-        std::cerr << "Unhandled fatal exception during startup: " << e.getMessage() << std::endl;
+    } catch (...) {
+        std::cerr << "Unhandled fatal exception during startup: " << currentExceptionText()
+                  << std::endl;
         return -1;
     }
 
@@ -86,8 +105,8 @@ int runMain() {
                 lastFrameTime += framePeriod;  // one period per frame: late frames catch up
             }
         }
-    } catch (const Exception& e) {
-        std::cerr << "Unhandled fatal exception: " << e.getMessage() << std::endl;
+    } catch (...) {
+        std::cerr << "Unhandled fatal exception: " << currentExceptionText() << std::endl;
         exitCode = -1;
     }
 
@@ -95,8 +114,9 @@ int runMain() {
 
     try {
         destroyRemainingObjects();
-    } catch (const Exception& e) {
-        std::cerr << "Unhandled fatal exception during cleanup: " << e.getMessage() << std::endl;
+    } catch (...) {
+        std::cerr << "Unhandled fatal exception during cleanup: " << currentExceptionText()
+                  << std::endl;
         return -1;
     }
 

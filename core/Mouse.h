@@ -3,6 +3,7 @@
 /// of where the pointer is (in screen pixels and in the active world's units), which
 /// buttons are held, with their pressed and released edges, and the wheel's steps.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -72,3 +73,4 @@ void showPointer(bool shown);
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /// @file
 /// The five registries of live engine objects and the automatic destruction at shutdown.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include "core/Bag.h"
 
@@ -36,3 +37,4 @@ void destroyRemainingObjects();
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 /// Saves and settings: the per-user folder a game keeps them in, and small files there
 /// written whole or not at all.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -36,3 +37,4 @@ bool readUserFile(const std::string& path, std::string* bytes);
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

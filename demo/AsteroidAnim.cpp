@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "Random.h"
 #include "SoundEffects.h"
@@ -227,18 +228,24 @@ void AsteroidAnim::logFinalState() {
 }
 
 void AsteroidAnim::destroyTouchedAsteroids() {
-    TBagNode<Floater>* node = floaters.first();
-    while (node != floaters.getRoot()) {
-        TBagNode<Floater>* following = node->next;
-        Floater* asteroid = node->item;
+    // The asteroids never move nor change size, and each one that leaves play leaves the
+    // grid as well: the grid is sorted again only when the field holds asteroids it does
+    // not know (the first frame, or after a game adds some), before the ship's test and the
+    // shots' (the sprites' updates come after the game's frame). Sorting 3000 of them in
+    // every frame cost a fifth of the frame.
+    if (asteroidGrid.size() != std::size_t(floaters.getCount())) asteroidGrid.rebuild(floaters);
+    // A copy: the grid's list is remade by the next question asked of it.
+    const std::vector<Sprite*> near = asteroidGrid.candidates(*ship);
+    for (Sprite* candidate : near) {
+        auto* asteroid = static_cast<Floater*>(candidate);
         if (ship->collidesWith(asteroid)) {
             spawnExplosion(float(double(asteroid->getCentreX()) - 80.0),
                            float(double(asteroid->getCentreY()) - 60.0));
             effects::asteroidBreaks();
+            asteroidGrid.remove(asteroid);
             floaters.remove(asteroid);
             delete asteroid;
         }
-        node = following;
     }
 }
 

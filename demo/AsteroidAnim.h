@@ -35,6 +35,9 @@ public:
     orvex::BlockTable* blockTable = nullptr;
     orvex::ModPlayer* modPlayer = nullptr;
     orvex::TBag<Floater> floaters;  // the asteroids still in play; not owned
+    // Where they lie, for the ship's and the shots' tests: told of every asteroid that
+    // leaves play, sorted again when the field has others.
+    orvex::CollisionGrid asteroidGrid;
 
     static constexpr int kBlockCount = 6;
 

@@ -24,12 +24,7 @@ bool countdownExpired(S* sprite) {
 
 // The first asteroid in play that the sprite touches, or nullptr.
 Floater* firstTouchedAsteroid(Sprite* sprite) {
-    TBag<Floater>& floaters = theGame->floaters;
-    for (TBagNode<Floater>* node = floaters.first(); node != floaters.getRoot();
-         node = node->next) {
-        if (sprite->collidesWith(node->item)) return node->item;
-    }
-    return nullptr;
+    return static_cast<Floater*>(theGame->asteroidGrid.firstTouched(*sprite));
 }
 
 }  // namespace
@@ -60,6 +55,7 @@ void FlameParticle::update(OrvexGame* game) {
         spawnExplosion(float(double(asteroid->getCentreX()) - double(screenToWorldX(80, true))),
                        float(double(asteroid->getCentreY()) - double(screenToWorldY(60, true))));
         effects::asteroidBreaks();
+        theGame->asteroidGrid.remove(asteroid);
         theGame->floaters.remove(asteroid);
         delete asteroid;
         delete this;

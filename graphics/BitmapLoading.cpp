@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/BaseInit.h"
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/FailureReason.h"
@@ -225,6 +226,11 @@ Result setSurfaceColourKey(Surface* surface, ColorRef colour, ColorKey* keyOut) 
 }
 
 void setPaletteFromBitmap(const char* name) {
+    // Before the base init there is no display to show it: the colours would be lost.
+    if (!baseInitDone()) {
+        reportNeedsBaseInit(std::string("setPaletteFromBitmap(\"") + (name ? name : "") + "\")");
+        throw Exception("Unable to set palette from bitmap image.");
+    }
     orvex::displayPalette = loadPaletteFromBitmap(directDraw, name);
     if (!orvex::displayPalette) throw Exception("Unable to set palette from bitmap image.");
     if (primarySurface)

@@ -3,6 +3,7 @@
 /// surface, building the display palette from a bitmap's colour table, and finding the
 /// pixel value a surface stores for a colour (for colour keys).
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -64,3 +65,4 @@ void setPaletteFromBitmap(const char* name);
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

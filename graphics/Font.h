@@ -2,6 +2,7 @@
 /// Fonts for text: a TrueType or OpenType file found like any asset, or an installed family,
 /// at a line height in pixels, bold and/or italic; measured before anything is drawn.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -96,3 +97,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

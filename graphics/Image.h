@@ -2,6 +2,7 @@
 /// An Image is a rectangle of a Picture: the basic drawable thing. It carries its pixel
 /// collision mask, built on first use.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -38,7 +39,7 @@ public:
     /// Itself.
     Image* getImage() override { return this; }
 
-    /// The picture it is cut from.
+    /// The picture it is cut from; null once that picture has been deleted.
     Picture* getPicture() const { return picture; }
     /// Width in pixels.
     std::int32_t getWidth() const { return rect->right - rect->left; }
@@ -56,7 +57,9 @@ public:
     std::uint32_t maskRowBits = 0;      ///< mask width in bits (the image's width)
     std::uint32_t maskWordsPerRow = 0;  ///< 32-bit words per mask row
     std::uint32_t maskRows = 0;         ///< mask rows (the image's height)
-    Picture* picture;                   ///< the picture it is cut from (not owned)
+    /// The picture it is cut from; null once that picture has been deleted.(not owned); null once
+    /// that picture is deleted.
+    Picture* picture;
     ImageRect* rect;  ///< allocated by the constructor, lives as long as the image
 };
 
@@ -71,3 +74,4 @@ void drawImageAtWorld(Image* image, float worldX, float worldY, std::int32_t alp
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

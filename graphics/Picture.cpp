@@ -2,11 +2,13 @@
 
 #include <iostream>
 
+#include "core/BeforeMain.h"
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/Game.h"
 #include "core/Registries.h"
 #include "graphics/BitmapLoading.h"
+#include "graphics/Image.h"
 #include "platform/drawing/TransparentPixels.h"
 
 namespace orvex {
@@ -15,11 +17,11 @@ using namespace platform;
 
 Picture* emulationPicture = nullptr;
 
-Picture::Picture(const char* fileName) {
+Picture::Picture(const char* name) : fileName(name ? name : "") {
+    refuseBeforeMain("Picture(\"" + fileName + "\")");
     platform::informational(std::cout)
-        << "Calling DDLoadBitmap() with picture file: " << (fileName ? fileName : "") << "...."
-        << std::endl;
-    surface = DDLoadBitmap(directDraw, fileName, 0, 0);
+        << "Calling DDLoadBitmap() with picture file: " << fileName << "...." << std::endl;
+    surface = DDLoadBitmap(directDraw, name, 0, 0);
     if (!surface) throw Exception("Unable to load picture - DDLoadBitmap() failed");
     // A file with transparent pixels came with its key.
     keyFromSurface();
@@ -33,6 +35,8 @@ Picture::Picture(const char* fileName) {
 }
 
 Picture::Picture(std::int32_t pictureWidth, std::int32_t pictureHeight) {
+    refuseBeforeMain("Picture(" + std::to_string(pictureWidth) + ", " +
+                     std::to_string(pictureHeight) + ")");
     SurfaceDesc desc;
     desc.flags = kSdCaps | kSdWidth | kSdHeight;
     desc.caps = kCapsOffscreenPlain;
@@ -60,6 +64,12 @@ Picture::~Picture() noexcept(false) {
     surface = nullptr;
     // A later game must not find the scratch picture of an earlier one.
     if (emulationPicture == this) emulationPicture = nullptr;
+    // The images cut from it outlive it: they lose their picture, so that drawing one fails
+    // with a reason instead of reading freed memory.
+    for (TBagNode<Image>* node = imageRegistry.first(); node != imageRegistry.getRoot();
+         node = node->next) {
+        if (node->item != nullptr && node->item->picture == this) node->item->picture = nullptr;
+    }
     pictureRegistry.remove(this);
 }
 

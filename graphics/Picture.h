@@ -2,8 +2,10 @@
 /// A Picture owns one off-screen surface (a loaded bitmap or an empty one) and its
 /// transparent colour. It blits rectangles of itself onto the back buffer and paints text.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -37,6 +39,8 @@ public:
     std::int32_t getWidth() const { return width; }
     /// Height in pixels.
     std::int32_t getHeight() const { return height; }
+    /// The file it was loaded from, as given; empty for a picture made empty.
+    const std::string& getFileName() const { return fileName; }
     /// The transparent colour as 0x00BBGGRR.
     platform::ColorRef getTransparentColour() const { return transparentColour; }
     /// The surface's colour key, in the surface's own pixel format.
@@ -72,6 +76,7 @@ public:
 
 private:
     platform::Surface* surface = nullptr;
+    std::string fileName;  // named in the reasons of failures to paint its images
     platform::ColorRef transparentColour = 0;
     platform::ColorKey colourKey{};
     std::int32_t width = 0;
@@ -85,3 +90,4 @@ extern Picture* emulationPicture;
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -6,6 +6,7 @@
 /// Every shape is clipped to its target as drawImage is: the part inside is drawn, nothing
 /// outside is touched, and any coordinates, however far off, are accepted.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -44,3 +45,4 @@ void clearScreen(platform::ColorRef colour);
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

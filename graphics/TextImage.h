@@ -1,6 +1,7 @@
 /// @file
 /// A line of text painted into an area of a Picture, drawn like any other image.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -70,3 +71,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

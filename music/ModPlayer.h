@@ -7,6 +7,7 @@
 /// told the music volume when it can take one. The mix has one music at a time: playing a
 /// MusicTrack stops the ModPlayer, and playing the ModPlayer stops the track.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <memory>
 
@@ -71,3 +72,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -5,6 +5,7 @@
 /// mix plays one music at a time: playing a track stops the ModPlayer or the other track
 /// that was playing, and playing the ModPlayer stops the track.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <atomic>
 #include <cstdint>
@@ -76,3 +77,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -5,6 +5,7 @@
 /// value is kept in single-precision radians made with pi taken as 3.14f, so degrees
 /// written and read back agree only up to that rounding.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -53,3 +54,4 @@ void pointAtDistance(float x, float y, float* outX, float* outY, float distance,
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

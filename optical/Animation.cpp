@@ -1,11 +1,15 @@
 #include "optical/Animation.h"
 
+#include "core/BeforeMain.h"
 #include "core/Exception.h"
 #include "core/Registries.h"
 
 namespace orvex {
 
-Animation::Animation() { animationRegistry.add(this); }
+Animation::Animation() {
+    refuseBeforeMain("an Animation");
+    animationRegistry.add(this);
+}
 
 Animation::~Animation() noexcept(false) {
     animationRegistry.remove(this);

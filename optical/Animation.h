@@ -2,6 +2,7 @@
 /// Animations: a shared sequence of frames (the template) and the per-sprite instance that
 /// plays it. Frames advance by counting advance() calls, never by clock time.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -72,3 +73,4 @@ public:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

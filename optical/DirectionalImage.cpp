@@ -1,11 +1,15 @@
 #include "optical/DirectionalImage.h"
 
+#include "core/BeforeMain.h"
 #include "core/Exception.h"
 #include "core/Registries.h"
 
 namespace orvex {
 
-DirectionalImage::DirectionalImage() { directionalImageRegistry.add(this); }
+DirectionalImage::DirectionalImage() {
+    refuseBeforeMain("a DirectionalImage");
+    directionalImageRegistry.add(this);
+}
 
 DirectionalImage::~DirectionalImage() noexcept(false) {
     directionalImageRegistry.remove(this);

@@ -2,6 +2,7 @@
 /// Directional images: views of one object for equally spaced directions (the template)
 /// and the per-sprite instance that holds an angle and shows the nearest view.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -59,3 +60,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

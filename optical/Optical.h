@@ -1,6 +1,7 @@
 /// @file
 /// The interfaces of queryable, drawable and turnable things.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -59,3 +60,4 @@ bool interfaceNameIs(const char* name, const char* interfaceName);
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

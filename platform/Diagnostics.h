@@ -2,6 +2,7 @@
 /// What the platform says about itself: why the last call failed, debugger output, the
 /// engine's informational lines and the backend in use.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <ostream>
 #include <string>
@@ -31,3 +32,4 @@ const char* driverName();
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

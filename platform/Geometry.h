@@ -2,6 +2,7 @@
 /// Rectangles of the platform services: left, top, right, bottom, with right and bottom
 /// exclusive.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -21,3 +22,4 @@ struct Rect {
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 /// Result codes of the platform services: 32-bit values, 0 meaning success, with the
 /// numbering of the Windows services the engine is written against.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -35,3 +36,4 @@ constexpr Result kErrNotFound = code(0x887600FF);   ///< nothing of that name
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -20,6 +20,7 @@
 /// All state of this layer lives in function-local statics or constant-initialised globals,
 /// so it is safe to use from the constructor of a game object with static storage.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include "platform/Diagnostics.h"
 #include "platform/Geometry.h"
@@ -34,3 +35,4 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Library.h"
 #include "platform/system/Window.h"
+#pragma GCC visibility pop

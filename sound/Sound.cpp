@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/BeforeMain.h"
 #include "core/Exception.h"
 #include "core/FailureReason.h"
 #include "core/Registries.h"
@@ -26,6 +27,7 @@ bool SoundHandle::isPlaying() const {
 }
 
 Sound::Sound(const char* fileName) {
+    refuseBeforeMain(std::string("Sound(\"") + (fileName ? fileName : "") + "\")");
     // Found like the game's pictures: from the working folder, then beside the program.
     std::string path, why;
     if (!fileName || !platform::findAssetFile(fileName, &path, &why)) {

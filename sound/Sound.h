@@ -7,6 +7,7 @@
 /// frame on; several play at once, and when every voice is busy the one started longest
 /// ago gives way.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <vector>
@@ -64,3 +65,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

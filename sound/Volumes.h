@@ -3,6 +3,7 @@
 /// the master volume scales everything, the music volume the music player, the effects
 /// volume every Sound. Values outside 0-100 are taken as the nearest end.
 #pragma once
+#pragma GCC visibility push(default)
 
 namespace orvex {
 
@@ -25,3 +26,4 @@ int effectsVolume();
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -4,6 +4,7 @@
 /// that has an angle of its own (a directional image instance), that angle is the sprite's
 /// angle, so turning the sprite turns the picture.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -66,3 +67,4 @@ protected:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 // the per-frame draw with wrap copies, and destruction.
 #include "sprite/Sprite.h"
 
+#include "core/BeforeMain.h"
 #include "core/Game.h"
 #include "core/Registries.h"
 #include "core/WrapStep.h"
@@ -60,6 +61,7 @@ Sprite::Sprite(TInstantiable<IOptical>* source, float startX, float startY,
 
 // The steps both constructors share, from taking the size on.
 void Sprite::construct(float startX, float startY) {
+    refuseBeforeMain("a Sprite");
     Image* image = optical != nullptr ? optical->getImage() : nullptr;
     if (image != nullptr) {
         width = static_cast<std::uint32_t>(image->rect->right - image->rect->left);

@@ -3,6 +3,7 @@
 /// optical object that says which image to show. Every sprite is in spriteRegistry for its
 /// whole life; the engine runs and draws each active sprite once per frame.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -100,3 +101,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

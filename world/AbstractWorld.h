@@ -4,6 +4,7 @@
 /// The screen always spans 800 x 600 world units whatever the display mode; positions are
 /// floats with the origin at the world's top-left and y growing downward.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <limits>
@@ -139,3 +140,4 @@ inline std::int32_t worldToScreenY(float y, bool relative) {
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

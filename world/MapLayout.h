@@ -3,6 +3,7 @@
 /// blocks, and the block that shows one optical object as a tile. The game creates and
 /// owns all three; map worlds only point at them.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -87,3 +88,4 @@ protected:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

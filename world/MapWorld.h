@@ -1,6 +1,7 @@
 /// @file
 /// Tile-map worlds.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -58,3 +59,4 @@ protected:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

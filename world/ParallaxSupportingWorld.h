@@ -2,6 +2,7 @@
 /// The kind of world whose scroll position can be set from outside, so that it can serve as
 /// a layer of a parallax world.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include "world/AbstractWorld.h"
 
@@ -43,3 +44,4 @@ protected:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -3,6 +3,7 @@
 /// scrolls across its own picture in proportion to the view, so smaller pictures move
 /// slower and seem further away.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -47,3 +48,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

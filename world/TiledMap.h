@@ -4,6 +4,7 @@
 /// draw: objects (spawn points, triggers) and the properties of the map and its layers.
 /// docs/tiled-maps.md tells how to make a map for Orvex and what is supported.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <memory>
@@ -66,3 +67,4 @@ TiledMap loadTiledMap(const char* path);
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

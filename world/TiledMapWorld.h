@@ -3,6 +3,7 @@
 /// placed by Tiled's parallax rule, its tile animations on the game's frame clock. Made by
 /// loadTiledMap (world/TiledMap.h); a game sets it as activeWorld like any other world.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,10 @@ class ParallaxSupportingWorld;
 
 namespace tiled {
 class AnimationClock;
+// The engine's own, named here only: hidden, so that liborvex.so does not export it.
+#pragma GCC visibility push(hidden)
 class WorldBuilder;
+#pragma GCC visibility pop
 }  // namespace tiled
 
 /// The map's layers over one view. World units are those of every world (800 across one
@@ -96,3 +100,4 @@ private:
 /// @}
 
 }  // namespace orvex
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /// @file
 /// Colours, pixel formats and palettes. Colours are 0x00BBGGRR (red in the low byte).
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <array>
 #include <cstdint>
@@ -86,3 +87,4 @@ ColorRef pixelToColour(PixelFormat format, std::uint32_t pixel, const Palette* p
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -12,6 +12,7 @@
 #include "platform/display/blit/KernelChoice.h"
 #include "platform/session/FrameHashes.h"
 #include "platform/session/KeyRecorder.h"
+#include "platform/session/SettingFile.h"
 #include "platform/system/StopSignals.h"
 #include "platform/testing/FaultPoints.h"
 
@@ -159,6 +160,7 @@ void Display::release() {
         closeFrameHashes();
         activeDriver().close();
         s = DisplayState{};
+        endIfOutputFailed();
     }
     delete this;
 }

@@ -2,6 +2,7 @@
 /// The display object: capabilities, the cooperative level, the display mode, and the
 /// surfaces and the one palette it makes.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -70,3 +71,4 @@ PixelFormat displayFormat();
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

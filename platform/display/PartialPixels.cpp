@@ -10,6 +10,23 @@ namespace {
 
 bool partial(std::uint8_t alpha) { return alpha != 0 && alpha != 255; }
 
+// Calls run(begin, end) for each run of a row of alpha, left to right: partial pixels
+// fewer than kJoin columns apart joined.
+template <class Run>
+void eachRun(const std::uint8_t* row, std::int32_t width, Run run) {
+    std::int32_t begin = 0, end = 0;  // the run being gathered; empty while none is
+    for (std::int32_t x = 0; x < width; ++x) {
+        if (!partial(row[x])) continue;
+        if (begin != end && x - end >= PartialPixels::kJoin) {
+            run(begin, end);
+            begin = end;
+        }
+        if (begin == end) begin = x;
+        end = x + 1;
+    }
+    if (begin != end) run(begin, end);
+}
+
 }  // namespace
 
 std::unique_ptr<PartialPixels> PartialPixels::build(std::int32_t width, std::int32_t height,
@@ -23,10 +40,22 @@ std::unique_ptr<PartialPixels> PartialPixels::build(std::int32_t width, std::int
     if (std::none_of(alpha.begin(), alpha.end(), partial)) return nullptr;
     std::unique_ptr<PartialPixels> p(new (std::nothrow) PartialPixels);
     if (!p) return nullptr;
+    // Each row's runs counted first, to give every row the room it needs.
+    std::size_t runs = 0;
     try {
         p->rows_.resize(std::size_t(height));
-        p->keyedRows.reserve(std::size_t(height));
-        p->blendRows.reserve(std::size_t(height));
+        p->rowRuns_.resize(std::size_t(height));
+        for (std::int32_t y = 0; y < height; ++y) {
+            std::int32_t inRow = 0;
+            eachRun(alpha.data() + std::size_t(y) * std::size_t(width), width,
+                    [&](std::int32_t, std::int32_t) { ++inRow; });
+            p->rowRuns_[std::size_t(y)] = RowRuns{runs, 0, inRow};
+            runs += std::size_t(inRow);
+        }
+        p->runs_.resize(runs);
+        // A blit's row is at most its runs and a keyed piece before, between and after them.
+        p->keyedRows.resize(std::size_t(height) + runs);
+        p->blendRows.resize(runs);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -42,13 +71,19 @@ std::unique_ptr<PartialPixels> PartialPixels::build(std::int32_t width, std::int
 void PartialPixels::spanRow(std::int32_t y) {
     const std::uint8_t* row = alpha_.data() + std::size_t(y) * std::size_t(width_);
     Span& span = rows_[std::size_t(y)];
+    RowRuns& runs = rowRuns_[std::size_t(y)];
+    Span* out = runs_.data() + runs.first;
     const bool had = span.begin != span.end;
-    span = Span{0, 0};
-    for (std::int32_t x = 0; x < width_; ++x)
-        if (partial(row[x])) {
-            if (span.begin == span.end) span.begin = x;
-            span.end = x + 1;
-        }
+    runs.count = 0;
+    // A row a write has split into more runs than it had room for keeps the last ones in
+    // its last run.
+    eachRun(row, width_, [&](std::int32_t begin, std::int32_t end) {
+        if (runs.count < runs.capacity)
+            out[runs.count++] = Span{begin, end};
+        else
+            out[runs.count - 1].end = end;
+    });
+    span = runs.count ? Span{out[0].begin, out[runs.count - 1].end} : Span{0, 0};
     partialRows_ += int(span.begin != span.end) - int(had);
 }
 

@@ -37,6 +37,20 @@ public:
         std::int32_t begin, end;
     };
     Span spanOf(std::int32_t y) const { return rows_[std::size_t(y)]; }
+    // The runs of row y that the blend draws, left to right: between them (and around them)
+    // no pixel is partial, and those pixels go through the keyed kernels. Partial pixels
+    // fewer than kJoin columns apart are in one run: a keyed piece that short costs more
+    // than blending it. After a write a run may hold more than the partial pixels left
+    // (blending a pixel of alpha 255 keys it as it shows, so that is no error).
+    struct Runs {
+        const Span* first;
+        std::int32_t count;
+    };
+    static constexpr std::int32_t kJoin = 8;
+    Runs runsOf(std::int32_t y) const {
+        const RowRuns& r = rowRuns_[std::size_t(y)];
+        return Runs{runs_.data() + r.first, r.count};
+    }
     // Whether a partial pixel lies in r (inside the picture).
     bool anyIn(const Rect& r) const;
 
@@ -53,17 +67,26 @@ public:
                                    std::ptrdiff_t(rowBytes)};
     }
 
-    // What a blit of r draws, split: the rows of r's list without partial pixels (for the
-    // keyed kernels) and those with (for the blend). Held here until the next call.
+    // Room for what a blit draws, split: the pieces of its rows without partial pixels (for
+    // the keyed kernels) and the runs with them (for the blend), as many as a blit of the
+    // whole picture makes.
     std::vector<kernels::Extent> keyedRows, blendRows;
 
 private:
+    // Where row y's runs lie in runs_: count of them from first, in room for capacity
+    // (what the row held when the picture was built; a write never needs more).
+    struct RowRuns {
+        std::size_t first;
+        std::int32_t count, capacity;
+    };
     void spanRow(std::int32_t y);
 
     std::int32_t width_ = 0, height_ = 0, bytesPerPixel_ = 0;
     std::int32_t partialRows_ = 0;  // rows with a partial pixel
     std::vector<std::uint8_t> alpha_, colours_;
     std::vector<Span> rows_;
+    std::vector<Span> runs_;
+    std::vector<RowRuns> rowRuns_;
 };
 
 }  // namespace orvex::platform

@@ -35,6 +35,16 @@ public:
     // pictures does not pay up to seven times their memory for the rest.
     static constexpr std::size_t kRoundingBudget = std::size_t(16) << 20;
 
+    // Bytes from one row of a surface to the next for rows of `rowBytes`: whole cache lines,
+    // and one more when that is a multiple of 512 bytes. Rows a power of two of lines apart
+    // fall into a few sets of the level-one data cache, so a picture drawn down such a
+    // surface evicted its own lines before it left them: a 1024 x 768 x 16 screen (2048
+    // bytes a row) cost 1.6 times 800 x 600's per pixel before the padding (bench/pitch_bench.cpp).
+    static constexpr std::size_t pitchFor(std::size_t rowBytes) {
+        const std::size_t lines = (rowBytes + 63) & ~std::size_t(63);
+        return lines % 512 == 0 ? lines + 64 : lines;
+    }
+
     PixelMemory() = default;
     ~PixelMemory() { release(); }
     PixelMemory(PixelMemory&& other) noexcept { swap(other); }

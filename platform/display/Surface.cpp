@@ -14,6 +14,7 @@
 #include "platform/display/SurfaceImpl.h"
 #include "platform/drawing/DeviceContextImpl.h"
 #include "platform/session/FrameHashes.h"
+#include "platform/session/SettingFile.h"
 #include "platform/testing/FaultPoints.h"
 #include "platform/testing/TestHooks.h"
 
@@ -24,7 +25,7 @@ bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
     if (f != PixelFormat::Indexed8 && f != PixelFormat::Rgb565 && f != PixelFormat::Xrgb8888)
         return false;
     const std::size_t rowBytes = std::size_t(w) * std::size_t(bytesPerPixel(f));
-    const std::size_t alignedPitch = (rowBytes + 63) & ~std::size_t(63);
+    const std::size_t alignedPitch = PixelMemory::pitchFor(rowBytes);
     const std::size_t bytes = alignedPitch * std::size_t(h);
     if (bytes > kMaxSurfaceBytes) return false;
     // 63 extra bytes to align the start, 64 of slack after the last row for vector loads.
@@ -237,6 +238,8 @@ Result Surface::flip(Surface* overrideSurface, std::uint32_t) {
     const bool shown = activeDriver().present(front, screenPalette());
     hashFlip(front, screenPalette());
     if (!shown) return kErrGeneric;
+    // An output of the run that failed (its line written) fails the run at this flip.
+    if (takeOutputFailure()) return failWith(kErrGeneric, "an output of the run failed");
     return kOk;
 }
 

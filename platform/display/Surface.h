@@ -2,6 +2,7 @@
 /// Surfaces: rectangles of pixel memory with colour keys, fast blits between them, locking,
 /// device contexts, and the flipping chain of the primary surface.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,13 @@
 
 namespace orvex::platform {
 
+// The engine's own, named here only: hidden, so that liborvex.so does not export it.
+#pragma GCC visibility push(hidden)
+struct SurfaceImpl;
+#pragma GCC visibility pop
+
 /// @addtogroup platform_display
 /// @{
-
-struct SurfaceImpl;
 
 /// Fast-blit flag: no colour key, every pixel is copied.
 constexpr std::uint32_t kBltFastNoColorKey = 0x00;
@@ -189,3 +193,4 @@ private:
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

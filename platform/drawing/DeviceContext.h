@@ -2,6 +2,7 @@
 /// Device contexts: single pixels, solid fills, text (in the fonts of Font.h) and stretched
 /// bitmaps on a surface, and the loading of bitmap files they draw from.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -106,3 +107,4 @@ bool deleteBitmap(Bitmap* bitmap);
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -14,6 +14,7 @@
 /// blitted with a colour key, so an edge pixel is ink or background, never a blend.
 /// The rasteriser is SDL2_ttf's (platform/sdl/SdlFont.cpp, platform/sdl/SdlText.cpp).
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -70,3 +71,4 @@ bool getTextExtent(const Font* font, const char* text, std::int32_t* width, std:
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/Driver.h"
 #include "platform/LittleEndian.h"
+#include "platform/PrintableText.h"
 #include "platform/audio/AudioDriver.h"
 #include "platform/session/SettingFile.h"
 #include "platform/system/Clock.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr int kFramesPerMs = kAudioRate / 1000;
 constexpr int kChunkFrames = 4096;
 constexpr int kBytesPerFrame = kAudioChannels * 2;  // 16-bit samples
+constexpr std::size_t kHeaderBytes = 44;
 
 enum class Mode { Closed, Capture, Sdl, Nowhere };
 
@@ -32,7 +35,7 @@ struct HeadlessAudioState {
     Mode mode = Mode::Closed;
     AudioCallback callback = nullptr;
     void* user = nullptr;
-    std::FILE* capture = nullptr;
+    SettingFile capture;
     std::string capturePath;
     std::uint64_t framesDone = 0;  // rendered (and written, when capturing) so far
     bool exitHandlerSet = false;
@@ -46,12 +49,15 @@ HeadlessAudioState& state() {
     return *s;
 }
 
-// A 16-bit PCM stereo header for dataBytes of samples.
-void writeHeader(std::FILE* file, std::uint64_t dataBytes) {
+// The sizes of a WAV stream whose end is not known yet: what readers of a piped WAV take.
+constexpr std::uint32_t kStreamingSize = 0xFFFFFFFFu;
+
+// A 16-bit PCM stereo header for dataBytes of samples (a stream: kStreamingSize for both
+// sizes, written once, since a pipe cannot be written over).
+void makeHeader(std::uint8_t h[kHeaderBytes], std::uint64_t dataBytes, bool stream) {
     const std::uint32_t data = dataBytes > 0xFFFFFFD0u ? 0xFFFFFFD0u : std::uint32_t(dataBytes);
-    std::uint8_t h[44];
     std::memcpy(h, "RIFF", 4);
-    writeLe32(h + 4, 36 + data);
+    writeLe32(h + 4, stream ? kStreamingSize : 36 + data);
     std::memcpy(h + 8, "WAVEfmt ", 8);
     writeLe32(h + 16, 16);
     writeLe16(h + 20, 1);  // PCM
@@ -61,10 +67,32 @@ void writeHeader(std::FILE* file, std::uint64_t dataBytes) {
     writeLe16(h + 32, kBytesPerFrame);
     writeLe16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
-    writeLe32(h + 40, data);
-    std::fseek(file, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, file);
-    std::fseek(file, 0, SEEK_END);
+    writeLe32(h + 40, stream ? kStreamingSize : data);
+}
+
+// One line names the file and the reason, the run ends as failed, and nothing more is
+// written: what is in the file stays a WAV of what was written before.
+void failCapture(HeadlessAudioState& s, const std::string& reason) {
+    // Written over the bytes already there, the header needs no more room on a full disk.
+    if (s.capture.canRewrite() && s.capture.size() >= kHeaderBytes) {
+        std::uint8_t h[kHeaderBytes];
+        makeHeader(h, s.capture.size() - kHeaderBytes, false);
+        std::string ignored;
+        s.capture.writeAt(0, h, sizeof h, &ignored);
+    }
+    reportOutputFailure("ORVEX_AUDIO_CAPTURE " + printable(s.capturePath) +
+                        ": writing failed at sound frame " + std::to_string(s.framesDone) + " (" +
+                        reason + "); no more sound is written");
+    s.capture.close();
+}
+
+// The header of a file says how much is in it, brought up to date at every sync.
+void updateHeader(HeadlessAudioState& s) {
+    if (!s.capture.isOpen() || !s.capture.canRewrite()) return;
+    std::uint8_t h[kHeaderBytes];
+    makeHeader(h, s.framesDone * kBytesPerFrame, false);
+    std::string reason;
+    if (!s.capture.writeAt(0, h, sizeof h, &reason)) failCapture(s, reason);
 }
 
 std::int16_t toPcm(float sample) {
@@ -79,7 +107,7 @@ std::int16_t toPcm(float sample) {
 void renderToNow() {
     HeadlessAudioState& s = state();
     const bool listening = (s.mode == Mode::Capture || s.mode == Mode::Nowhere) && s.callback;
-    if (!s.capture && !listening) return;
+    if (!s.capture.isOpen() && !listening) return;
     const std::uint64_t target = std::uint64_t(timeMs()) * kFramesPerMs;
     if (target <= s.framesDone) return;
     while (s.framesDone < target) {
@@ -89,29 +117,33 @@ void renderToNow() {
             s.callback(s.user, s.chunk, count);
         else
             std::fill(s.chunk, s.chunk + samples, 0.0f);
-        if (s.capture) {
+        if (s.capture.isOpen()) {
             for (int i = 0; i < samples; ++i) s.pcm[i] = toPcm(s.chunk[i]);
-            std::fwrite(s.pcm, sizeof(std::int16_t), std::size_t(samples), s.capture);
+            std::string reason;
+            if (!s.capture.append(s.pcm, sizeof(std::int16_t) * std::size_t(samples), &reason))
+                failCapture(s, reason);
         }
         s.framesDone += std::uint64_t(count);
     }
-    if (s.capture) {
-        writeHeader(s.capture, s.framesDone * kBytesPerFrame);
-        std::fflush(s.capture);
-    }
+    updateHeader(s);
 }
 
 void finishCapture() {
     HeadlessAudioState& s = state();
-    if (!s.capture) return;
+    if (!s.capture.isOpen()) return;
     renderToNow();
-    std::fclose(s.capture);
-    s.capture = nullptr;
+    s.capture.close();
+}
+
+// At the program's end: a capture that could not be finished fails the run.
+void finishCaptureAtExit() {
+    finishCapture();
+    endIfOutputFailed();
 }
 
 bool open(AudioCallback callback, void* user) {
     HeadlessAudioState& s = state();
-    if (s.capture) {
+    if (s.capture.isOpen()) {
         s.callback = callback;
         s.user = user;
         s.mode = Mode::Capture;
@@ -165,11 +197,18 @@ bool prepareAudioCapture() {
     const char* path = std::getenv("ORVEX_AUDIO_CAPTURE");
     if (!path || !*path) return true;
     s.capturePath = path;
-    s.capture = createSettingFile("ORVEX_AUDIO_CAPTURE", path);
-    if (!s.capture) return false;
-    writeHeader(s.capture, 0);
+    if (!s.capture.create("ORVEX_AUDIO_CAPTURE", path)) return false;
+    std::uint8_t h[kHeaderBytes];
+    makeHeader(h, 0, !s.capture.canRewrite());
+    std::string reason;
+    if (!s.capture.append(h, sizeof h, &reason)) {
+        s.capture.close();
+        setErrorDetail("ORVEX_AUDIO_CAPTURE " + printable(path) + ": the file cannot be written (" +
+                       reason + ")");
+        return false;
+    }
     if (!s.exitHandlerSet) {
-        std::atexit(finishCapture);
+        std::atexit(finishCaptureAtExit);
         s.exitHandlerSet = true;
     }
     return true;

@@ -4,6 +4,7 @@
 /// The table is the same for every controller; the sdl driver reads controllers through it
 /// (the headless driver has none: a script's keys stay its only input).
 #pragma once
+#pragma GCC visibility push(default)
 
 namespace orvex::platform {
 
@@ -59,3 +60,4 @@ void resetGamepadKeys();
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

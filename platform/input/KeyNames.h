@@ -4,6 +4,7 @@
 /// names keys through it: the key constants games use, the gamepad's default mapping, the
 /// script reader and recorder, and the sdl backend's table of scancodes.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string_view>
@@ -170,3 +171,4 @@ const char* keyNameForCode(int code);
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

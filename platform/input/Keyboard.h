@@ -1,6 +1,7 @@
 /// @file
 /// The keyboard: one 256-byte snapshot of the held keys per read.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -39,3 +40,4 @@ Result createInput(Input** out);
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -3,6 +3,7 @@
 /// buttons are held and how far the wheel turned since the last read. Positions are in the
 /// game's own pixels whatever the window's size or scaling.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -50,3 +51,4 @@ bool pointerShown();
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

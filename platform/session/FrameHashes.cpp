@@ -1,11 +1,8 @@
 #include "platform/session/FrameHashes.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +20,7 @@ namespace orvex::platform {
 namespace {
 
 struct HashFile {
-    std::FILE* file = nullptr;
+    SettingFile file;
     std::string path;
     std::uint32_t flips = 0;
     std::vector<std::uint8_t> row;
@@ -54,32 +51,32 @@ bool openFrameHashes() {
     const char* path = std::getenv("ORVEX_FRAME_HASHES");
     if (!path || !*path) return true;  // empty: not asked for
     HashFile& h = hashFile();
-    h.file = createSettingFile("ORVEX_FRAME_HASHES", path);
-    if (!h.file) return false;
+    if (!h.file.create("ORVEX_FRAME_HASHES", path)) return false;
     h.path = path;
     return true;
 }
 
 void hashFlip(const Surface::Impl& front, const Palette* palette) {
     HashFile& h = hashFile();
-    if (!h.file) return;
+    if (!h.file.isOpen()) return;
     ++h.flips;
     const std::uint64_t value = frameHash(front, palette);
-    // Flushed line by line: a run that dies still leaves the flips it showed.
-    if (std::fprintf(h.file, "%" PRIu32 " %016" PRIx64 "\n", h.flips, value) < 0 ||
-        std::fflush(h.file) != 0) {
-        std::cerr << "ORVEX_FRAME_HASHES " << printable(h.path) << ": writing failed at flip "
-                  << h.flips << " (" << std::strerror(errno) << "); no more hashes are written"
-                  << std::endl;
-        std::fclose(h.file);
-        h.file = nullptr;
+    char line[48];
+    const int size =
+        std::snprintf(line, sizeof line, "%" PRIu32 " %016" PRIx64 "\n", h.flips, value);
+    // Written line by line, no buffer between: a run that dies still leaves the flips it showed.
+    std::string reason;
+    if (!h.file.append(line, std::size_t(size), &reason)) {
+        reportOutputFailure("ORVEX_FRAME_HASHES " + printable(h.path) +
+                            ": writing failed at flip " + std::to_string(h.flips) + " (" + reason +
+                            "); no more hashes are written");
+        h.file.close();
     }
 }
 
 void closeFrameHashes() {
     HashFile& h = hashFile();
-    if (h.file) std::fclose(h.file);
-    h.file = nullptr;
+    h.file.close();
     h.path.clear();
     h.flips = 0;
 }

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/DiagnosticsImpl.h"
 #include "platform/PrintableText.h"
 #include "platform/input/KeyNames.h"
 #include "platform/input/Mouse.h"
@@ -21,7 +22,7 @@ namespace orvex::platform {
 namespace {
 
 struct Recording {
-    std::FILE* file = nullptr;
+    SettingFile file;
     std::string path;
     std::size_t written = 0;  // bytes of script on disk
     std::size_t limit = 0;    // 0: kMaxRecordingBytes (only tests set another)
@@ -29,6 +30,7 @@ struct Recording {
     // The run of frames with the same keys and buttons that goes on, and where its line
     // begins (written: the line is on disk up to the last frame).
     std::uint32_t runStart = 0;
+    std::uint32_t runEnd = 0;  // the run's last frame so far
     std::uint8_t runKeys[256] = {};
     std::uint8_t runButtons = 0;
     std::string runKeyText;    // " SPACE UP MOUSELEFT": empty when nothing is held
@@ -48,17 +50,14 @@ Recording& recording() {
 
 std::size_t limitOf(const Recording& r) { return r.limit ? r.limit : kMaxRecordingBytes; }
 
-void stop(Recording& r) {
-    if (r.file) std::fclose(r.file);
-    r.file = nullptr;
-}
+void stop(Recording& r) { r.file.close(); }
 
 // Writes text at offset `at` (the end of the script, or the start of its last line, which
-// grows, or is cut short where the mouse starts a line of its own) and flushes it. Stops the
-// recording with one line when it cannot be written or would pass the size limit; what is on disk
-// then stays a script.
+// grows, or is cut short where the mouse starts a line of its own; on a pipe always the end).
+// Stops the recording with one line when it would pass the size limit, what is on disk then
+// staying a script, and ends the run with one line when it cannot be written.
 bool writeAt(Recording& r, std::size_t at, const std::string& text) {
-    if (!r.file) return false;
+    if (!r.file.isOpen()) return false;
     if (at + text.size() > limitOf(r)) {
         std::cerr << "ORVEX_RECORD " << printable(r.path)
                   << ": the recording reached the keyboard script "
@@ -67,14 +66,20 @@ bool writeAt(Recording& r, std::size_t at, const std::string& text) {
         stop(r);
         return false;
     }
-    if (std::fseek(r.file, long(at), SEEK_SET) != 0 ||
-        std::fwrite(text.data(), 1, text.size(), r.file) != text.size() ||
-        std::fflush(r.file) != 0 ||
-        (at + text.size() < r.written &&
-         ::ftruncate(::fileno(r.file), off_t(at + text.size())) != 0)) {
-        std::cerr << "ORVEX_RECORD " << printable(r.path) << ": writing failed at frame " << r.frame
-                  << " (" << std::strerror(errno) << "); later frames are not recorded"
-                  << std::endl;
+    std::string reason;
+    bool written = r.file.canRewrite() ? r.file.writeAt(at, text.data(), text.size(), &reason)
+                                       : r.file.append(text.data(), text.size(), &reason);
+    // A line cut short leaves no tail of its longer form behind.
+    if (written && at + text.size() < r.written && !r.file.cutTo(at + text.size())) {
+        written = false;
+        reason = std::strerror(errno);
+    }
+    if (!written) {
+        // The line half written over goes: the file stays a script of the frames before it.
+        r.file.cutTo(at);
+        reportOutputFailure("ORVEX_RECORD " + printable(r.path) + ": writing failed at frame " +
+                            std::to_string(r.frame) + " (" + reason +
+                            "); later frames are not recorded");
         stop(r);
         return false;
     }
@@ -92,22 +97,41 @@ std::string keyToken(int code) {
     return name;
 }
 
+// The run's line: held keys and buttons over the run's frames, then what the mouse did in its
+// first frame. A run with nothing held has a line only for what the mouse did, in that frame.
+std::string runLine(const Recording& r) {
+    if (r.runKeyText.empty() && r.runMouseText.empty()) return std::string();
+    std::string line = std::to_string(r.runStart);
+    if (!r.runKeyText.empty() && r.runEnd != r.runStart) line += "-" + std::to_string(r.runEnd);
+    return line + r.runKeyText + r.runMouseText + "\n";
+}
+
 // The line of the run going on, up to frame `last`: written over its previous form, so the
-// file holds every frame taken so far even if the process dies in the next one. A run with
-// nothing held has a line only for what the mouse did in its first frame.
+// file holds every frame taken so far even if the process dies in the next one. A pipe
+// cannot be written over: there the line goes out once, when its run is over (endRun).
 void writeRunLine(Recording& r, std::uint32_t last) {
     if (r.runStart == 0) return;
-    if (r.runKeyText.empty() && r.runMouseText.empty() && r.runWritten && last == r.runStart) {
+    r.runEnd = last;
+    if (!r.file.canRewrite()) return;
+    const std::string line = runLine(r);
+    if (line.empty()) {
         // The buttons let go in the frame whose keys started the line: it holds nothing.
-        writeAt(r, r.runLineAt, "");
+        if (r.runWritten) writeAt(r, r.runLineAt, "");
         r.runWritten = false;
         return;
     }
-    if (r.runKeyText.empty() && (r.runMouseText.empty() || last != r.runStart)) return;
-    std::string line = std::to_string(r.runStart);
-    if (last != r.runStart) line += "-" + std::to_string(last);
     if (!r.runWritten) r.runLineAt = r.written;
-    r.runWritten = writeAt(r, r.runLineAt, line + r.runKeyText + r.runMouseText + "\n");
+    r.runWritten = writeAt(r, r.runLineAt, line);
+}
+
+// The run going on is over: whatever comes next starts a new line.
+void endRun(Recording& r) {
+    if (r.runStart != 0 && r.file.isOpen() && !r.file.canRewrite()) {
+        const std::string line = runLine(r);
+        if (!line.empty()) append(r, line);
+    }
+    r.runStart = 0;
+    r.runWritten = false;
 }
 
 void describeHeld(Recording& r) {
@@ -167,23 +191,32 @@ bool openRecording(const char* driverName) {
     const char* path = std::getenv("ORVEX_RECORD");
     if (!path || !*path) return true;  // empty: not asked for
     Recording& r = recording();
-    r.file = createSettingFile("ORVEX_RECORD", path);
-    if (!r.file) return false;
+    if (!r.file.create("ORVEX_RECORD", path)) return false;
     r.path = path;
     const std::string program = programPath();
-    append(r, "# Orvex keyboard recording, " + utcNow() + ", " + program + " on the " + driverName +
-                  " driver\n# replay: ORVEX_DRIVER=headless ORVEX_INPUT=" + r.path + " " + program +
-                  "\n");
-    return r.file != nullptr;
+    const std::string header =
+        "# Orvex keyboard recording, " + utcNow() + ", " + program + " on the " + driverName +
+        " driver\n# replay: ORVEX_DRIVER=headless ORVEX_INPUT=" + r.path + " " + program + "\n";
+    // Refused like a file that cannot be made: the run has not begun.
+    std::string reason;
+    if (!r.file.append(header.data(), header.size(), &reason)) {
+        setErrorDetail("ORVEX_RECORD " + printable(path) + ": the file cannot be written (" +
+                       reason + ")");
+        stop(r);
+        return false;
+    }
+    r.written = header.size();
+    return true;
 }
 
 void recordKeys(const std::uint8_t state[256]) {
     Recording& r = recording();
-    if (!r.file) return;
+    if (!r.file.isOpen()) return;
     ++r.frame;
     bool same = r.runStart != 0;
     for (int i = 0; same && i < 256; ++i) same = ((state[i] ^ r.runKeys[i]) & 0x80) == 0;
     if (!same) {
+        endRun(r);
         for (int i = 0; i < 256; ++i) r.runKeys[i] = state[i] & 0x80;
         startRun(r);
     }
@@ -194,11 +227,12 @@ void recordKeys(const std::uint8_t state[256]) {
 // does something ends the run going on at the frame before and starts one of its own.
 void recordMouse(const MouseState& mouse) {
     Recording& r = recording();
-    if (!r.file || r.frame == 0) return;
+    if (!r.file.isOpen() || r.frame == 0) return;
     const std::string words = mouseWords(r, mouse);
     if (words.empty() && mouse.buttons == r.runButtons) return;
     if (r.runStart != r.frame) {
         writeRunLine(r, r.frame - 1);
+        endRun(r);
         startRun(r);
     }
     r.runButtons = mouse.buttons;
@@ -209,9 +243,8 @@ void recordMouse(const MouseState& mouse) {
 
 void recordClose() {
     Recording& r = recording();
-    if (!r.file) return;
-    r.runStart = 0;  // whatever comes after the close starts a new line
-    r.runWritten = false;
+    if (!r.file.isOpen()) return;
+    endRun(r);
     // A script has no frame 0: a close before the first frame can only be told.
     append(r, r.frame == 0 ? std::string("# the window was closed before the first frame\n")
                            : std::to_string(r.frame) + " close\n");
@@ -219,6 +252,7 @@ void recordClose() {
 
 void closeRecording() {
     Recording& r = recording();
+    endRun(r);
     stop(r);
     const std::size_t limit = r.limit;
     r = Recording{};

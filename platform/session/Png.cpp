@@ -11,6 +11,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/session/RgbRows.h"
+#include "platform/system/Files.h"
 
 namespace orvex::platform {
 
@@ -74,11 +75,8 @@ bool writeSurfacePng(const Surface::Impl& surface, const Palette* palette, const
         surfaceRowRgb(surface, palette, y, out);
     }
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        *error = std::strerror(errno);
-        return false;
-    }
+    std::FILE* file = createRegularFile(path, error);
+    if (!file) return false;
     bool ok = writeRows(file, rows, surface.width, surface.height, error);
     if (std::fclose(file) != 0 && ok) {
         *error = std::strerror(errno);

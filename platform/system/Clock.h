@@ -1,6 +1,7 @@
 /// @file
 /// The millisecond clock, timer resolution and sleeping.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -24,3 +25,4 @@ void setWakeTime(std::uint32_t tick);
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -13,16 +13,18 @@
 
 namespace orvex::platform {
 
-namespace {
-
-std::string kindReason(const struct stat& info) {
-    if (S_ISREG(info.st_mode)) return "";
-    if (S_ISDIR(info.st_mode)) return "a folder, not a file";
-    if (S_ISFIFO(info.st_mode)) return "a FIFO, not a regular file";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a regular file";
-    if (S_ISSOCK(info.st_mode)) return "a socket, not a regular file";
+std::string fileKindReason(unsigned mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISFIFO(mode)) return "a FIFO, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+    if (S_ISSOCK(mode)) return "a socket, not a regular file";
     return "not a regular file";
 }
+
+namespace {
+
+std::string kindReason(const struct stat& info) { return fileKindReason(info.st_mode); }
 
 std::string sizeReason(const struct stat& info, std::uint64_t maxBytes, const char* what) {
     const auto size = std::uint64_t(info.st_size);
@@ -73,6 +75,31 @@ std::FILE* openRegularFile(const std::string& name, std::string* reason) {
         why = std::string("cannot be opened: ") + std::strerror(errno);
         ::close(fd);
     }
+    if (reason) *reason = why;
+    return file;
+}
+
+std::FILE* createRegularFile(const std::string& name, std::string* reason) {
+    std::string why;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    struct stat info {};
+    if (fd < 0 && errno == ENXIO && ::stat(name.c_str(), &info) == 0) {
+        why = kindReason(info);  // a FIFO without a reader: opened, it would wait for one
+        if (why.empty()) why = std::strerror(ENXIO);
+    } else if (fd < 0 || ::fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+    } else {
+        why = kindReason(info);
+        // Emptied only once it is known to be a file: a FIFO's reader never sees this open.
+        if (why.empty() && ::ftruncate(fd, 0) != 0) why = std::strerror(errno);
+    }
+    std::FILE* file = nullptr;
+    if (why.empty()) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        file = ::fdopen(fd, "wb");
+        if (!file) why = std::strerror(errno);
+    }
+    if (!file && fd >= 0) ::close(fd);
     if (reason) *reason = why;
     return file;
 }

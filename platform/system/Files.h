@@ -12,6 +12,10 @@
 
 namespace orvex::platform {
 
+// What a file of this mode (st_mode) is, when it is no regular file: "a folder, not a file",
+// "a FIFO, not a regular file", "a device, not a regular file", ...; "" for a regular file.
+std::string fileKindReason(unsigned mode);
+
 // Why a name must not be handed to a reader that opens it itself: "a folder, not a file",
 // "a FIFO, not a regular file", "a device, not a regular file", or "<n> bytes, more than
 // <what> may have (<maxBytes>)". "" for a regular file within the limit, and for a name
@@ -23,6 +27,11 @@ std::string refusedFileReason(const std::string& name, std::uint64_t maxBytes,
 // Opens a regular file for reading. nullptr when it cannot be opened or is no regular
 // file, with *reason set as above or to "cannot be opened: <system's reason>".
 std::FILE* openRegularFile(const std::string& name, std::string* reason);
+
+// Creates or empties a regular file for writing, never blocking: a FIFO, a device or a folder
+// in its place is refused (*reason as above). When it cannot be opened, *reason is the
+// system's reason alone, to follow the name in a line of the writer's.
+std::FILE* createRegularFile(const std::string& name, std::string* reason);
 
 // Reads a whole regular file of at most maxBytes into *bytes; false with *reason as above.
 bool readRegularFile(const std::string& name, std::uint64_t maxBytes, const char* what,

@@ -1,6 +1,7 @@
 /// @file
 /// Run-time loading of libraries by name, and the process's scheduling priority.
 #pragma once
+#pragma GCC visibility push(default)
 
 namespace orvex::platform {
 
@@ -12,8 +13,10 @@ class Library;
 /// Loads a library by name (null when it cannot; the reason goes to the error detail).
 /// A Windows name ("npmod32.dll") is mapped to this system's
 /// ("npmod32.so"). Searched in the program's own folder, ../lib/orvex/ beside it, the
-/// engine's installed plug-in folder, then the system's library path; never in the
-/// current working directory. Give the library back with freeLibrary.
+/// engine's installed plug-in folder, then the system's library path (LibrarySearch.h); never
+/// in the current working directory. A file found is checked before the loader maps it
+/// (SharedObjectCheck.h) and refused with a reason naming it. Give the library back with
+/// freeLibrary.
 Library* loadLibrary(const char* name);
 /// The address of an exported symbol, or null when the library lacks it.
 void* getProcAddress(Library* library, const char* symbol);
@@ -25,3 +28,4 @@ bool raiseProcessPriority();
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

@@ -49,16 +49,22 @@ void catchStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    // Reads and writes elsewhere in the program go on as if nothing had happened.
-    action.sa_flags = SA_RESTART;
-    for (int number : {SIGINT, SIGTERM}) {
+    // No SA_RESTART: a call that blocks (a write to a pipe nobody empties) returns EINTR, so
+    // the signal can end it instead of the call starting over and waiting on.
+    action.sa_flags = 0;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         // Only a signal left at its default is taken: one ignored on purpose (nohup, a
         // background job) stays ignored, and a handler of the game's own stays.
         struct sigaction current {};
         if (sigaction(number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-        sigaction(number, &action, nullptr);
+        sigaction(number, number == SIGPIPE ? &ignore : &action, nullptr);
     }
 }
+
+int stopSignalCaught() { return int(caughtSignal); }
 
 void deliverStopSignal() {
     if (caughtSignal == 0 || delivered != 0) return;

@@ -1,6 +1,7 @@
 /// @file
 /// Windows, the one process-wide message queue, window procedures and the cursor.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 
@@ -78,3 +79,4 @@ void hideCursor();
 /// @}
 
 }  // namespace orvex::platform
+#pragma GCC visibility pop

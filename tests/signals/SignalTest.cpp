@@ -1,19 +1,23 @@
-// SIGINT and SIGTERM sent from outside to games that play music: the first ends the game
-// as closing its window does, a second one during the shutdown ends the process at once.
+// SIGINT, SIGTERM and SIGHUP sent from outside to games that play music: the first ends the
+// game as closing its window does, a second one during the shutdown ends the process at once.
+// A reader of a piped output that goes away (SIGPIPE) makes the failing write say so.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/GameRun.h"
 #include "support/ReadBack.h"
 #include "support/TempFolder.h"
 
@@ -24,71 +28,11 @@ using namespace std::chrono_literals;
 using orvex::testing::hasLine;
 using orvex::testing::readFile;
 
-// A game program running in the demo's folder, its two streams going to files.
-class GameRun {
+// A game program running in the demo's folder.
+class GameRun : public orvex::testing::GameRun {
 public:
-    GameRun(const std::string& program, const std::vector<std::string>& environment) {
-        const std::string outFile = folder_.file("out"), errFile = folder_.file("err");
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            if (chdir(DEMO_DIR) != 0) _exit(120);
-            // Whoever started the tests may ignore the signals; the game must see them.
-            signal(SIGINT, SIG_DFL);
-            signal(SIGTERM, SIG_DFL);
-            for (const std::string& setting : environment) putenv(strdup(setting.c_str()));
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(121);
-        }
-    }
-    ~GameRun() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
-
-    std::string out() const { return readFile(folder_.file("out")); }
-    std::string err() const { return readFile(folder_.file("err")); }
-
-    // Waits until standard error holds the line; false if the program ended first or
-    // took longer than the time given.
-    bool waitForLine(const std::string& line, std::chrono::milliseconds limit = 60s) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            if (hasLine(err(), line)) return true;
-            if (ended()) return false;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
-    }
-
-    void send(int number) { kill(pid_, number); }
-
-    // The exit status of a program that ended within the time given (the status word of
-    // waitpid); -1 if it did not end.
-    int waitForEnd(std::chrono::milliseconds limit = 60s) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!ended() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(5ms);
-        return ended_ ? status_ : -1;
-    }
-
-private:
-    bool ended() {
-        if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
-        return ended_;
-    }
-
-    orvex::testing::TempFolder folder_;
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int status_ = 0;
+    GameRun(const std::string& program, const std::vector<std::string>& environment)
+        : orvex::testing::GameRun(program, environment, DEMO_DIR) {}
 };
 
 struct Case {
@@ -99,11 +43,7 @@ struct Case {
     int signal;
 };
 
-std::string describe(int status) {
-    if (status == -1) return "still running";
-    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-    return "exit code " + std::to_string(WEXITSTATUS(status));
-}
+std::string describe(int status) { return orvex::testing::describeStatus(status); }
 
 const std::vector<std::string> kHeadless = {"ORVEX_DRIVER=headless"};
 // The sdl driver without a display: SDL's offscreen video, named, and no sound device.
@@ -138,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"demo_headless_term", DEMO_PROGRAM, "Initialization finished", kHeadless, SIGTERM},
         Case{"demo_sdl_int", DEMO_PROGRAM, "Initialization finished", kSdlOffscreen, SIGINT},
         Case{"demo_sdl_term", DEMO_PROGRAM, "Initialization finished", kSdlOffscreen, SIGTERM},
+        Case{"demo_headless_hup", DEMO_PROGRAM, "Initialization finished", kHeadless, SIGHUP},
+        Case{"demo_sdl_hup", DEMO_PROGRAM, "Initialization finished", kSdlOffscreen, SIGHUP},
         Case{"game_headless_term", SIGNAL_GAME, "Playing", kHeadless, SIGTERM}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
@@ -189,5 +131,140 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondCase{"int_then_term_headless", kHeadless, SIGINT, SIGTERM},
                       SecondCase{"int_then_int_sdl", kSdlOffscreen, SIGINT, SIGINT}),
     [](const ::testing::TestParamInfo<SecondCase>& p) { return std::string(p.param.name); });
+
+// A recording ends with the close the signal became, whichever of the three it was.
+TEST(FirstSignal, LeavesARecordingThatEndsWithItsClose) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(number));
+        orvex::testing::TempFolder folder;
+        const std::string recording = folder.file("session.keys");
+        std::vector<std::string> environment = kHeadless;
+        environment.push_back("ORVEX_RECORD=" + recording);
+        GameRun run(DEMO_PROGRAM, environment);
+        ASSERT_TRUE(run.waitForLine("Initialization finished")) << run.err();
+        run.send(number);
+        const int status = run.waitForEnd();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status) << "\n"
+                                                                   << run.err();
+        const std::vector<std::string> written = orvex::testing::readLines(recording);
+        ASSERT_FALSE(written.empty());
+        const std::string& last = written.back();
+        EXPECT_EQ(last.substr(last.find(' ') + 1), "close") << readFile(recording);
+    }
+}
+
+// A FIFO the test holds open for reading, as the reader of a game's piped output.
+class Reader {
+public:
+    explicit Reader(const std::string& path) : path_(path) {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd_, 0);
+    }
+    ~Reader() { stop(); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    // Waits until the game's first bytes come through (false if none came in a minute).
+    bool readSome() {
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        char buffer[4096];
+        while (std::chrono::steady_clock::now() < until) {
+            if (read(fd_, buffer, sizeof buffer) > 0) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+    // The reader goes away: the game's next write to the pipe fails.
+    void stop() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+struct PipeCase {
+    const char* setting;
+    const char* failureStart;  // the failure line up to its place in the output
+};
+
+const PipeCase kPipedOutputs[] = {
+    {"ORVEX_RECORD", ": writing failed at frame "},
+    {"ORVEX_FRAME_HASHES", ": writing failed at flip "},
+    {"ORVEX_AUDIO_CAPTURE", ": writing failed at sound frame "},
+};
+
+bool hasLineLike(const std::string& text, const std::string& start, const std::string& part) {
+    for (const std::string& line : orvex::testing::lines(text))
+        if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// SIGPIPE does not kill the game: the write that fails says so, and the run ends as failed.
+TEST(PipedOutput, AReaderThatGoesAwayFailsTheRunWithOneLine) {
+    for (const PipeCase& c : kPipedOutputs) {
+        SCOPED_TRACE(c.setting);
+        orvex::testing::TempFolder folder;
+        const std::string pipe = folder.file("pipe");
+        Reader reader(pipe);
+        std::vector<std::string> environment = kHeadless;
+        environment.push_back(std::string(c.setting) + "=" + pipe);
+        // Keys that change every frame, so that the recording writes a line in each.
+        const std::string script = folder.file("keys");
+        std::string keys;
+        for (int frame = 1; frame <= 100000; frame += 2) keys += std::to_string(frame) + " UP\n";
+        std::FILE* file = std::fopen(script.c_str(), "w");
+        std::fputs(keys.c_str(), file);
+        std::fclose(file);
+        environment.push_back("ORVEX_INPUT=" + script);
+        GameRun run(DEMO_PROGRAM, environment);
+        ASSERT_TRUE(reader.readSome()) << run.err();
+        reader.stop();
+        const int status = run.waitForEnd();
+        ASSERT_TRUE(WIFEXITED(status)) << describe(status) << "\n" << run.err();
+        EXPECT_EQ(WEXITSTATUS(status), 255) << run.err();
+        EXPECT_TRUE(
+            hasLineLike(run.err(), c.setting + (" " + pipe) + c.failureStart, "(Broken pipe)"))
+            << run.err();
+    }
+}
+
+// Whether the process comes to wait in a write to a full pipe, as the kernel tells.
+bool waitingInPipeWrite(pid_t pid) {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (readFile("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") !=
+            std::string::npos)
+            return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+// A reader that stops reading leaves the game waiting in a write: a stop signal ends that
+// wait (no call restarted after it), and the run with it, at once.
+TEST(PipedOutput, AStopSignalEndsAWriteThatWaitsForItsReader) {
+    for (const PipeCase& c : {kPipedOutputs[1], kPipedOutputs[2]}) {
+        SCOPED_TRACE(c.setting);
+        orvex::testing::TempFolder folder;
+        const std::string pipe = folder.file("pipe");
+        Reader reader(pipe);
+        std::vector<std::string> environment = kHeadless;
+        environment.push_back(std::string(c.setting) + "=" + pipe);
+        GameRun run(DEMO_PROGRAM, environment);
+        // The pipe holds 64 KiB: a headless run fills it within its first seconds (the sound
+        // before its first frame alone is more).
+        ASSERT_TRUE(waitingInPipeWrite(run.pid())) << run.err();
+        run.send(SIGTERM);
+        const int status = run.waitForEnd(30s);
+        ASSERT_TRUE(WIFEXITED(status)) << describe(status) << "\n" << run.err();
+        EXPECT_EQ(WEXITSTATUS(status), 255) << run.err();
+        EXPECT_TRUE(hasLineLike(run.err(), c.setting + (" " + pipe) + c.failureStart,
+                                "(interrupted by SIGTERM)"))
+            << run.err();
+    }
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
-# The shipped orvex carries no failure injection, headless controls or test shortcuts;
-# orvex_testing carries them all (so the names below are the ones the hooks really have).
+# The shipped engine, shared and static, carries no failure injection, headless controls
+# or test shortcuts; orvex_testing carries them all (so the names below are the ones the
+# hooks really have). Inputs: NM, SHIPPED, SHIPPED_STATIC, TESTING.
 set(hooks
     "orvex::platform::faults()"
     "orvex::platform::resetFaults()"
@@ -21,14 +22,18 @@ function(symbols library out)
 endfunction()
 
 symbols(${SHIPPED} shipped)
+symbols(${SHIPPED_STATIC} shipped_static)
 symbols(${TESTING} testing)
 foreach(hook ${hooks})
   string(FIND "${testing}" "${hook}" in_testing)
   if(in_testing EQUAL -1)
     message(FATAL_ERROR "orvex_testing lacks ${hook}")
   endif()
-  string(FIND "${shipped}" "${hook}" in_shipped)
-  if(NOT in_shipped EQUAL -1)
-    message(FATAL_ERROR "the shipped orvex carries the test hook ${hook}")
-  endif()
+  foreach(library SHIPPED SHIPPED_STATIC)
+    string(TOLOWER ${library} text)
+    string(FIND "${${text}}" "${hook}" in_shipped)
+    if(NOT in_shipped EQUAL -1)
+      message(FATAL_ERROR "the shipped ${${library}} carries the test hook ${hook}")
+    endif()
+  endforeach()
 endforeach()

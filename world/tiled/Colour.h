@@ -2,6 +2,7 @@
 /// A colour as Tiled writes it: "#AARRGGBB", or "#RRGGBB" for an opaque one (the "#" may
 /// be left out).
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -34,3 +35,4 @@ bool parseColour(const std::string& text, Colour* colour);
 /// @}
 
 }  // namespace orvex::tiled
+#pragma GCC visibility pop

@@ -9,6 +9,7 @@
 /// refused any id that no tileset holds. Paths (images, external tilesets, templates, file
 /// properties) are resolved against the file that named them.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -256,3 +257,4 @@ struct Map {
 /// @}
 
 }  // namespace orvex::tiled
+#pragma GCC visibility pop

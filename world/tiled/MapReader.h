@@ -12,6 +12,7 @@
 /// or JSON, sizes past the reader's limits. No input crashes it, hangs it or makes it
 /// hold more than its limits allow; decompression stops at the layer's size.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <string>
 
@@ -50,3 +51,4 @@ MapReading readMap(const std::string& path);
 /// @}
 
 }  // namespace orvex::tiled
+#pragma GCC visibility pop

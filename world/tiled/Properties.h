@@ -3,6 +3,7 @@
 /// carries them: a name, a type and a value of that type. Class properties hold members
 /// and list properties hold items, both as properties themselves.
 #pragma once
+#pragma GCC visibility push(default)
 
 #include <cstdint>
 #include <string>
@@ -52,3 +53,4 @@ const Property* findProperty(const Properties& properties, const std::string& na
 /// @}
 
 }  // namespace orvex::tiled
+#pragma GCC visibility pop

@@ -86,43 +86,94 @@ void draw(const Blit& b) noexcept {
     return kOk;
 }
 
-// A source-keyed blit from a picture with partly transparent pixels: the rows that hold some
-// are blended, the others drawn by the keyed kernels as ever. Out of line, as drawFromCopy.
+// A source-keyed blit from a picture with partly transparent pixels: the runs of partial
+// pixels are blended, the rest of each row drawn by the keyed kernels as ever (its pixels
+// are opaque or transparent, which is what the blend would make of them too). Out of line,
+// as drawFromCopy.
 [[gnu::noinline]] Result drawBlending(const Blit& b, PartialPixels& p, const Rect& from) noexcept {
-    p.keyedRows.clear();
-    p.blendRows.clear();
+    // Written field by field where the kernels read them: an extent made whole and then
+    // copied would be read back from its stores' bytes, which cannot be forwarded.
+    kernels::Extent* const keyed = p.keyedRows.data();
+    kernels::Extent* const blended = p.blendRows.data();
+    std::int32_t keyedCount = 0, blendedCount = 0;
+    auto piece = [](kernels::Extent& e, std::int32_t y, std::int32_t begin, std::int32_t end,
+                    bool solid) {
+        e.row = std::uint16_t(y);
+        e.begin = std::uint16_t(begin);
+        e.end = std::uint16_t(end);
+        e.solid = solid;
+    };
+    const kernels::InstructionSet& set = kernels::activeInstructionSet();
+    const std::int32_t shortest =
+        std::max(PartialPixels::kJoin, set.keyApart / bytesPerPixel(b.format));
     std::int32_t next = 0;  // the list's next row
     for (std::int32_t y = 0; y < b.h; ++y) {
-        kernels::Extent drawn{std::uint16_t(y), 0, std::uint16_t(b.w), false};
-        bool hasDrawn = true;
+        std::int32_t keyedFrom = 0, keyedTo = b.w;  // what the runs leave of it is keyed
+        bool solid = false;
         if (b.list.rows) {
-            hasDrawn = next < b.list.count && b.list.rows[next].row == y;
-            if (hasDrawn) drawn = b.list.rows[next++];
+            const bool hasDrawn = next < b.list.count && b.list.rows[next].row == y;
+            keyedTo = 0;
+            if (hasDrawn) {
+                const kernels::Extent& drawn = b.list.rows[next++];
+                keyedFrom = drawn.begin;
+                keyedTo = drawn.end;
+                solid = drawn.solid;
+            }
         }
+        // Most rows hold no partial pixel in the rectangle, or draw too few pixels for any
+        // opaque piece of them to be worth keying apart: the span of their partial pixels
+        // settles them.
         const PartialPixels::Span span = p.spanOf(from.top + y);
-        const std::int32_t begin = std::max(span.begin, from.left) - from.left;
-        const std::int32_t end = std::min(span.end, from.right) - from.left;
-        if (begin >= end) {
-            if (hasDrawn) p.keyedRows.push_back(drawn);  // room for every row was kept
+        const std::int32_t spanFrom = std::max(span.begin, from.left) - from.left;
+        const std::int32_t spanTo = std::min(span.end, from.right) - from.left;
+        if (spanFrom >= spanTo) {
+            if (keyedFrom < keyedTo) piece(keyed[keyedCount++], y, keyedFrom, keyedTo, solid);
             continue;
         }
-        kernels::Extent blended{std::uint16_t(y), std::uint16_t(begin), std::uint16_t(end), false};
-        if (hasDrawn) {
-            blended.begin = std::min(blended.begin, drawn.begin);
-            blended.end = std::max(blended.end, drawn.end);
+        if (keyedTo - keyedFrom < shortest) {
+            const bool drawn = keyedFrom < keyedTo;
+            piece(blended[blendedCount++], y, drawn ? std::min(spanFrom, keyedFrom) : spanFrom,
+                  drawn ? std::max(spanTo, keyedTo) : spanTo, false);
+            continue;
         }
-        p.blendRows.push_back(blended);
+        // The blended piece being gathered: runs, and the opaque pieces too short to key.
+        std::int32_t blendFrom = 0, blendTo = 0;
+        // A sheet's row holds the runs of every cell along it: the first one reaching the
+        // rectangle is searched for, and the walk ends at the first one past it.
+        const PartialPixels::Runs runs = p.runsOf(from.top + y);
+        const PartialPixels::Span* const last = runs.first + runs.count;
+        const PartialPixels::Span* run = std::upper_bound(
+            runs.first, last, from.left, [](std::int32_t x, const auto& r) { return x < r.end; });
+        for (; run != last && run->begin < from.right; ++run) {
+            const std::int32_t begin = std::max(run->begin, from.left) - from.left;
+            const std::int32_t end = std::min(run->end, from.right) - from.left;
+            const std::int32_t gapTo = std::min(begin, keyedTo);
+            if (gapTo - keyedFrom >= shortest) {
+                if (blendFrom < blendTo)
+                    piece(blended[blendedCount++], y, blendFrom, blendTo, false);
+                piece(keyed[keyedCount++], y, keyedFrom, gapTo, solid);
+                blendFrom = begin;
+            } else if (blendFrom == blendTo) {
+                blendFrom = keyedFrom < gapTo ? keyedFrom : begin;
+            }
+            blendTo = end;
+            keyedFrom = std::max(keyedFrom, end);
+        }
+        if (keyedTo - keyedFrom >= shortest || (blendFrom == blendTo && keyedFrom < keyedTo)) {
+            piece(keyed[keyedCount++], y, keyedFrom, keyedTo, solid);
+        } else if (keyedFrom < keyedTo) {
+            blendTo = keyedTo;
+        }
+        if (blendFrom < blendTo) piece(blended[blendedCount++], y, blendFrom, blendTo, false);
     }
-    if (!p.keyedRows.empty()) {
-        Blit keyed = b;
-        keyed.list =
-            kernels::RowList{p.keyedRows.data(), std::int32_t(p.keyedRows.size()), nullptr};
-        draw(keyed);
+    if (keyedCount) {
+        Blit keyedBlit = b;
+        keyedBlit.list = kernels::RowList{keyed, keyedCount, nullptr};
+        draw(keyedBlit);
     }
-    const kernels::InstructionSet& set = kernels::activeInstructionSet();
     const kernels::BlendBlit blend = b.format == PixelFormat::Rgb565 ? set.blend16 : set.blend32;
     blend(b.target, b.source, p.coloursAt(from.left, from.top), p.alphaAt(from.left, from.top),
-          p.blendRows.data(), std::int32_t(p.blendRows.size()), b.srcKey);
+          blended, blendedCount, b.srcKey);
     return kOk;
 }
 

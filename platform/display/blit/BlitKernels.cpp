@@ -469,14 +469,18 @@ ORVEX_AVX512 Vec512 select512(typename Lanes512<T>::Mask m, Vec512 a, Vec512 b) 
 }
 #endif
 
-// n bytes copied 64 at a time, the tail one masked step.
+// n bytes copied 64 at a time, a tail of 64 bytes or more as one more step overlapping the
+// one before (read before the steps store, as the AVX2 rows do), a shorter row as one masked
+// step: a masked store costs more than a whole one.
 ORVEX_AVX512 void copyBytes512(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
-    const std::size_t whole = n & ~std::size_t(63);
-    for (std::size_t i = 0; i < whole; i += 64) storeWhole512(d + i, loadWhole512(s + i));
-    if (whole < n) {
-        const __mmask64 tail = (std::uint64_t(1) << (n & 63)) - 1;
-        store512<std::uint8_t>(tail, d + whole, load512<std::uint8_t>(tail, s + whole));
+    if (n < 64) {
+        const __mmask64 within = (std::uint64_t(1) << n) - 1;
+        return store512<std::uint8_t>(within, d, load512<std::uint8_t>(within, s));
     }
+    const Vec512 last = loadWhole512(s + n - 64);
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) storeWhole512(d + i, loadWhole512(s + i));
+    if (i < n) storeWhole512(d + n - 64, last);
 }
 
 template <class T, KeyMode Mode>
@@ -643,21 +647,15 @@ __attribute__((target("avx2"))) void copyAvx2(Plane d, ConstPlane s, std::size_t
     }
 }
 
-// 64 bytes a step, the tail one masked step.
+// 64 bytes a step, as copyBytes512 moves them.
 __attribute__((ORVEX_AVX512_TARGET)) void copyAvx512(Plane d, ConstPlane s, std::size_t rowBytes,
                                                      std::int32_t h) {
     if (rowBytes > kShortRow) return copyPortable(d, s, rowBytes, h);
-    const std::size_t whole = rowBytes & ~std::size_t(63);
-    const __mmask64 tail = (std::uint64_t(1) << (rowBytes & 63)) - 1;
     prefetchFirstRows(d, rowBytes, h);
     for (std::int32_t y = 0; y < h; ++y) {
         if (y + kCopyPrefetchRows < h)
             prefetchRow(d.pixels + (y + kCopyPrefetchRows) * d.pitch, rowBytes);
-        std::uint8_t* to = d.pixels + y * d.pitch;
-        const std::uint8_t* from = s.pixels + y * s.pitch;
-        for (std::size_t i = 0; i < whole; i += 64) storeWhole512(to + i, loadWhole512(from + i));
-        if (whole < rowBytes)
-            store512<std::uint8_t>(tail, to + whole, load512<std::uint8_t>(tail, from + whole));
+        copyBytes512(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
     }
 }
 #endif  // ORVEX_BLIT_X86
@@ -668,7 +666,8 @@ const InstructionSet kPortable{"portable",
                                byMode<PortableRows, std::uint16_t>,
                                byMode<PortableRows, std::uint32_t>,
                                blendPortable<std::uint16_t>,
-                               blendPortable<std::uint32_t>};
+                               blendPortable<std::uint32_t>,
+                               16};
 #if ORVEX_BLIT_X86
 const InstructionSet kAvx2{"avx2",
                            copyAvx2,
@@ -676,14 +675,16 @@ const InstructionSet kAvx2{"avx2",
                            byMode<Avx2Rows, std::uint16_t>,
                            byMode<Avx2Rows, std::uint32_t>,
                            blendAvx2<std::uint16_t>,
-                           blendAvx2<std::uint32_t>};
+                           blendAvx2<std::uint32_t>,
+                           256};
 const InstructionSet kAvx512{"avx512",
                              copyAvx512,
                              byMode<Avx512Rows, std::uint8_t>,
                              byMode<Avx512Rows, std::uint16_t>,
                              byMode<Avx512Rows, std::uint32_t>,
                              blendAvx512<std::uint16_t>,
-                             blendAvx512<std::uint32_t>};
+                             blendAvx512<std::uint32_t>,
+                             256};
 #endif
 
 // Asked while the program starts (KernelChoice.cpp reads the setting then): the tables above

@@ -245,6 +245,11 @@ struct InstructionSet {
     RowCopy copy;
     KeyedBlit keyed8, keyed16, keyed32;
     BlendBlit blend16, blend32;  // 8-bit pictures keep no partial pixels
+    // The fewest bytes of opaque pixels between or beside the partial ones of a blended row
+    // that are keyed apart rather than blended with them. Apart, they save blend steps, but
+    // the pieces beside them become rows of their own: one vector step each however short
+    // (pixel by pixel under AVX2's 32 bytes), so only a long opaque piece pays.
+    std::int32_t keyApart;
 };
 
 // The variants this processor can run, widest first; the last is the portable one.

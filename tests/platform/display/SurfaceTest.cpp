@@ -54,6 +54,44 @@ TEST_F(SurfaceTest, AllocationRefusesBadSizes) {
               kErrOutOfMemory);
 }
 
+// Rows are whole cache lines apart, and one line more when that would be a multiple of 512
+// bytes (rows that far apart share a few sets of the data cache); the pitch a lock reports
+// is the padded one, and the pixels of every row stay where it says.
+TEST_F(SurfaceTest, PitchesAreCacheLinesAndSkipMultiplesOf512Bytes) {
+    struct Case {
+        std::int32_t w;
+        PixelFormat f;
+        std::int32_t pitch;
+    };
+    const Case cases[] = {
+        {1, PixelFormat::Indexed8, 64},         {33, PixelFormat::Rgb565, 128},
+        {800, PixelFormat::Rgb565, 1600},       {640, PixelFormat::Rgb565, 1280},
+        {256, PixelFormat::Rgb565, 576},        {512, PixelFormat::Indexed8, 576},
+        {768, PixelFormat::Rgb565, 1600},       {1024, PixelFormat::Rgb565, 2112},
+        {1000, PixelFormat::Rgb565, 2048 + 64}, {1024, PixelFormat::Xrgb8888, 4160},
+        {1280, PixelFormat::Rgb565, 2624},      {481, PixelFormat::Indexed8, 576},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(bytesPerPixel(c.f)));
+        SurfacePtr s = makeSurface(c.w, 3, c.f);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->pitch(), c.pitch);
+        LockedSurface l;
+        ASSERT_EQ(s->lock(&l), kOk);
+        EXPECT_EQ(l.pitch, c.pitch);
+        // The last pixel of each row, written through the lock, is read back by a copy.
+        const std::size_t last = std::size_t(c.w - 1) * std::size_t(bytesPerPixel(c.f));
+        for (int y = 0; y < 3; ++y)
+            static_cast<std::uint8_t*>(l.pixels)[std::size_t(y) * std::size_t(l.pitch) + last] =
+                std::uint8_t(0x40 + y);
+        ASSERT_EQ(s->unlock(), kOk);
+        SurfacePtr copy = makeSurface(c.w, 3, c.f);
+        ASSERT_EQ(copy->bltFast(0, 0, s.get(), nullptr, kBltFastNoColorKey), kOk);
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(copy->pixels()[std::size_t(y) * std::size_t(copy->pitch()) + last], 0x40 + y);
+    }
+}
+
 TEST_F(SurfaceTest, DescriptionAndAccessors) {
     SurfacePtr s = makeSurface(33, 7, PixelFormat::Rgb565);
     SurfaceDesc d;

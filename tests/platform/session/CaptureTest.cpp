@@ -1,5 +1,6 @@
 // PNG captures of the shown picture after chosen flips, decoded back with libpng.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/testing/HeadlessControls.h"
+#include "support/HeadlessGame.h"
 #include "support/HeadlessPlatform.h"
 
 namespace orvex::platform::testing {
@@ -68,6 +70,36 @@ TEST_F(Capture, ListedFlipsAreWrittenFromTheShownPicture) {
         }
     EXPECT_EQ(third.pixels[0], rgb(255, 0, 0));
     EXPECT_EQ(third.pixels[3], rgb(255, 255, 255));
+}
+
+// A capture's name taken by something that is no file: the flip fails with the reason at once,
+// never waiting for a FIFO's reader or writing into a device.
+TEST_F(Capture, ANameTakenByAFifoOrADeviceFailsTheFlip) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "a FIFO, not a regular file"},
+        {"a link to /dev/full",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/full", path); },
+         "a device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless::reset();  // flip 1 again
+        TempFolder shots;
+        c.make(shots.file("frame-000001.png"));
+        headless::setCapture("1", shots.path());
+        OpenDisplay open(3, 2, 16);
+        ASSERT_TRUE(open.ready());
+        orvex::testing::CapturedOutput err;
+        EXPECT_NE(open.primary->flip(nullptr, kFlipWait), kOk);
+        EXPECT_EQ(err.stderrText(), "Capture of flip 1 to " + shots.file("frame-000001.png") +
+                                        " failed: " + c.reason + "\n");
+    }
 }
 
 TEST_F(Capture, EnvironmentAsksForAllFlipsOfAnIndexedDisplayIntoANewFolder) {

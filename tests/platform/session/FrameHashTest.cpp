@@ -116,30 +116,50 @@ TEST_F(FrameHashes, OneLinePerFlipHashesTheShownPictureAsRgbBytes) {
     }
 }
 
-// The same picture the capture writes: the hash of the decoded PNG equals the line.
+// The same picture the capture writes: the hash of the decoded PNG equals the line, and the
+// PNG holds the pixels drawn, also at a width whose rows the surface pads (1024 at 16 bits).
 TEST_F(FrameHashes, HashTheCapturedPicture) {
-    setenv("ORVEX_FRAME_HASHES", path.c_str(), 1);
-    headless::setCapture("2", folder.path());
-    {
-        OpenDisplay open(37, 5, 16);
-        ASSERT_TRUE(open.ready());
-        for (int flip = 1; flip <= 2; ++flip) {
-            for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 37; ++x)
-                    setRawPixel(*open.back, x, y, std::uint32_t(x * 1777 + y * 313 + flip));
-            ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
+    for (const int width : {37, 1024}) {
+        SCOPED_TRACE(width);
+        TempFolder shots;
+        const std::string hashes = shots.file("hashes.txt");
+        headless::reset();
+        setenv("ORVEX_FRAME_HASHES", hashes.c_str(), 1);
+        headless::setCapture("2", shots.path());
+        auto pattern = [](int x, int y, int flip) {
+            return std::uint32_t(x * 1777 + y * 313 + flip) & 0xFFFF;
+        };
+        {
+            OpenDisplay open(width, 5, 16);
+            ASSERT_TRUE(open.ready());
+            for (int flip = 1; flip <= 2; ++flip) {
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < width; ++x)
+                        setRawPixel(*open.back, x, y, pattern(x, y, flip));
+                ASSERT_EQ(open.primary->flip(nullptr, kFlipWait), kOk);
+            }
         }
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, shots.file("frame-000002.png").c_str()));
+        image.format = PNG_FORMAT_RGB;
+        std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+        std::vector<std::uint8_t> drawn;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t v = pattern(x, y, 2), r = v >> 11, g = (v >> 5) & 63,
+                                    b = v & 31;
+                for (const std::uint32_t channel :
+                     {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2})
+                    drawn.push_back(std::uint8_t(channel));
+            }
+        EXPECT_TRUE(rgb == drawn);
+        const std::vector<std::string> written = readLines(hashes);
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_EQ(written[1], hashLine(2, rgb));
+        EXPECT_NE(written[0].substr(2), written[1].substr(2));
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, folder.file("frame-000002.png").c_str()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    const std::vector<std::string> written = readLines(path);
-    ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ(written[1], hashLine(2, rgb));
-    EXPECT_NE(written[0].substr(2), written[1].substr(2));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// Run-time library loading: the name mapping and where libraries are looked for.
+// Run-time library loading: the name mapping, where libraries are looked for, and the
+// files refused before the loader sees them.
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +17,7 @@
 #include "platform/testing/Faults.h"
 #include "platform/testing/TestHooks.h"
 #include "support/HeadlessPlatform.h"
+#include "support/ReadBack.h"
 
 namespace orvex::platform::testing {
 namespace {
@@ -68,6 +74,96 @@ TEST_F(Libraries, TheWorkingFolderIsNeverSearched) {
     std::filesystem::current_path(previous);
     EXPECT_EQ(library, nullptr);
     if (library) freeLibrary(library);
+}
+
+// Each header field the loader relies on, made wrong in a copy of a real library: refused
+// with the reason, never handed to the loader.
+TEST_F(Libraries, DamagedHeadersAreRefusedBeforeLoading) {
+    using Header = ElfW(Ehdr);
+    using Segment = ElfW(Phdr);
+    const std::vector<std::uint8_t> whole = orvex::testing::readBytes(someSharedLibrary());
+    ASSERT_GT(whole.size(), sizeof(Header));
+    Header header;
+    std::memcpy(&header, whole.data(), sizeof header);
+    const std::size_t firstSegment = std::size_t(header.e_phoff);
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;  // how the line goes on after the file's name
+    };
+    const std::uint16_t otherMachine = header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+    const std::uint64_t farOffset = ~std::uint64_t(0) - 1;
+    const Case cases[] = {
+        {"no ELF magic", 0, {'M', 'Z'}, "not a library (no ELF header)"},
+        {"32-bit class", EI_CLASS, {ELFCLASS32}, "a library of 32 bits, not of this program's"},
+        {"other byte order",
+         EI_DATA,
+         {ELFDATA2MSB},
+         "a library of the other byte order than this program's"},
+        {"unknown version", EI_VERSION, {7}, "an ELF file of unknown version 7"},
+        {"other machine",
+         offsetof(Header, e_machine),
+         {std::uint8_t(otherMachine), std::uint8_t(otherMachine >> 8)},
+         "a library for another machine (ELF machine "},
+        {"a program, not a library",
+         offsetof(Header, e_type),
+         {ET_EXEC, 0},
+         "an ELF file that is no shared library (ELF type 2)"},
+        {"program headers of another size",
+         offsetof(Header, e_phentsize),
+         {32, 0},
+         "a library without program headers the loader can read"},
+        {"program headers past the end", offsetof(Header, e_phoff) + 3, {0x7f}, "truncated: "},
+        {"a segment that wraps around", firstSegment + offsetof(Segment, p_offset),
+         std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&farOffset),
+                                   reinterpret_cast<const std::uint8_t*>(&farOffset) + 8),
+         "a damaged library (a segment past any file's end)"},
+    };
+    setLibraryDirectoryForTesting(folder.path().c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> damaged = whole;
+        std::copy(c.bytes.begin(), c.bytes.end(), damaged.begin() + long(c.at));
+        std::filesystem::remove(folder.file("damaged.so"));
+        folder.write("damaged.so", damaged);
+        EXPECT_EQ(loadLibrary("damaged.dll"), nullptr);
+        EXPECT_EQ(lastErrorDetail().rfind(folder.file("damaged.so") + ": " + c.reason, 0), 0u)
+            << lastErrorDetail();
+    }
+}
+
+TEST(LibrarySearch, LdLibraryPathGivesOnlyAbsoluteFoldersAwayFromTheWorkingFolder) {
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        const char* value;  // null: unset
+        std::vector<std::string> already;
+        std::vector<std::string> folders;
+        std::vector<std::string> skipped;
+    };
+    const Case cases[] = {
+        {nullptr, {}, {}, {}},
+        {"", {}, {}, {}},  // as the loader reads it: unset
+        {"/opt/a:/opt/b/", {}, {"/opt/a", "/opt/b"}, {}},
+        {"/opt/a::.:lib:/opt/b", {}, {"/opt/a", "/opt/b"}, {"", ".", "lib"}},
+        {"/opt/a:", {}, {"/opt/a"}, {""}},
+        // Repeats, and folders the engine's own search has been through, come once.
+        {"/opt/a:/opt/./a:/opt/game", {"/opt/game"}, {"/opt/a"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        std::vector<std::string> skipped;
+        EXPECT_EQ(libraryPathFolders(c.value, here, c.already, &skipped), c.folders);
+        EXPECT_EQ(skipped, c.skipped);
+    }
+    // The working folder, spelled in any way that names it, is skipped too.
+    for (const std::string& spelling :
+         {here, here + "/", here + "/.",
+          here + "/../" + std::filesystem::path(here).filename().string()}) {
+        std::vector<std::string> skipped;
+        EXPECT_TRUE(libraryPathFolders(spelling.c_str(), here, {}, &skipped).empty()) << spelling;
+        EXPECT_EQ(skipped, std::vector<std::string>{spelling});
+    }
 }
 
 TEST(LibrarySearch, ProgramFolderThenInstalledLayoutThenEngineInstallFolder) {

@@ -1,8 +1,8 @@
 // Source-keyed blits from pictures with partly transparent pixels, in every kernel set this
 // processor runs (and the AVX-512 one on its model, in that program): every alpha 0 to 255
 // against a per-channel reference of the source-over rounding, rows of every length the
-// vector loops treat apart, rectangles cut at a screen's edges, and writes that make what
-// they write opaque.
+// vector loops treat apart, rows whose opaque pieces are drawn apart from their partial
+// runs, rectangles cut at a screen's edges, and writes that make what they write opaque.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,7 +66,24 @@ struct Picture {
     std::vector<std::uint32_t> colour;
 };
 
-Picture makePicture(PixelFormat format, std::uint32_t seed) {
+// Every alpha on every row, at a different column on each.
+std::uint8_t everyAlpha(std::int32_t x, std::int32_t y) {
+    return std::uint8_t((x * 7 + y * 31) % 256);
+}
+
+// Rims, as anti-aliased sprites have: runs of one to four partial pixels with opaque and
+// transparent pieces of many lengths between them (from a few pixels to more than a
+// hundred), a different pattern on each row; the last row holds no partial pixel.
+std::uint8_t rims(std::int32_t x, std::int32_t y) {
+    if (y == kH - 1) return x % 3 == 0 ? 0 : 255;
+    const std::int32_t period = 11 + 61 * y, phase = (x + 13 * y) % period;
+    if (phase < 1 + y % 4) return std::uint8_t(1 + (x * 37 + y) % 253);
+    if (phase < period - 5 && phase % 29 == 17) return 0;  // a transparent pixel inside
+    return phase < period - 3 ? 255 : 0;
+}
+
+Picture makePicture(PixelFormat format, std::uint32_t seed,
+                    std::uint8_t (*alphaOf)(std::int32_t, std::int32_t) = everyAlpha) {
     Picture p;
     p.surface = makeSurface(kW, kH, format);
     const int bpp = bytesPerPixel(format);
@@ -77,7 +94,7 @@ Picture makePicture(PixelFormat format, std::uint32_t seed) {
         const PixelWrite write = p.surface->write();
         for (std::int32_t y = 0; y < kH; ++y)
             for (std::int32_t x = 0; x < kW; ++x) {
-                const auto a = std::uint8_t((x * 7 + y * 31) % 256);
+                const std::uint8_t a = alphaOf(x, y);
                 std::uint32_t c = random() & mask;
                 if (c == kKey) ++c;
                 p.alpha.push_back(a);
@@ -108,8 +125,9 @@ struct Place {
 };
 
 // Rectangles of the picture drawn at places of a screen, and what each pixel must become.
-void expectBlits(PixelFormat format, const std::vector<std::pair<Rect, Place>>& blits) {
-    Picture p = makePicture(format, 7);
+void expectBlits(PixelFormat format, const std::vector<std::pair<Rect, Place>>& blits,
+                 std::uint8_t (*alphaOf)(std::int32_t, std::int32_t) = everyAlpha) {
+    Picture p = makePicture(format, 7, alphaOf);
     const int bpp = bytesPerPixel(format);
     const std::uint32_t mask = bpp == 2 ? 0xFFFFu : 0x00FFFFFFu;
     SurfacePtr screen = makeSurface(kW + 40, kH + 8, format);
@@ -162,6 +180,20 @@ TEST_P(Blending, EveryAlphaAtEveryRowLengthMatchesTheReference) {
         blits.push_back({Rect{37, 2, kW, kH}, Place{0, 0}});
         blits.push_back({Rect{0, 0, 203, 3}, Place{kW + 40 - 203, kH + 8 - 3}});
         expectBlits(format, blits);
+    }
+}
+
+// Rows whose partial pixels lie in short runs between long opaque pieces: the opaque pieces
+// are drawn apart from the blended runs, whole, in part, or cut by the rectangle's edges.
+TEST_P(Blending, OpaquePiecesBetweenPartialRunsMatchTheReference) {
+    for (PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
+        std::vector<std::pair<Rect, Place>> blits;
+        blits.push_back({Rect{0, 0, kW, kH}, Place{20, 4}});
+        for (std::int32_t left : {0, 1, 5, 40, 71, 130})
+            for (std::int32_t w : {9, 33, 64, 150, kW - 130})
+                if (left + w <= kW) blits.push_back({Rect{left, 0, left + w, kH}, Place{7, 3}});
+        blits.push_back({Rect{3, 1, kW - 2, kH - 1}, Place{0, 0}});
+        expectBlits(format, blits, rims);
     }
 }
 
@@ -231,6 +263,34 @@ TEST(BlendingAfterWrites, AWriteMakesWhatItWritesOpaqueAndTheRestStillBlends) {
     ASSERT_EQ(s.lock(&locked), kOk);
     s.unlock();
     EXPECT_EQ(implOf(&s)->partials(), nullptr);
+}
+
+// A write across the middle of a row's run of partial pixels leaves partial pixels on both
+// sides of it, in more runs than the row had when the picture was made: both still blend.
+TEST(BlendingAfterWrites, AWriteAcrossARunLeavesBothSidesBlending) {
+    Picture p = makePicture(PixelFormat::Rgb565, 5);
+    Surface& s = *p.surface;
+    {
+        const PixelWrite write = s.write(Rect{100, 2, 140, 3});
+        for (std::int32_t x = 100; x < 140; ++x)
+            reinterpret_cast<std::uint16_t*>(write.row(2))[x] = 0x4321;
+    }
+    SurfacePtr screen = makeSurface(kW, kH, PixelFormat::Rgb565);
+    {
+        const PixelWrite write = screen->write();
+        for (std::int32_t y = 0; y < kH; ++y)
+            for (std::int32_t x = 0; x < kW; ++x)
+                reinterpret_cast<std::uint16_t*>(write.row(y))[x] = 0xFFFF;
+    }
+    ASSERT_EQ(screen->bltFast(0, 0, &s, nullptr, kBltFastSrcColorKey), kOk);
+    for (std::int32_t x = 0; x < kW; ++x) {
+        const std::size_t i = std::size_t(2 * kW + x);
+        const std::uint32_t want = x >= 100 && x < 140 ? 0x4321u
+                                   : p.alpha[i] == 255
+                                       ? p.colour[i]
+                                       : referenceBlend(2, p.colour[i], 0xFFFF, p.alpha[i]);
+        ASSERT_EQ(at(*screen, x, 2), want) << "at " << x;
+    }
 }
 
 }  // namespace orvex::platform::testing

@@ -140,6 +140,43 @@ TEST_P(EveryInstructionSet, KeyedBlitsMatchThePerPixelRuleAtEveryRowWidth) {
     }
 }
 
+// Source-keyed rows with no key pixel between their first and last drawn pixel go as plain
+// copies: at lengths around the vector steps (a tail under, at and over one step) each row
+// is drawn whole from where it begins, both times a rectangle is drawn (the second from
+// what the first kept of it), and nothing beside it changes.
+TEST_P(EveryInstructionSet, SolidKeyedRowsAreCopiedWholeAtEveryLength) {
+    const int lengths[] = {1, 15, 16, 31, 32, 33, 63, 64, 65, 95, 127, 128, 129, 200, 257};
+    const std::uint32_t key = 0x5A;
+    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888}) {
+        for (int n : lengths) {
+            SCOPED_TRACE("format " + std::to_string(int(f)) + " length " + std::to_string(n));
+            // Row y is keyed before column 2 + y and from 2 + y + n on: rows that begin and
+            // end at different columns.
+            SurfacePtr src = makeSurface(270, 4, f), dst = makeSurface(280, 6, f);
+            for (std::int32_t y = 0; y < 4; ++y)
+                for (std::int32_t x = 0; x < 270; ++x)
+                    setRawPixel(
+                        *src, x, y,
+                        x >= 2 + y && x < 2 + y + n ? 0x10 + std::uint32_t(x * 7 + y) % 64 : key);
+            const ColorKey sk{key, key};
+            ASSERT_EQ(src->setColorKey(kColorKeySrcBlt, &sk), kOk);
+            for (std::int32_t y = 0; y < 6; ++y)
+                for (std::int32_t x = 0; x < 280; ++x) setRawPixel(*dst, x, y, 0xA5);
+            const Rect r{0, 0, 6 + n, 4};
+            for (int time = 0; time < 2; ++time) {
+                ASSERT_EQ(dst->bltFast(3, 1, src.get(), &r, kBltFastSrcColorKey), kOk);
+                for (std::int32_t ty = 0; ty < 6; ++ty)
+                    for (std::int32_t tx = 0; tx < 280; ++tx) {
+                        const int sx = tx - 3, sy = ty - 1;
+                        const bool drawn = sy >= 0 && sy < 4 && sx >= 2 + sy && sx < 2 + sy + n;
+                        ASSERT_EQ(rawPixel(*dst, tx, ty), drawn ? rawPixel(*src, sx, sy) : 0xA5u)
+                            << "at " << tx << "," << ty << ", drawing " << time + 1;
+                    }
+            }
+        }
+    }
+}
+
 // Plain copies at every offset of source and target within 16 bytes (the vector loops
 // start and end rows in the middle of a vector), between surfaces and beside the source in
 // its own surface: the rectangle is copied and nothing beside it changes.
