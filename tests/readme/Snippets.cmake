@@ -2,7 +2,7 @@
 # the comment on the line before its opening fence:
 #   <!-- snippet: NAME -->              the block is the whole file NAME (hello.cpp,
 #                                       step2/starter.cpp, installed/build.sh)
-#   <!-- fragment: DECLARATIONS -->     a C++ block that is part of a function: it is
+#   <!-- fragment: DECLARATIONS -->     a C++ block from inside a function: it is
 #                                       compiled as the body of one, after orvex.h, `using
 #                                       namespace orvex;` and DECLARATIONS, the C++ that
 #                                       declares what it refers to (`bool muted = false;`)
