@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup objects
+/// @{
+
 template <class T>
 /// One link of a TBag: the item (not owned) and the next node.
 struct TBagNode {
@@ -156,6 +159,8 @@ public:
 protected:
     ~TInstantiable() = default;  ///< never destroyed through this interface
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

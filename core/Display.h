@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup keys
+/// @{
+
 /// Key codes of the standard keyboard (DirectInput numbering), one constant for every key
 /// the keyboard script names: keys::Escape, keys::Digit1, keys::A, keys::F12, keys::Left,
 /// keys::NumpadEnter... Each name and code comes from the one list of keys,
@@ -27,6 +30,11 @@ ORVEX_KEY_TABLE(ORVEX_KEY_CONSTANT)
 /// @endcond
 }  // namespace keys
 
+/// @}
+
+/// @addtogroup loop
+/// @{
+
 /// The display object, made by the game object's constructor; the engine owns it.
 extern platform::Display* directDraw;
 /// The input object; the engine owns it.
@@ -39,14 +47,31 @@ extern platform::Surface* primarySurface;
 extern platform::Surface* backBuffer;
 /// The keyboard, acquired by the base init; the engine owns it.
 extern platform::KeyboardDevice* keyboardDevice;
+
+/// @}
+
+/// @addtogroup keys
+/// @{
+
 /// This frame's keyboard snapshot: bit 7 of byte k set while key k is held.
 extern std::uint8_t keyboardState[256];
+
+/// @}
+
+/// @addtogroup loop
+/// @{
 
 /// The active world's step (without a world: a black back buffer), then the lost-surface
 /// warnings. Called by the main loop.
 void beginFrame();
 /// Every active sprite's step, then the flip. Called by the main loop.
 void endFrame();
+
+/// @}
+
+/// @addtogroup keys
+/// @{
+
 /// Reads this frame's keyboard snapshot into keyboardState (gamepads' keys included),
 /// keeping the last frame's for keyPressed and keyReleased. Called by the main loop once
 /// per frame, before beginFrame.
@@ -61,6 +86,11 @@ bool keyPressed(std::uint32_t keyCode);
 /// frame it comes up.
 bool keyReleased(std::uint32_t keyCode);
 
+/// @}
+
+/// @addtogroup loop
+/// @{
+
 /// The display object (directDraw); null before the game object exists. The engine owns
 /// it: a game never releases it.
 platform::Display* getDirectDraw();
@@ -71,6 +101,8 @@ platform::Surface* getBackBuffer();
 std::int32_t getScreenWidth();
 /// The display height in pixels (screenHeight).
 std::int32_t getScreenHeight();
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

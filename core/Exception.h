@@ -5,6 +5,9 @@
 
 namespace orvex {
 
+/// @addtogroup objects
+/// @{
+
 /// What the engine throws on every failure: a fixed message text. The engine's main
 /// catches it and writes the message as one line on standard error.
 class Exception {
@@ -17,6 +20,8 @@ public:
 private:
     const char* message;  ///< always a string literal; never owned
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

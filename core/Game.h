@@ -12,6 +12,9 @@
 
 namespace orvex {
 
+/// @addtogroup loop
+/// @{
+
 /// The game: derive one class from this and define exactly one static instance of it (a
 /// second one ends start-up with a line saying so, exit code 1).
 /// The engine owns main(), calls init() once, then frame() once per framePeriod until
@@ -80,6 +83,8 @@ extern std::uint32_t frameCount;         ///< Frames run so far; increased after
 extern void* collisionTestArea1;
 extern void* collisionTestArea2;            ///< The second area, like collisionTestArea1.
 extern std::int32_t collisionTestAreaSize;  ///< bytes, each area
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -9,6 +9,9 @@
 
 namespace orvex {
 
+/// @addtogroup gamepads
+/// @{
+
 using platform::GamepadInput;
 using platform::kNoKey;
 
@@ -18,6 +21,8 @@ using platform::kNoKey;
 bool mapGamepad(GamepadInput input, int keyCode);
 /// Back to the default mapping.
 void resetGamepadMapping();
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup mouse
+/// @{
+
 /// The mouse's buttons: mouse::Left, mouse::Middle, mouse::Right, and the two side
 /// buttons mouse::Back and mouse::Forward.
 namespace mouse {
@@ -66,6 +69,8 @@ std::int32_t mouseWheelX();
 /// Shows the system's mouse pointer over the game's window (true), or hides it again. It
 /// is hidden unless a game shows it; the headless driver has none to show.
 void showPointer(bool shown);
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

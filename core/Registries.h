@@ -7,6 +7,9 @@
 
 namespace orvex {
 
+/// @addtogroup objects
+/// @{
+
 class Sprite;
 class Image;
 class Picture;
@@ -30,6 +33,8 @@ extern TBag<Sound> soundRegistry;
 /// Deletes every remaining sprite, directional image, animation, image, the active world,
 /// every picture and every sound, in that order, then frees the collision scratch areas.
 void destroyRemainingObjects();
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

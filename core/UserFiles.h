@@ -9,6 +9,9 @@
 
 namespace orvex {
 
+/// @addtogroup files
+/// @{
+
 /// The largest file readUserFile reads: saves and settings are small, and a bigger file in
 /// their place is a mistake, not a save.
 constexpr std::uint64_t kMaxUserFileBytes = 16u << 20;
@@ -30,6 +33,8 @@ void writeUserFile(const std::string& path, const std::string& bytes);
 /// file (no save yet); on any other failure (not a regular file, beyond kMaxUserFileBytes,
 /// unreadable) writes a line with the file and the reason and throws Exception.
 bool readUserFile(const std::string& path, std::string* bytes);
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

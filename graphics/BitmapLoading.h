@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup pictures
+/// @{
+
 /// The palette made by setPaletteFromBitmap; nullptr until then. It is kept for the whole
 /// run: the engine never releases it and a game must not (the display shows it and 8-bit
 /// drawing reads it); a later setPaletteFromBitmap replaces it without releasing it.
@@ -58,6 +61,8 @@ platform::Result setSurfaceColourKey(platform::Surface* surface, platform::Color
 /// released). Throws "Unable to set palette from bitmap image." when no palette could be
 /// made.
 void setPaletteFromBitmap(const char* name);
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

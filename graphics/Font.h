@@ -10,6 +10,9 @@
 
 namespace orvex {
 
+/// @addtogroup text
+/// @{
+
 /// Bold and italic, alone or together. A family's real bold or italic face is used when it
 /// has one; otherwise the style is drawn synthetically (thickened or slanted strokes).
 enum class FontStyle : std::uint32_t {
@@ -90,6 +93,8 @@ private:
     platform::Font* handle_ = nullptr;
     std::uint64_t serial_ = 0;
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup images
+/// @{
+
 class Picture;
 
 /// A rectangle of a picture in pixels.
@@ -67,6 +70,8 @@ void drawImage(Image* image, std::int32_t x, std::int32_t y, std::int32_t alpha,
 /// The same at a position in the active world.
 void drawImageAtWorld(Image* image, float worldX, float worldY, std::int32_t alpha,
                       bool sourceKeyed, bool destinationKeyed);
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

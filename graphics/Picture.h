@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup pictures
+/// @{
+
 class Font;
 
 /// One off-screen surface, loaded from a BMP file or made empty, and its transparent
@@ -83,6 +86,8 @@ private:
 
 /// Screen-sized scratch picture of emulated destination-keyed blits; made by the first one.
 extern Picture* emulationPicture;
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -14,6 +14,9 @@
 
 namespace orvex {
 
+/// @addtogroup shapes
+/// @{
+
 class Picture;
 
 /// Fills rect (right and bottom exclusive) of target (nullptr: the back buffer) with
@@ -38,6 +41,8 @@ void drawLine(Picture* target, std::int32_t x0, std::int32_t y0, std::int32_t x1
 /// Sets every pixel of the back buffer to colour; a frame without a world starts from
 /// clearScreen(platform::rgb(0, 0, 0)). Nothing happens before the base init.
 void clearScreen(platform::ColorRef colour);
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

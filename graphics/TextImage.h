@@ -12,6 +12,9 @@
 
 namespace orvex {
 
+/// @addtogroup text
+/// @{
+
 /// A line of UTF-8 text painted into an area of a Picture (at x, y, measured to fit), drawn
 /// like any other image. The picture is shared, not owned.
 class TextImage : public Image {
@@ -64,6 +67,8 @@ private:
     const char* text;
     Painted painted;
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

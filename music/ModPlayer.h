@@ -13,10 +13,15 @@
 
 namespace orvex {
 
+/// @cond
 namespace platform {
 class Library;
 class Window;
 }  // namespace platform
+/// @endcond
+
+/// @addtogroup sound
+/// @{
 
 /// Background music: plays one MOD file on a loop through the npmod32 plug-in.
 /// At most one exists at a time; it belongs to whoever creates it (no registry).
@@ -63,6 +68,8 @@ private:
     /// A music track has taken the mix's music: this player stops.
     static void yieldMusic(void* self);
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -13,9 +13,14 @@
 
 namespace orvex {
 
+/// @cond
 namespace platform {
 struct OggStream;
 }  // namespace platform
+/// @endcond
+
+/// @addtogroup sound
+/// @{
 
 /// Background music streamed from an OGG Vorbis file (mono or stereo, 8-192 kHz), looping
 /// by default, optionally back to a loop point instead of the start.
@@ -68,6 +73,8 @@ private:
     static int renderMusic(void* self, float* frames, int count);
     static void yieldMusic(void* self);
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

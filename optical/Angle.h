@@ -13,6 +13,9 @@
 
 namespace orvex {
 
+/// @addtogroup sprites
+/// @{
+
 /// A direction in degrees (0 up the screen, clockwise), kept in radians made with pi taken
 /// as 3.14.
 class Angle : public IAngular {
@@ -47,6 +50,8 @@ double radiansToDegrees(float radians);
 /// Moves (x, y) by distance along the angle: x + sin * distance, y - cos * distance.
 void pointAtDistance(float x, float y, float* outX, float* outY, float distance,
                      const Angle& angle);
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -11,6 +11,9 @@
 
 namespace orvex {
 
+/// @addtogroup images
+/// @{
+
 class Image;
 
 /// The frames are the items of the animation's own bag; plain add() puts a frame in front,
@@ -66,6 +69,8 @@ public:
     /// This instance's frame delay; a new value takes effect when the countdown next ends.
     std::uint32_t delay;
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -12,6 +12,9 @@
 
 namespace orvex {
 
+/// @addtogroup images
+/// @{
+
 class Image;
 
 /// The view at bag position i belongs to direction i * 360 / count degrees, so the views
@@ -53,6 +56,8 @@ private:
     DirectionalImage* directionalImage;
     Angle angle;
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

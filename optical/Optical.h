@@ -7,6 +7,9 @@
 
 namespace orvex {
 
+/// @addtogroup images
+/// @{
+
 class Image;
 
 /// The root: any object can be asked, by name, whether it supports an interface.
@@ -53,6 +56,8 @@ protected:
 
 /// Case-insensitive comparison of interface names (ASCII letters only).
 bool interfaceNameIs(const char* name, const char* interfaceName);
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -9,6 +9,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_system
+/// @{
+
 /// Why the last failing call of this layer failed, in words (may be empty).
 const std::string& lastErrorDetail();
 /// Forgets the reason of an earlier failure, so that the next one is not mistaken for it.
@@ -25,6 +28,8 @@ std::ostream& informational(std::ostream& stream);
 void checkLogSetting();
 /// Name of the driver in use ("sdl" or "headless").
 const char* driverName();
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

@@ -8,6 +8,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_display
+/// @{
+
 /// A rectangle in pixels; right and bottom exclusive.
 struct Rect {
     std::int32_t left = 0;    ///< first column
@@ -15,6 +18,8 @@ struct Rect {
     std::int32_t right = 0;   ///< one past the last column
     std::int32_t bottom = 0;  ///< one past the last row
 };
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

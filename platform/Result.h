@@ -8,6 +8,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_system
+/// @{
+
 using Result = std::int32_t;  ///< 0 on success, one of the codes below otherwise
 
 /// A result code from its 32-bit pattern.
@@ -29,6 +32,8 @@ constexpr Result kErrWasStillDrawing = code(0x8876021C);  ///< the surface is bu
 constexpr Result kErrNotLocked = code(0x887602E6);  ///< unlock of a surface that is not locked
 constexpr Result kErrNoDisplay = code(0x88760236);  ///< no display could be opened
 constexpr Result kErrNotFound = code(0x887600FF);   ///< nothing of that name
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

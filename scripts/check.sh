@@ -134,7 +134,7 @@ leg_sanitize() {
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     # These configure and build projects of their own against the installed engine, without
     # the sanitizer runtime the engine here was built for; make test and the clang leg run them.
-    EXCLUDE="^(installed_engine_consumer|readme_snippets)$"
+    EXCLUDE="^(installed_engine_consumer|readme_snippets|getting_started_steps)$"
     configure_and_test "$BUILD-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
         "-DCMAKE_EXE_LINKER_FLAGS=$link" "-DCMAKE_SHARED_LINKER_FLAGS=$link" \

@@ -14,6 +14,9 @@
 
 namespace orvex {
 
+/// @addtogroup sound
+/// @{
+
 /// One playing of a sound. A default handle stands for nothing; stopping a handle whose
 /// playing has ended (or given way) does nothing.
 class SoundHandle {
@@ -58,6 +61,8 @@ public:
 private:
     std::vector<float> frames;  ///< interleaved stereo
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

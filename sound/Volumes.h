@@ -7,6 +7,9 @@
 
 namespace orvex {
 
+/// @addtogroup sound
+/// @{
+
 /// Sets the master volume, 0-100.
 void setMasterVolume(int percent);
 /// Sets the music's volume, 0-100.
@@ -19,6 +22,8 @@ int masterVolume();
 int musicVolume();
 /// The sound effects' volume, 0-100.
 int effectsVolume();
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

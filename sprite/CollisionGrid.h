@@ -16,6 +16,9 @@ namespace orvex {
 
 class Sprite;
 
+/// @addtogroup sprites
+/// @{
+
 /// The sprites of one list, by where their rectangles lie. Built by rebuild(), which a game
 /// calls again whenever one of them has moved or its image has changed size (the grid
 /// keeps where each one was); removed sprites are forgotten at once.
@@ -65,6 +68,8 @@ private:
     std::vector<Box> boxes_;
     std::vector<std::uint32_t> next_;
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

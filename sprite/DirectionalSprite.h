@@ -15,6 +15,9 @@
 
 namespace orvex {
 
+/// @addtogroup sprites
+/// @{
+
 class OrvexGame;
 
 /// A sprite with a facing (degrees, 0 up, clockwise) and a speed (world units per frame),
@@ -60,6 +63,8 @@ public:
 protected:
     bool useOpticalAngle = false;  ///< see usesOpticalAngle()
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -12,6 +12,9 @@
 
 namespace orvex {
 
+/// @addtogroup sprites
+/// @{
+
 class Image;
 class OrvexGame;
 
@@ -94,6 +97,8 @@ protected:
 private:
     void construct(float startX, float startY);
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

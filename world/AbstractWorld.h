@@ -13,6 +13,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 class Picture;
 class Sprite;
 
@@ -133,6 +136,8 @@ inline std::int32_t worldToScreenY(float y, bool relative) {
         y = float(double(y) + double(-activeWorld->getViewY()));
     return worldunits::pixelsForUnits(y, worldunits::kDown, screenHeight);
 }
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

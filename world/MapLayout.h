@@ -9,6 +9,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 class IOptical;
 
 /// width x height block numbers, row by row; every cell starts at 0.
@@ -81,6 +84,8 @@ public:
 protected:
     IOptical* optical;  ///< what it shows
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -9,6 +9,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 class MapLayout;
 class BlockTable;
 
@@ -52,6 +55,8 @@ protected:
     std::uint32_t blockWidth = 32;   ///< pixels
     std::uint32_t blockHeight = 32;  ///< pixels
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

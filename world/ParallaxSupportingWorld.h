@@ -8,6 +8,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 /// A world whose drawing offsets a parallax world can set, so that it can be one of its
 /// layers (MapWorld is one).
 class ParallaxSupportingWorld : public AbstractWorld {
@@ -37,6 +40,8 @@ protected:
     float offsetX = 0;                 ///< the offset across under direct control, world units
     float offsetY = 0;                 ///< the offset down under direct control, world units
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

@@ -14,6 +14,9 @@
 
 namespace orvex {
 
+/// @addtogroup worlds
+/// @{
+
 /// The list order is the drawing order: the front layer is drawn first, furthest back.
 /// Owns every layer, the primary one included.
 class ParallaxWorld : public AbstractWorld, public TBag<ParallaxSupportingWorld> {
@@ -41,6 +44,8 @@ public:
 private:
     ParallaxSupportingWorld* primaryLayer;
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

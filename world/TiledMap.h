@@ -16,6 +16,9 @@
 
 namespace orvex {
 
+/// @addtogroup tiled
+/// @{
+
 class Picture;
 namespace tiled {
 class ImagePictures;
@@ -60,6 +63,8 @@ struct TiledMap {
 /// the reason on standard error, then throws Exception ("Unable to load map file", or the
 /// picture's own failure for a tileset image that cannot be loaded).
 TiledMap loadTiledMap(const char* path);
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

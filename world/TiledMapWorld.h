@@ -15,6 +15,9 @@
 
 namespace orvex {
 
+/// @addtogroup tiled
+/// @{
+
 class BlockTable;
 class Block;
 class MapLayout;
@@ -93,6 +96,8 @@ private:
     tiled::Colour background;
     bool parallax = true;
 };
+
+/// @}
 
 }  // namespace orvex
 #pragma GCC visibility pop

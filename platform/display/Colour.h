@@ -10,6 +10,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_display
+/// @{
+
 using ColorRef = std::uint32_t;  ///< 0x00BBGGRR
 /// No colour: the value a failed colour query gives.
 constexpr ColorRef kInvalidColor = 0xFFFFFFFFu;
@@ -80,6 +83,8 @@ private:
 std::uint32_t colourToPixel(PixelFormat format, ColorRef colour, const Palette* palette = nullptr);
 /// The colour a pixel value of that format stands for (see colourToPixel).
 ColorRef pixelToColour(PixelFormat format, std::uint32_t pixel, const Palette* palette = nullptr);
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

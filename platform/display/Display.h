@@ -12,6 +12,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_display
+/// @{
+
 /// Capability record. sizeBytes must be set to kCapsRecordSize before asking.
 constexpr std::uint32_t kCapsRecordSize = 380;
 /// Colour-key capability: destination-keyed blits.
@@ -64,6 +67,8 @@ const Palette* screenPalette();
 /// Format of the display mode now set (8-bit before any mode is set); off-screen surfaces
 /// take this format.
 PixelFormat displayFormat();
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

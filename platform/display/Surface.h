@@ -18,6 +18,9 @@ namespace orvex::platform {
 struct SurfaceImpl;
 #pragma GCC visibility pop
 
+/// @addtogroup platform_display
+/// @{
+
 /// Fast-blit flag: no colour key, every pixel is copied.
 constexpr std::uint32_t kBltFastNoColorKey = 0x00;
 /// Fast-blit flag: skip pixels equal to the source's key.
@@ -186,6 +189,8 @@ private:
     std::uint8_t* first_;
     std::int32_t pitch_;
 };
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

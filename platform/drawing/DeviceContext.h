@@ -11,6 +11,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_drawing
+/// @{
+
 class Bitmap;  ///< a decoded picture in memory
 class Brush;
 class Font;  ///< platform/drawing/Font.h
@@ -100,6 +103,8 @@ struct BitmapInfo {
 bool getBitmapInfo(const Bitmap* bitmap, BitmapInfo* out);
 /// Deletes a bitmap from loadImage; false when null.
 bool deleteBitmap(Bitmap* bitmap);
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

@@ -20,6 +20,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_drawing
+/// @{
+
 class Font;  ///< one face opened at one size and style; made and deleted by the calls below
 
 constexpr std::uint32_t kFontBold = 0x1;    ///< createFont style: bold
@@ -64,6 +67,8 @@ bool getTextMetrics(const Font* font, TextMetrics* out);
 /// font): what drawing it covers. The height is the line height, whatever the characters.
 /// false when the font cannot be opened or the text cannot be measured.
 bool getTextExtent(const Font* font, const char* text, std::int32_t* width, std::int32_t* height);
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

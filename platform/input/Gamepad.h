@@ -8,6 +8,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup gamepads
+/// @{
+
 /// The buttons, stick directions and triggers of a game controller.
 enum class GamepadInput {
     A,
@@ -53,6 +56,8 @@ int gamepadKey(GamepadInput input);
 /// The default: d-pad and left stick to the arrow keys, A to Space, B to W, X to Right
 /// Control, Start to Escape; nothing else mapped.
 void resetGamepadKeys();
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

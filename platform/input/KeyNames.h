@@ -18,6 +18,7 @@
 /// Backspace, CAPITAL CapsLock, SCROLL ScrollLock, PRIOR PageUp, NEXT PageDown, APPS
 /// Application and OEM_102 (the extra key beside the left Shift) Oem102. The script names,
 /// the orvex::keys constants and kKeyNames all come from here.
+/// @ingroup keys
 #define ORVEX_KEY_TABLE(KEY)             \
     KEY(Escape, "ESCAPE", 1)             \
     KEY(Digit1, "1", 2)                  \
@@ -127,6 +128,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup keys
+/// @{
+
 /// A key's name and code.
 struct KeyName {
     const char* name;   ///< upper case, as scripts write it ("ESCAPE")
@@ -163,6 +167,8 @@ constexpr std::uint8_t keyCode(std::string_view name) {
 
 /// The name of a key code, or nullptr when no key of a standard keyboard has it.
 const char* keyNameForCode(int code);
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

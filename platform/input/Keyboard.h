@@ -9,6 +9,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup keys
+/// @{
+
 /// The system keyboard, made by Input::createKeyboardDevice. Given back with release().
 class KeyboardDevice {
 public:
@@ -33,6 +36,8 @@ public:
 };
 /// Makes the input system into *out; the caller releases it.
 Result createInput(Input** out);
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

@@ -11,6 +11,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup mouse
+/// @{
+
 /// The mouse's buttons: bit numbers of MouseState::buttons.
 enum class MouseButton : std::uint8_t {
     Left,     ///< the main button
@@ -44,6 +47,8 @@ Result readMouse(MouseState* out);
 void showPointer(bool shown);
 /// True when the game has asked for the pointer to be shown.
 bool pointerShown();
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

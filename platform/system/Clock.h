@@ -7,6 +7,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_system
+/// @{
+
 std::uint32_t timeMs();  ///< milliseconds, wraps at 32 bits
 /// Asks for a timer resolution of ms milliseconds until endTimerPeriod(ms).
 void beginTimerPeriod(std::uint32_t ms);
@@ -18,6 +21,8 @@ void sleepMs(std::uint32_t ms);
 /// frame is due). The next time peekMessage finds nothing to deliver, it may wait for a
 /// message until that tick begins, never longer. Good for that one call only.
 void setWakeTime(std::uint32_t tick);
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

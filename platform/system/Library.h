@@ -5,6 +5,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_system
+/// @{
+
 class Library;
 
 /// Loads a library by name (null when it cannot; the reason goes to the error detail).
@@ -21,6 +24,8 @@ void* getProcAddress(Library* library, const char* symbol);
 bool freeLibrary(Library* library);
 /// Asks for a higher scheduling priority for this process; refusal is not an error.
 bool raiseProcessPriority();
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

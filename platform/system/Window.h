@@ -7,6 +7,9 @@
 
 namespace orvex::platform {
 
+/// @addtogroup platform_system
+/// @{
+
 /// A window of the platform layer (opaque).
 class Window;
 
@@ -72,6 +75,8 @@ void postMessage(Window* window, std::uint32_t message, std::uintptr_t wParam,
                  std::intptr_t lParam);
 /// Hides the mouse pointer over the window (no cursor).
 void hideCursor();
+
+/// @}
 
 }  // namespace orvex::platform
 #pragma GCC visibility pop

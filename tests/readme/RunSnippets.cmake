@@ -1,5 +1,5 @@
 # The README's "Using Orvex" snippets, built and run exactly as written: every fenced
-# block after a "<!-- snippet: NAME -->" line is saved as NAME, then
+# block after a "<!-- snippet: NAME -->" line is saved as NAME (Snippets.cmake), then
 #  - the engine is installed where the README puts it (~/orvex, with HOME in WORK_DIR);
 #  - installed/build.sh, pkg-config.sh, meson/build.sh and subdirectory/build.sh run in
 #    folders holding hello.cpp and their CMakeLists.txt or meson.build (the subdirectory
@@ -7,31 +7,13 @@
 #  - each game they run must show its text and end on Escape with the engine's closing.
 # Inputs: README, ENGINE_BUILD, ENGINE_SOURCE, PROBE, WORK_DIR.
 cmake_minimum_required(VERSION 3.16)
-include(${CMAKE_CURRENT_LIST_DIR}/../support/Failures.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Snippets.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/home)
 
-file(READ ${README} text)
-set(names)
-while(TRUE)
-  string(FIND "${text}" "<!-- snippet: " at)
-  if(at EQUAL -1)
-    break()
-  endif()
-  string(SUBSTRING "${text}" ${at} -1 text)
-  string(REGEX MATCH "^<!-- snippet: ([^ ]+) -->\n```[a-z]*\n" header "${text}")
-  if(NOT header)
-    message(FATAL_ERROR "a snippet marker not followed by a fenced block")
-  endif()
-  set(name ${CMAKE_MATCH_1})
-  string(LENGTH "${header}" skip)
-  string(SUBSTRING "${text}" ${skip} -1 text)
-  string(FIND "${text}" "```" end)
-  string(SUBSTRING "${text}" 0 ${end} body)
-  file(WRITE ${WORK_DIR}/snippets/${name} "${body}")
-  list(APPEND names ${name})
-endwhile()
+orvex_extract_snippets(${README} ${WORK_DIR}/snippets)
+set(names ${snippet_names})
 foreach(needed hello.cpp installed/CMakeLists.txt installed/build.sh pkg-config.sh
         meson/meson.build meson/build.sh subdirectory/CMakeLists.txt subdirectory/build.sh)
   if(NOT needed IN_LIST names)

@@ -9,6 +9,9 @@
 
 namespace orvex::tiled {
 
+/// @addtogroup tiled
+/// @{
+
 /// Eight bits per channel, not premultiplied.
 struct Colour {
     std::uint8_t red = 0;      ///< 0-255
@@ -28,6 +31,8 @@ struct Colour {
 /// Reads "#AARRGGBB", "#RRGGBB", "AARRGGBB" or "RRGGBB" into *colour; false (and *colour
 /// untouched) for anything else.
 bool parseColour(const std::string& text, Colour* colour);
+
+/// @}
 
 }  // namespace orvex::tiled
 #pragma GCC visibility pop

@@ -20,6 +20,9 @@
 
 namespace orvex::tiled {
 
+/// @addtogroup tiled
+/// @{
+
 /// One tile placed on a layer or by a tile object: which tile, and how it is flipped.
 /// A renderer applies the diagonal flip first (swapping x and y), then the horizontal and
 /// the vertical one; the three give the 8 orientations.
@@ -250,6 +253,8 @@ struct Map {
     /// The map's height in pixels: rows times tile height.
     std::int64_t pixelHeight() const { return std::int64_t(height) * tileHeight; }
 };
+
+/// @}
 
 }  // namespace orvex::tiled
 #pragma GCC visibility pop

@@ -20,6 +20,9 @@
 
 namespace orvex::tiled {
 
+/// @addtogroup tiled
+/// @{
+
 /// Limits beyond which a map is refused as absurd rather than read.
 struct ReadLimits {
     static constexpr std::uint64_t kFileBytes = 32u << 20;  ///< one file (map, tileset, ...)
@@ -44,6 +47,8 @@ struct MapReading {
 /// Reads the map file at path (XML or JSON, told by its first character) and the files
 /// it references.
 MapReading readMap(const std::string& path);
+
+/// @}
 
 }  // namespace orvex::tiled
 #pragma GCC visibility pop

@@ -13,6 +13,9 @@
 
 namespace orvex::tiled {
 
+/// @addtogroup tiled
+/// @{
+
 /// The type a property's value has, as Tiled names it in the file.
 enum class PropertyType {
     String,  ///< text (multi-line text too): Property::text
@@ -46,6 +49,8 @@ using Properties = std::vector<Property>;
 
 /// The property of that name, or nullptr when there is none.
 const Property* findProperty(const Properties& properties, const std::string& name);
+
+/// @}
 
 }  // namespace orvex::tiled
 #pragma GCC visibility pop
