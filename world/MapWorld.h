@@ -11,6 +11,7 @@ namespace orvex {
 
 class MapLayout;
 class BlockTable;
+class ComposedLayer;
 
 /// A world painted from a grid of blockWidth x blockHeight pixel tiles. The layout, the
 /// block table and the blocks are not owned.
@@ -18,7 +19,7 @@ class MapWorld : public ParallaxSupportingWorld {
 public:
     /// The layout must exist; the block size starts at 32 x 32.
     MapWorld(BlockTable* blocks, MapLayout* layout);
-    ~MapWorld() override = default;
+    ~MapWorld() override;
 
     /// Stores the block size and resizes the world to the map's extent in world units,
     /// replacing any size set before. Throws "Block size must not be zero." for a 0 side.
@@ -29,7 +30,10 @@ public:
     std::uint32_t getBlockHeight() const { return blockHeight; }
 
     /// Draws the cells that intersect the screen, continuing across the seam on a
-    /// wrapping world.
+    /// wrapping world. An opaque layer (neither transparent nor destination keyed) wider and
+    /// taller than the screen, of plain blocks whose images are one block in size, is drawn
+    /// from a copy of its cells composed once and kept up to date (see keepComposed): the
+    /// same pixels, fewer blits.
     void draw() override;
     /// The map's width in pixels (columns times block width).
     std::uint32_t getPixelWidth() override;
@@ -46,11 +50,21 @@ public:
     /// Its block table (not owned).
     BlockTable* getBlockTable() const { return blocks; }
 
+    /// Whether draw() may show an opaque layer from its composed copy (true unless set).
+    /// The copy follows the layout's and the block table's setters, each block's image and
+    /// every write into the pictures they are cut from; false draws every cell every frame.
+    bool keepComposed = true;
+
 protected:
     MapLayout* layout;               ///< not owned
     BlockTable* blocks;              ///< not owned
     std::uint32_t blockWidth = 32;   ///< pixels
     std::uint32_t blockHeight = 32;  ///< pixels
+
+private:
+    bool drawComposed(std::int32_t firstColumn, std::int32_t firstRow, std::int32_t lastColumn,
+                      std::int32_t lastRow, std::int32_t offsetX, std::int32_t offsetY);
+    ComposedLayer* composed = nullptr;  // made by the first frame that may use it
 };
 
 }  // namespace orvex
