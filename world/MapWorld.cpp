@@ -67,7 +67,7 @@ void MapWorld::draw() {
     if (insetX > blockW - 1) throw Exception("Invalid offset X");
     if (insetY > blockH - 1) throw Exception("Invalid offset Y");
 
-    if (keepComposed &&
+    if (composing != Composing::Never &&
         drawComposed(firstColumn, firstRow, lastColumn, lastRow, offsetXPixels, offsetYPixels))
         return;
 
@@ -98,10 +98,15 @@ void MapWorld::draw() {
 }
 
 bool MapWorld::drawComposed(std::int32_t firstColumn, std::int32_t firstRow,
-                            std::int32_t lastColumn, std::int32_t lastRow, std::int32_t offsetX,
-                            std::int32_t offsetY) {
+                            std::int32_t lastColumn, std::int32_t lastRow, std::int32_t screenLeft,
+                            std::int32_t screenTop) {
     if (transparent || destinationKeyed || blocks == nullptr) return false;
     if (backBuffer == nullptr || !baseInitDone()) return false;
+    if (composing == Composing::WhereItPays &&
+        std::uint64_t(blockWidth) * blockHeight *
+                std::uint64_t(platform::bytesPerPixel(backBuffer->format())) >
+            kComposedTileBytes)
+        return false;
     // It pays where a frame draws many cells and a scroll brings in few: a layer wider and
     // taller than the screen.
     const auto mapColumns = std::int32_t(layout->getWidth());
@@ -123,7 +128,7 @@ bool MapWorld::drawComposed(std::int32_t firstColumn, std::int32_t firstRow,
     }
     if (composed == nullptr) composed = new ComposedLayer;
     return composed->draw(LayerView{layout, blocks, std::int32_t(blockWidth),
-                                    std::int32_t(blockHeight), offsetX, offsetY, firstColumn,
+                                    std::int32_t(blockHeight), screenLeft, screenTop, firstColumn,
                                     firstRow, lastColumn, lastRow});
 }
 

@@ -31,8 +31,8 @@ public:
 
     /// Draws the cells that intersect the screen, continuing across the seam on a
     /// wrapping world. An opaque layer (neither transparent nor destination keyed) wider and
-    /// taller than the screen, of plain blocks whose images are one block in size, is drawn
-    /// from a copy of its cells composed once and kept up to date (see keepComposed): the
+    /// taller than the screen, of plain blocks whose images are one block in size, may be
+    /// drawn from a copy of its cells composed once and kept up to date (see composing): the
     /// same pixels, fewer blits.
     void draw() override;
     /// The map's width in pixels (columns times block width).
@@ -50,10 +50,20 @@ public:
     /// Its block table (not owned).
     BlockTable* getBlockTable() const { return blocks; }
 
-    /// Whether draw() may show an opaque layer from its composed copy (true unless set).
-    /// The copy follows the layout's and the block table's setters, each block's image and
-    /// every write into the pictures they are cut from; false draws every cell every frame.
-    bool keepComposed = true;
+    /// When draw() shows an opaque layer from its composed copy. The copy follows the
+    /// layout's and the block table's setters, each block's image and every write into the
+    /// pictures they are cut from.
+    enum class Composing {
+        /// Where the screen copy from it costs less than the cells' blits: small tiles (a
+        /// tile of at most kComposedTileBytes; larger ones copy as fast cell by cell).
+        WhereItPays,
+        Always,  ///< whenever the layer allows it, whatever its tiles
+        Never,   ///< every cell drawn every frame
+    };
+    /// The tile size in bytes up to which WhereItPays composes (32 x 32 at 16 bits).
+    static constexpr std::uint32_t kComposedTileBytes = 2048;
+    /// WhereItPays unless set.
+    Composing composing = Composing::WhereItPays;
 
 protected:
     MapLayout* layout;               ///< not owned
@@ -63,7 +73,7 @@ protected:
 
 private:
     bool drawComposed(std::int32_t firstColumn, std::int32_t firstRow, std::int32_t lastColumn,
-                      std::int32_t lastRow, std::int32_t offsetX, std::int32_t offsetY);
+                      std::int32_t lastRow, std::int32_t screenLeft, std::int32_t screenTop);
     ComposedLayer* composed = nullptr;  // made by the first frame that may use it
 };
 

@@ -75,15 +75,15 @@ struct Drawn {
 Drawn drawBothWays(MapWorld& world) {
     orvex::platform::Surface& screen = *orvex::backBuffer;
     orvex::testing::fillRaw(screen, 0x5A);
-    world.keepComposed = true;
+    world.composing = MapWorld::Composing::Always;
     const std::uint64_t before = screen.changeCount();
     world.draw();
     const std::uint64_t writes = screen.changeCount() - before;
     const std::vector<std::uint32_t> composed = rawPixels(screen);
     orvex::testing::fillRaw(screen, 0xA5);
-    world.keepComposed = false;
+    world.composing = MapWorld::Composing::Never;
     world.draw();
-    world.keepComposed = true;
+    world.composing = MapWorld::Composing::Always;
     const std::vector<std::uint32_t> cellByCell = rawPixels(screen);
     for (std::size_t i = 0; i < composed.size(); ++i) {
         if (composed[i] == cellByCell[i]) continue;
@@ -210,6 +210,18 @@ TEST_P(ComposedLayerTest, AnAnimatedBlockShowsItsCurrentFrame) {
     delete playing;
 }
 
+// Unless told otherwise, a layer is composed where its tiles are small enough for the
+// copy to cost less than their blits: 32 x 32 tiles of one or two bytes a pixel.
+TEST_P(ComposedLayerTest, OnlySmallTilesAreComposedUnlessAsked) {
+    OpaqueLayer layer;
+    layer.scrollTo(5, 5);
+    orvex::platform::Surface& screen = *orvex::backBuffer;
+    const std::uint64_t before = screen.changeCount();
+    layer.world.draw();
+    const bool composed = screen.changeCount() - before <= kFromTheCopy;
+    EXPECT_EQ(composed, orvex::platform::bytesPerPixel(screen.format()) <= 2);
+}
+
 // Where the copy cannot show the layer as the cells would, the cells are drawn.
 TEST_P(ComposedLayerTest, WhatTheCopyCannotShowIsDrawnCellByCell) {
     // Draws its image twice, the second time reaching into the next cell.
@@ -276,9 +288,9 @@ TEST_P(ComposedLayerTest, FailuresAreTheCellsOwn) {
         ASSERT_LE(drawBothWays(layer.world).writes, kFromTheCopy) << c.name;
         c.make(layer);
         const orvex::testing::CapturedOutput reasons;
-        layer.world.keepComposed = false;
+        layer.world.composing = MapWorld::Composing::Never;
         const std::string cellByCell = worldtest::thrownMessage([&] { layer.world.draw(); });
-        layer.world.keepComposed = true;
+        layer.world.composing = MapWorld::Composing::Always;
         EXPECT_NE(cellByCell, "") << c.name;
         EXPECT_EQ(worldtest::thrownMessage([&] { layer.world.draw(); }), cellByCell) << c.name;
     }
