@@ -102,10 +102,11 @@ bool MapWorld::drawComposed(std::int32_t firstColumn, std::int32_t firstRow,
                             std::int32_t screenTop) {
     if (transparent || destinationKeyed || blocks == nullptr) return false;
     if (backBuffer == nullptr || !baseInitDone()) return false;
+    // A blit costs about the same per row whatever its length: short rows are many
+    // blits' worth of rows for the screen's bytes.
     if (composing == Composing::WhereItPays &&
-        std::uint64_t(blockWidth) * blockHeight *
-                std::uint64_t(platform::bytesPerPixel(backBuffer->format())) >
-            kComposedTileBytes)
+        std::uint64_t(blockWidth) * std::uint64_t(platform::bytesPerPixel(backBuffer->format())) >
+            kComposedRowBytes)
         return false;
     // It pays where a frame draws many cells and a scroll brings in few: a layer wider and
     // taller than the screen.

@@ -54,14 +54,14 @@ public:
     /// layout's and the block table's setters, each block's image and every write into the
     /// pictures they are cut from.
     enum class Composing {
-        /// Where the screen copy from it costs less than the cells' blits: small tiles (a
-        /// tile of at most kComposedTileBytes; larger ones copy as fast cell by cell).
+        /// Where the screen copy from it costs less than the cells' blits: tiles whose rows
+        /// hold at most kComposedRowBytes (longer rows copy as fast cell by cell).
         WhereItPays,
         Always,  ///< whenever the layer allows it, whatever its tiles
         Never,   ///< every cell drawn every frame
     };
-    /// The tile size in bytes up to which WhereItPays composes (32 x 32 at 16 bits).
-    static constexpr std::uint32_t kComposedTileBytes = 2048;
+    /// The tile row in bytes up to which WhereItPays composes (32 pixels at 16 bits, 64 at 8).
+    static constexpr std::uint32_t kComposedRowBytes = 64;
     /// WhereItPays unless set.
     Composing composing = Composing::WhereItPays;
 

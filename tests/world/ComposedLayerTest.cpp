@@ -210,8 +210,8 @@ TEST_P(ComposedLayerTest, AnAnimatedBlockShowsItsCurrentFrame) {
     delete playing;
 }
 
-// Unless told otherwise, a layer is composed where its tiles are small enough for the
-// copy to cost less than their blits: 32 x 32 tiles of one or two bytes a pixel.
+// Unless told otherwise, a layer is composed where its tile rows are short enough for the
+// copy to cost less than their blits: 32 pixels of one or two bytes.
 TEST_P(ComposedLayerTest, OnlySmallTilesAreComposedUnlessAsked) {
     OpaqueLayer layer;
     layer.scrollTo(5, 5);
