@@ -1,7 +1,7 @@
 /// @file
-/// Internal to world/: an opaque map layer composed once into a picture a tile larger than
-/// the screen each way, used as a ring as the view scrolls, so that a frame draws only the
-/// cells that came into view and fills the screen with at most four rectangle copies.
+/// Internal to world/: an opaque map layer composed once into a picture two cells larger
+/// than the screen each way, used as a ring as the view scrolls, so that a frame draws only
+/// the cells that came into view and fills the screen with at most four rectangle copies.
 ///
 /// It shows what drawing the cells one by one would, pixel for pixel, or declines: every
 /// cell must hold a plain Block whose image is exactly one block in size and lies inside
