@@ -36,6 +36,8 @@ CHARTS = [
     ("opaque_layer", "The opaque tile layer against one screen memcpy", [
         ("dense scene", "KeyedContentBackToBack/content:0", "opaque/screen_copy_med", 1.05),
         ("one warm run", "KeyedContent/content:0", "opaque/screen_copy_med", 1.05),
+        ("scrolled, cells", "Composition/bits:16", "layer_cells/memcpy_med", 1.05),
+        ("scrolled, composed", "Composition/bits:16", "layer_composed/memcpy_med", 1.05),
     ]),
     ("screen_sizes", "Cost per pixel against 800 x 600 (the same layers, bltFast)", [
         ("1024 x 768", "ScreenSizes", "1024x768/800x600_med", 1.1),

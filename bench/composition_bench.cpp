@@ -7,12 +7,17 @@
 // SDL surface of its own (SDL at its best), or rectangles of one SDL surface per picture
 // (the very work drawImage does: RLE then has to walk past the rows above each rectangle).
 // Every iteration times each of them once, warm; the counters are medians and ratios.
+// And the demo's opaque back layer as a MapWorld (20 x 15 of the starfield's tiles, wrapping
+// across), scrolled 3 pixels across and 2 down a frame: drawn from its composed ring and
+// cell by cell, 16 frames in a row each (so the frames that compose the cells scrolling in
+// are among them), per frame against the screen copy.
 //
 // Argument: bits per pixel. The kernels are the dispatched ones, or those ORVEX_BLIT_ISA
 // forces (bench/run.sh runs the program once per setting).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -25,6 +30,8 @@
 #include "graphics/Image.h"
 #include "graphics/Picture.h"
 #include "platform/display/blit/KernelChoice.h"
+#include "world/MapLayout.h"
+#include "world/MapWorld.h"
 
 namespace {
 
@@ -98,6 +105,55 @@ struct DemoScene {
         draw(keyedLayers);
         draw(sprites);
     }
+};
+
+// The demo's back layer, scrolled as a ship drifting diagonally scrolls it.
+class ScrolledLayer {
+public:
+    // tile: 64 (the demo's blocks) or 32 (the top-left quarter of each, twice the columns
+    // and rows: the same pixels across).
+    ScrolledLayer(const DemoScene& scene, bool composed, int tile)
+        : tile_(tile), layout_(std::uint32_t(20 * kTile / tile), std::uint32_t(15 * kTile / tile)) {
+        for (int i = 0; i < 2; ++i) {
+            orvex::Image* image = scene.tiles[std::size_t(i)];
+            if (tile != kTile)
+                image = new orvex::Image(image->getPicture(), kTile * i, 0, kTile * i + tile, tile);
+            blocks_.push_back(std::make_unique<orvex::Block>(image));
+            table_.setBlock(std::uint32_t(i), blocks_.back().get());
+        }
+        std::mt19937 random(2027);
+        const int columns = 20 * kTile / tile, rows = 15 * kTile / tile;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x)
+                layout_.setBlock(
+                    x, y,
+                    x == 0 || y == 0 || x == columns - 1 || y == rows - 1 ? 0 : int(random() % 2));
+        world_.setBlockSize(std::uint32_t(tile), std::uint32_t(tile));
+        world_.setWrap(true, false);
+        world_.enableDirectOffsetControl();
+        world_.composing =
+            composed ? orvex::MapWorld::Composing::Always : orvex::MapWorld::Composing::Never;
+    }
+    // Frames in a row, each a step further.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            x_ = (x_ + 3) % (20 * kTile);
+            y_ += down_ ? 2 : -2;
+            if (y_ <= 0 || y_ >= 15 * kTile - kScreenH - 2) down_ = !down_;
+            world_.setBackgroundOffsetX(float(x_));
+            world_.setBackgroundOffsetY(float(y_));
+            world_.draw();
+        }
+    }
+
+private:
+    int tile_;
+    orvex::MapLayout layout_;
+    orvex::BlockTable table_{2};
+    std::vector<std::unique_ptr<orvex::Block>> blocks_;
+    orvex::MapWorld world_{&table_, &layout_};
+    int x_ = 0, y_ = 100;
+    bool down_ = true;
 };
 
 // The same pixels and placements for SDL.
@@ -182,11 +238,23 @@ void Composition(benchmark::State& state) {
     SdlScene sdlKeyed(scene, format, false, false), sdlRle(scene, format, true, false),
         sdlRleSheets(scene, format, true, true);
     auto screenCopy = orvex::bench::CopyYardstick::screen(bits, kScreenW, kScreenH);
+    ScrolledLayer composedLayer(scene, true, kTile), cellLayer(scene, false, kTile),
+        composedSmall(scene, true, kTile / 2), cellSmall(scene, false, kTile / 2);
+    constexpr int kLayerFrames = 16;
 
     std::vector<double> copy, frame, opaque, keyedLayers, sprites, sdlKey, sdlRleFrame,
-        sdlRleSheetFrame;
+        sdlRleSheetFrame, composed, cells, composedVsCopy, cellsVsCopy, composed32, cells32;
     for (auto _ : state) {
         copy.push_back(screenCopy.microseconds());
+        composed.push_back(warmMicroseconds([&] { composedLayer.frames(kLayerFrames); }) /
+                           kLayerFrames);
+        cells.push_back(warmMicroseconds([&] { cellLayer.frames(kLayerFrames); }) / kLayerFrames);
+        composedVsCopy.push_back(composed.back() / copy.back());
+        cellsVsCopy.push_back(cells.back() / copy.back());
+        composed32.push_back(warmMicroseconds([&] { composedSmall.frames(kLayerFrames); }) /
+                             kLayerFrames / copy.back());
+        cells32.push_back(warmMicroseconds([&] { cellSmall.frames(kLayerFrames); }) / kLayerFrames /
+                          copy.back());
         frame.push_back(warmMicroseconds([&] { scene.frame(); }));
         opaque.push_back(warmMicroseconds([&] { DemoScene::draw(scene.opaqueLayer); }));
         keyedLayers.push_back(warmMicroseconds([&] { DemoScene::draw(scene.keyedLayers); }));
@@ -208,6 +276,15 @@ void Composition(benchmark::State& state) {
     state.counters["sdl_rle/memcpy"] = rle / m;
     state.counters["sdl_key/memcpy"] = median(sdlKey) / m;
     state.counters["frame/sdl_rle_sheets"] = f / median(sdlRleSheetFrame);  // the same rectangles
+    const double fastestCopy = *std::min_element(copy.begin(), copy.end());
+    state.counters["layer_composed/memcpy_med"] = median(composedVsCopy);  // goal <= 1.05
+    state.counters["layer_composed/memcpy_best"] =
+        *std::min_element(composed.begin(), composed.end()) / fastestCopy;
+    state.counters["layer_cells/memcpy_med"] = median(cellsVsCopy);
+    state.counters["layer_cells/memcpy_best"] =
+        *std::min_element(cells.begin(), cells.end()) / fastestCopy;
+    state.counters["layer32_composed/memcpy_med"] = median(composed32);
+    state.counters["layer32_cells/memcpy_med"] = median(cells32);
     state.SetLabel(std::to_string(bits) + "-bit " +
                    orvex::platform::kernels::activeInstructionSet().name);
 }

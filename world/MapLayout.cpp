@@ -28,6 +28,7 @@ void MapLayout::setBlock(std::int32_t column, std::int32_t row, std::int32_t val
         throw Exception("Block not within map! Cannot set a block outside the map.");
     }
     cells[std::size_t(column) + std::size_t(row) * width] = value;
+    ++changes;
 }
 
 BlockTable::BlockTable(std::uint32_t size) : entries(new Block*[size]()), count(size) {}
@@ -37,6 +38,7 @@ BlockTable::~BlockTable() { delete[] entries; }
 void BlockTable::setBlock(std::uint32_t index, Block* block) {
     if (index >= count) throw Exception("Block table index out of range.");
     entries[index] = block;
+    ++changes;
 }
 
 Block* BlockTable::getBlock(std::uint32_t index) const {

@@ -33,11 +33,14 @@ public:
     std::uint32_t getWidth() const { return width; }
     /// Rows.
     std::uint32_t getHeight() const { return height; }
+    /// Grows with every setBlock: while it stands, every cell holds what it held.
+    std::uint64_t getChangeCount() const { return changes; }
 
 private:
     std::int32_t* cells;
     std::uint32_t width;
     std::uint32_t height;
+    std::uint64_t changes = 0;
 };
 
 class Block;
@@ -57,10 +60,13 @@ public:
 
     /// The number of entries.
     std::uint32_t getCount() const { return count; }
+    /// Grows with every setBlock: while it stands, every entry holds what it held.
+    std::uint64_t getChangeCount() const { return changes; }
 
 private:
     Block** entries;
     std::uint32_t count;
+    std::uint64_t changes = 0;
 };
 
 /// One tile: draws whatever image its optical object shows at that moment.

@@ -2,8 +2,11 @@
 
 #include <limits>
 
+#include "core/BaseInit.h"
+#include "core/Display.h"
 #include "core/Exception.h"
 #include "core/Game.h"
+#include "world/ComposedLayer.h"
 #include "world/MapLayout.h"
 
 namespace orvex {
@@ -12,6 +15,8 @@ MapWorld::MapWorld(BlockTable* table, MapLayout* cells) : layout(cells), blocks(
     if (layout == nullptr) throw Exception("Map world needs a layout.");
     setBlockSize(32, 32);
 }
+
+MapWorld::~MapWorld() { delete composed; }
 
 void MapWorld::setBlockSize(std::uint32_t newWidth, std::uint32_t newHeight) {
     // Every cell position in draw() is divided by these.
@@ -62,6 +67,10 @@ void MapWorld::draw() {
     if (insetX > blockW - 1) throw Exception("Invalid offset X");
     if (insetY > blockH - 1) throw Exception("Invalid offset Y");
 
+    if (composing != Composing::Never &&
+        drawComposed(firstColumn, firstRow, lastColumn, lastRow, offsetXPixels, offsetYPixels))
+        return;
+
     if (!wrapX && !wrapY) {
         drawBlocks(firstColumn, firstRow, lastColumn, lastRow, -insetX, -insetY);
         return;
@@ -86,6 +95,42 @@ void MapWorld::draw() {
         drawBlocks(firstColumn, 0, shownLastColumn, extraRows, -insetX, drawnHeight - insetY);
     if (pastRight && pastBottom)
         drawBlocks(0, 0, extraColumns, extraRows, drawnWidth - insetX, drawnHeight - insetY);
+}
+
+bool MapWorld::drawComposed(std::int32_t firstColumn, std::int32_t firstRow,
+                            std::int32_t lastColumn, std::int32_t lastRow, std::int32_t screenLeft,
+                            std::int32_t screenTop) {
+    if (transparent || destinationKeyed || blocks == nullptr) return false;
+    if (backBuffer == nullptr || !baseInitDone()) return false;
+    // A blit costs about the same per row whatever its length: short rows are many
+    // blits' worth of rows for the screen's bytes.
+    if (composing == Composing::WhereItPays &&
+        std::uint64_t(blockWidth) * std::uint64_t(platform::bytesPerPixel(backBuffer->format())) >
+            kComposedRowBytes)
+        return false;
+    // It pays where a frame draws many cells and a scroll brings in few: a layer wider and
+    // taller than the screen.
+    const auto mapColumns = std::int32_t(layout->getWidth());
+    const auto mapRows = std::int32_t(layout->getHeight());
+    if (std::int64_t(mapColumns) * blockWidth <= screenWidth ||
+        std::int64_t(mapRows) * blockHeight <= screenHeight)
+        return false;
+    // The cells draw() visits, or nothing where it would refuse one: past the map's far
+    // edge a wrapping draw goes on from its near edge, one cell further than the screen.
+    if (firstColumn < 0 || firstRow < 0) return false;
+    if (!wrapX && !wrapY) {
+        if (lastColumn >= mapColumns || lastRow >= mapRows) return false;
+    } else {
+        if (firstColumn >= mapColumns || firstRow >= mapRows) return false;
+        if (lastColumn >= mapColumns) ++lastColumn;
+        if (lastRow >= mapRows) ++lastRow;
+        if (lastColumn >= 2 * std::int64_t(mapColumns) || lastRow >= 2 * std::int64_t(mapRows))
+            return false;
+    }
+    if (composed == nullptr) composed = new ComposedLayer;
+    return composed->draw(LayerView{layout, blocks, std::int32_t(blockWidth),
+                                    std::int32_t(blockHeight), screenLeft, screenTop, firstColumn,
+                                    firstRow, lastColumn, lastRow});
 }
 
 void MapWorld::drawBlocks(std::int32_t firstColumn, std::int32_t firstRow, std::int32_t lastColumn,
