@@ -249,13 +249,16 @@ struct Avx2Rows {
     }
 };
 
-// blendChannel on 16 lanes of 16 bits.
+// blendChannel on 16 lanes of 16 bits; the target's rounding, (q + q / 256) / 256, is the
+// high half of q * 257.
 ORVEX_AVX2 __m256i blendChannels256(__m256i c, __m256i t, __m256i a) {
-    const __m256i x = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(c, a),
-                         _mm256_mullo_epi16(t, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
-        _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i p = _mm256_mullo_epi16(c, a);
+    const __m256i premultiplied =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(p, 8)), half), 8);
+    const __m256i q =
+        _mm256_add_epi16(_mm256_mullo_epi16(t, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), half);
+    return _mm256_add_epi16(premultiplied, _mm256_mulhi_epu16(q, _mm256_set1_epi16(257)));
 }
 
 // blendedPixel from the blend of every lane: where the alpha is 0 or 255 the source, keyed.
@@ -429,6 +432,7 @@ ORVEX_AVX512 void storeWhole512(std::uint8_t* p, Vec512 v) { _mm512_storeu_si512
 ORVEX_AVX512 Vec512 add16(Vec512 a, Vec512 b) { return _mm512_add_epi16(a, b); }
 ORVEX_AVX512 Vec512 sub16(Vec512 a, Vec512 b) { return _mm512_sub_epi16(a, b); }
 ORVEX_AVX512 Vec512 mullo16(Vec512 a, Vec512 b) { return _mm512_mullo_epi16(a, b); }
+ORVEX_AVX512 Vec512 mulhi16(Vec512 a, Vec512 b) { return _mm512_mulhi_epu16(a, b); }
 ORVEX_AVX512 Vec512 mullo32(Vec512 a, Vec512 b) { return _mm512_mullo_epi32(a, b); }
 template <unsigned N>
 ORVEX_AVX512 Vec512 srli16(Vec512 a) {
@@ -528,12 +532,13 @@ struct Avx512Rows {
     }
 };
 
-// blendChannel on 32 lanes of 16 bits.
+// blendChannel on 32 lanes of 16 bits, as blendChannels256 computes it.
 ORVEX_AVX512 Vec512 blendChannels512(Vec512 c, Vec512 t, Vec512 a) {
-    const Vec512 x =
-        add16(add16(mullo16(c, a), mullo16(t, sub16(broadcast512<std::uint16_t>(255), a))),
-              broadcast512<std::uint16_t>(128));
-    return srli16<8>(add16(x, srli16<8>(x)));
+    const Vec512 half = broadcast512<std::uint16_t>(128);
+    const Vec512 p = mullo16(c, a);
+    const Vec512 premultiplied = srli16<8>(add16(add16(p, srli16<8>(p)), half));
+    const Vec512 q = add16(mullo16(t, sub16(broadcast512<std::uint16_t>(255), a)), half);
+    return add16(premultiplied, mulhi16(q, broadcast512<std::uint16_t>(257)));
 }
 
 template <class T>

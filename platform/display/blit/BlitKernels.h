@@ -190,17 +190,27 @@ inline __attribute__((always_inline)) void copyBytes(std::uint8_t* __restrict d,
 }
 
 // Source-over of one channel of a colour onto the target's at alpha a (0 to 255), in the
-// channel's own width (5, 6 or 8 bits): the integer nearest to (c * a + t * (255 - a)) / 255,
-// never a tie since 255 is odd, so alpha 0 leaves the target and 255 gives the colour. The
-// vector kernels compute the same in 16-bit lanes, where every step of it fits.
+// channel's own width (5, 6 or 8 bits), rounded as Tiled's renderer rounds it (measured over
+// every colour, alpha and target at 8 bits): the colour premultiplied by its alpha,
+// (p + p / 256 + 128) / 256 with p = c * a and every division cut, which is c * a / 255
+// rounded but a step below it for a few products, plus the target times (255 - a) / 255
+// rounded to the nearest integer. Two roundings instead of one: under layers stacked a dozen
+// deep a single rounding drifts up to five steps from what Tiled shows. Alpha 0 leaves the
+// target and 255 gives the colour, and the sum never passes the channel's largest value.
+// The vector kernels compute the same in 16-bit lanes, where every step of it fits.
+inline __attribute__((always_inline)) std::uint32_t premultipliedChannel(std::uint32_t c,
+                                                                         std::uint32_t a) {
+    const std::uint32_t p = c * a;
+    return (p + (p >> 8) + 128) >> 8;
+}
 inline __attribute__((always_inline)) std::uint32_t blendChannel(std::uint32_t c, std::uint32_t t,
                                                                  std::uint32_t a) {
-    const std::uint32_t x = c * a + t * (255 - a) + 128;
-    return (x + (x >> 8)) >> 8;
+    const std::uint32_t q = t * (255 - a) + 128;
+    return premultipliedChannel(c, a) + ((q + (q >> 8)) >> 8);
 }
 
-// A whole pixel: 5-6-5 at 16 bits; at 32 bits every byte, the unused top one too (it comes
-// out as the target's and the colour's, 0 in pictures and screens alike).
+// A whole pixel: 5-6-5 at 16 bits; at 32 bits every byte, the unused top one too (0 in
+// pictures and screens alike, and 0 over 0 stays 0).
 inline __attribute__((always_inline)) std::uint16_t blendPixel(std::uint16_t c, std::uint16_t t,
                                                                std::uint32_t a) {
     return std::uint16_t(blendChannel(c >> 11, t >> 11, a) << 11 |
