@@ -92,6 +92,9 @@ inline Vec512 lanewise(const Vec512& a, const Vec512& b, Op op) {
         setLane<T>(out, i, T(op(laneOf<T>(a, i), laneOf<T>(b, i))));
     return out;
 }
+inline Vec512 add8(const Vec512& a, const Vec512& b) {
+    return lanewise<std::uint8_t>(a, b, [](unsigned x, unsigned y) { return x + y; });
+}
 inline Vec512 add16(const Vec512& a, const Vec512& b) {
     return lanewise<std::uint16_t>(a, b, [](unsigned x, unsigned y) { return x + y; });
 }
