@@ -1,6 +1,7 @@
 #include "platform/display/PartialPixels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -52,6 +53,7 @@ std::unique_ptr<PartialPixels> PartialPixels::build(std::int32_t width, std::int
             p->rowRuns_[std::size_t(y)] = RowRuns{runs, 0, inRow};
             runs += std::size_t(inRow);
         }
+        p->premultiplied_.resize(colours.size());
         p->runs_.resize(runs);
         // A blit's row is at most its runs and a keyed piece before, between and after them.
         p->keyedRows.resize(std::size_t(height) + runs);
@@ -64,8 +66,27 @@ std::unique_ptr<PartialPixels> PartialPixels::build(std::int32_t width, std::int
     p->bytesPerPixel_ = bytesPerPixel;
     p->alpha_ = std::move(alpha);
     p->colours_ = std::move(colours);
+    p->premultiply();
     for (std::int32_t y = 0; y < height; ++y) p->spanRow(y);
     return p;
+}
+
+void PartialPixels::premultiply() {
+    const std::size_t count = alpha_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!partial(alpha_[i])) continue;
+        if (bytesPerPixel_ == 2) {
+            std::uint16_t c;
+            std::memcpy(&c, colours_.data() + i * 2, 2);
+            c = kernels::premultipliedPixel(c, alpha_[i]);
+            std::memcpy(premultiplied_.data() + i * 2, &c, 2);
+        } else {
+            std::uint32_t c;
+            std::memcpy(&c, colours_.data() + i * 4, 4);
+            c = kernels::premultipliedPixel(c, alpha_[i]);
+            std::memcpy(premultiplied_.data() + i * 4, &c, 4);
+        }
+    }
 }
 
 void PartialPixels::spanRow(std::int32_t y) {

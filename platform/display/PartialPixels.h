@@ -5,8 +5,11 @@
 /// holds the source key, one of 128 or more its colour), so every other reader of them (the
 /// opaque-span tables, collision masks, 8-bit targets, destination-keyed blits) sees them as
 /// before; only the blend reads what is kept here: each pixel's alpha and its colour in the
-/// surface's format. An alpha of 255 means "what the surface shows, keyed": a write over an area
-/// sets it there, since the pixels are then what was written.
+/// surface's format, and that colour premultiplied by its alpha (kernels::premultipliedPixel),
+/// which is what a blend adds the target's share to. The colour itself is kept for pictures
+/// made from this one (readAlphaPixels): a premultiplied colour does not give it back. An
+/// alpha of 255 means "what the surface shows, keyed": a write over an area sets it there,
+/// since the pixels are then what was written.
 #pragma once
 
 #include <cstddef>
@@ -61,10 +64,11 @@ public:
             std::ptrdiff_t(width_)};
     }
     kernels::ConstPlane coloursAt(std::int32_t x, std::int32_t y) const {
-        const std::size_t rowBytes = std::size_t(width_) * std::size_t(bytesPerPixel_);
-        return kernels::ConstPlane{colours_.data() + std::size_t(y) * rowBytes +
-                                       std::size_t(x) * std::size_t(bytesPerPixel_),
-                                   std::ptrdiff_t(rowBytes)};
+        return planeAt(colours_, x, y);
+    }
+    // The colours premultiplied by their alpha, where the alpha is partial.
+    kernels::ConstPlane premultipliedAt(std::int32_t x, std::int32_t y) const {
+        return planeAt(premultiplied_, x, y);
     }
 
     // Room for what a blit draws, split: the pieces of its rows without partial pixels (for
@@ -80,10 +84,18 @@ private:
         std::int32_t count, capacity;
     };
     void spanRow(std::int32_t y);
+    void premultiply();  // premultiplied_ from alpha_ and colours_
+    kernels::ConstPlane planeAt(const std::vector<std::uint8_t>& plane, std::int32_t x,
+                                std::int32_t y) const {
+        const std::size_t rowBytes = std::size_t(width_) * std::size_t(bytesPerPixel_);
+        return kernels::ConstPlane{
+            plane.data() + std::size_t(y) * rowBytes + std::size_t(x) * std::size_t(bytesPerPixel_),
+            std::ptrdiff_t(rowBytes)};
+    }
 
     std::int32_t width_ = 0, height_ = 0, bytesPerPixel_ = 0;
     std::int32_t partialRows_ = 0;  // rows with a partial pixel
-    std::vector<std::uint8_t> alpha_, colours_;
+    std::vector<std::uint8_t> alpha_, colours_, premultiplied_;
     std::vector<Span> rows_;
     std::vector<Span> runs_;
     std::vector<RowRuns> rowRuns_;

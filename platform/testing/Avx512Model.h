@@ -92,6 +92,9 @@ inline Vec512 lanewise(const Vec512& a, const Vec512& b, Op op) {
         setLane<T>(out, i, T(op(laneOf<T>(a, i), laneOf<T>(b, i))));
     return out;
 }
+inline Vec512 add8(const Vec512& a, const Vec512& b) {
+    return lanewise<std::uint8_t>(a, b, [](unsigned x, unsigned y) { return x + y; });
+}
 inline Vec512 add16(const Vec512& a, const Vec512& b) {
     return lanewise<std::uint16_t>(a, b, [](unsigned x, unsigned y) { return x + y; });
 }
@@ -100,6 +103,10 @@ inline Vec512 sub16(const Vec512& a, const Vec512& b) {
 }
 inline Vec512 mullo16(const Vec512& a, const Vec512& b) {
     return lanewise<std::uint16_t>(a, b, [](unsigned x, unsigned y) { return x * y; });
+}
+// The high 16 bits of the unsigned product.
+inline Vec512 mulhi16(const Vec512& a, const Vec512& b) {
+    return lanewise<std::uint16_t>(a, b, [](unsigned x, unsigned y) { return (x * y) >> 16; });
 }
 inline Vec512 mullo32(const Vec512& a, const Vec512& b) {
     return lanewise<std::uint32_t>(a, b, [](std::uint32_t x, std::uint32_t y) { return x * y; });

@@ -16,6 +16,7 @@
 #include "support/HeadlessGame.h"
 #include "support/Pixels.h"
 #include "support/PngWriter.h"
+#include "support/SourceOver.h"
 #include "support/TempFolder.h"
 
 namespace orvex {
@@ -69,20 +70,6 @@ std::vector<std::uint8_t> sheetFile(const Sheet& s) {
     return encodePng(image);
 }
 
-// The nearest integer to (c a + t (255 - a)) / 255 in each channel of the screen's format.
-std::uint32_t sourceOver(PixelFormat format, std::uint32_t c, std::uint32_t t, std::uint32_t a) {
-    const auto channel = [a](std::uint32_t cc, std::uint32_t tt) {
-        return std::uint32_t(std::floor((double(cc) * a + double(tt) * (255 - a)) / 255.0 + 0.5));
-    };
-    if (format == PixelFormat::Rgb565)
-        return channel(c >> 11, t >> 11) << 11 | channel(c >> 5 & 63, t >> 5 & 63) << 5 |
-               channel(c & 31, t & 31);
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= channel(c >> shift & 255, t >> shift & 255) << shift;
-    return out;
-}
-
 struct Draw {
     std::int32_t left, top, right, bottom;  // of the sheet
     std::int32_t x, y;                      // on the screen
@@ -123,7 +110,8 @@ TEST(PngBlending, AnAntiAliasedSheetIsDrawnSourceOverTheBackgroundAndCutAtTheEdg
                         const std::size_t i = std::size_t(sy * kSheetW + sx);
                         const std::uint32_t colour = platform::colourToPixel(
                             format, platform::rgb(sheet.red[i], sheet.green[i], sheet.blue[i]));
-                        want = sourceOver(format, colour, was, sheet.alpha[i]);
+                        want = orvex::testing::sourceOver(format == PixelFormat::Rgb565 ? 2 : 4,
+                                                          colour, was, sheet.alpha[i]);
                     }
                     ASSERT_EQ(rawPixel(*backBuffer, x, y), want)
                         << "screen " << x << "," << y << ", sheet " << sx << "," << sy << " alpha "
@@ -184,7 +172,10 @@ TEST(PngBlending, PixelsReadWithTheirAlphaAndWrittenAgainDrawAtThoseAlphas) {
                         const std::uint32_t colour = platform::colourToPixel(
                             format, platform::rgb(sheet.red[i], sheet.green[i], sheet.blue[i]));
                         const std::uint32_t a = (sheet.alpha[i] * opacity + 127) / 255;
-                        want = a == 255 ? colour : sourceOver(format, colour, was, a);
+                        want = a == 255
+                                   ? colour
+                                   : orvex::testing::sourceOver(
+                                         format == PixelFormat::Rgb565 ? 2 : 4, colour, was, a);
                     }
                     ASSERT_EQ(rawPixel(*backBuffer, x, y), want)
                         << x << "," << y << " alpha " << int(sheet.alpha[i]);

@@ -37,12 +37,9 @@ const char* const kExamples = "usr/share/doc/tiled/examples/";
 const char* const kTanks = "usr/share/games/btanks/data/maps/";
 
 // Battle Tanks' tiles have soft edges and shadows (alphas between 0 and 255), up to a dozen
-// layers deep. Each blend rounds to 8 bits, Tiled's twice (its colours are premultiplied by
-// their alpha first, then blended), the engine's once: the two agree within a step a layer,
-// with no lean either way (as many pixels come out one step lighter as darker), and only
-// where three or more blended layers stack do the steps add up past two.
-const char* const kStacked = "rounding that adds up under three or more blended layers";
-
+// layers deep: the engine rounds each blend as Tiled does (the colour premultiplied, then
+// the target's share added), so the steps do not add up from layer to layer, and every map
+// is within two steps of Tiled's picture everywhere.
 #define EXAMPLE(name) "usr/share/doc/tiled/examples/" name
 #define TANKS(name)   "usr/share/games/btanks/data/maps/" name
 
@@ -69,21 +66,21 @@ const SampleMap kSamples[] = {
     {EXAMPLE("isometric_grass_and_water.tmx"), Expected::Refused, "orientation \"isometric"},
     {EXAMPLE("isometric_staggered_grass_and_water.tmx"), Expected::Refused,
      "orientation \"staggered"},
-    {TANKS("aqua_world.tmx"), Expected::Apart, kStacked, 44, 3},
-    {TANKS("arena.tmx"), Expected::Apart, kStacked, 10285, 4},
-    {TANKS("baykonur.tmx"), Expected::Apart, kStacked, 139, 4},
-    {TANKS("curfew.tmx"), Expected::Apart, kStacked, 23, 3},
-    {TANKS("dune.tmx"), Expected::Apart, kStacked, 47, 3},
+    {TANKS("aqua_world.tmx"), Expected::Blended},
+    {TANKS("arena.tmx"), Expected::Blended},
+    {TANKS("baykonur.tmx"), Expected::Blended},
+    {TANKS("curfew.tmx"), Expected::Blended},
+    {TANKS("dune.tmx"), Expected::Blended},
     // Its tileset "terrains" names ../../../data/tilesets/terrains.png, which the package
     // does not hold at that place.
     {TANKS("four_rooms.tmx"), Expected::Refused, "image \"../../../data/tilesets/terrains.png\""},
-    {TANKS("gaddino.tmx"), Expected::Apart, kStacked, 64, 3},
-    {TANKS("hell_swamp.tmx"), Expected::Apart, kStacked, 400, 4},
-    {TANKS("lenin_square.tmx"), Expected::Apart, kStacked, 16, 3},
-    {TANKS("paintball.tmx"), Expected::Apart, kStacked, 1517, 5},
-    {TANKS("platform.tmx"), Expected::Apart, kStacked, 7, 3},
-    {TANKS("university.tmx"), Expected::Apart, kStacked, 12, 3},
-    {TANKS("wastes.tmx"), Expected::Apart, kStacked, 80, 3},
+    {TANKS("gaddino.tmx"), Expected::Blended},
+    {TANKS("hell_swamp.tmx"), Expected::Blended},
+    {TANKS("lenin_square.tmx"), Expected::Blended},
+    {TANKS("paintball.tmx"), Expected::Blended},
+    {TANKS("platform.tmx"), Expected::Blended},
+    {TANKS("university.tmx"), Expected::Blended},
+    {TANKS("wastes.tmx"), Expected::Blended},
 };
 
 // The samples' root, or "" with *why set when they or tmxrasterizer are not there.

@@ -172,8 +172,8 @@ void draw(const Blit& b) noexcept {
         draw(keyedBlit);
     }
     const kernels::BlendBlit blend = b.format == PixelFormat::Rgb565 ? set.blend16 : set.blend32;
-    blend(b.target, b.source, p.coloursAt(from.left, from.top), p.alphaAt(from.left, from.top),
-          blended, blendedCount, b.srcKey);
+    blend(b.target, b.source, p.premultipliedAt(from.left, from.top),
+          p.alphaAt(from.left, from.top), blended, blendedCount, b.srcKey);
     return kOk;
 }
 

@@ -249,13 +249,11 @@ struct Avx2Rows {
     }
 };
 
-// blendChannel on 16 lanes of 16 bits.
-ORVEX_AVX2 __m256i blendChannels256(__m256i c, __m256i t, __m256i a) {
-    const __m256i x = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(c, a),
-                         _mm256_mullo_epi16(t, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
-        _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+// targetShare on 16 lanes of 16 bits, from 255 - a: its rounding, (q + q / 256) / 256, is
+// the high half of q * 257.
+ORVEX_AVX2 __m256i targetShares256(__m256i t, __m256i inverse) {
+    const __m256i q = _mm256_add_epi16(_mm256_mullo_epi16(t, inverse), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(q, _mm256_set1_epi16(257));
 }
 
 // blendedPixel from the blend of every lane: where the alpha is 0 or 255 the source, keyed.
@@ -279,14 +277,15 @@ struct Avx2Blend<std::uint16_t> {
         const __m256i av =
             _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r.a + i)));
         const __m256i m5 = _mm256_set1_epi16(31), m6 = _mm256_set1_epi16(63);
-        const __m256i red =
-            blendChannels256(_mm256_srli_epi16(cv, 11), _mm256_srli_epi16(tv, 11), av);
-        const __m256i green = blendChannels256(_mm256_and_si256(_mm256_srli_epi16(cv, 5), m6),
-                                               _mm256_and_si256(_mm256_srli_epi16(tv, 5), m6), av);
-        const __m256i blue =
-            blendChannels256(_mm256_and_si256(cv, m5), _mm256_and_si256(tv, m5), av);
-        const __m256i blended = _mm256_or_si256(
-            _mm256_or_si256(_mm256_slli_epi16(red, 11), _mm256_slli_epi16(green, 5)), blue);
+        const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), av);
+        const __m256i red = targetShares256(_mm256_srli_epi16(tv, 11), inverse);
+        const __m256i green =
+            targetShares256(_mm256_and_si256(_mm256_srli_epi16(tv, 5), m6), inverse);
+        const __m256i blue = targetShares256(_mm256_and_si256(tv, m5), inverse);
+        const __m256i blended = _mm256_add_epi16(
+            cv,
+            _mm256_or_si256(
+                _mm256_or_si256(_mm256_slli_epi16(red, 11), _mm256_slli_epi16(green, 5)), blue));
         const __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi16(av, _mm256_set1_epi16(255)),
                                               _mm256_cmpeq_epi16(av, _mm256_setzero_si256()));
         return keepOpaque256(blended, sv, tv, whole, _mm256_cmpeq_epi16(sv, key));
@@ -303,20 +302,19 @@ struct Avx2Blend<std::uint32_t> {
         const __m256i tv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.d + i));
         const __m256i av =
             _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.a + i)));
-        // Each pixel's alpha in each of its bytes, then bytes widened to 16-bit lanes the
-        // way the pixels are, and packed back the same way.
-        const __m256i ab = _mm256_mullo_epi32(av, _mm256_set1_epi32(0x01010101));
+        // Each pixel's 255 - alpha in each of its bytes, then bytes widened to 16-bit lanes
+        // the way the pixels are, and the shares packed back the same way.
+        const __m256i inverse = _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), av),
+                                                   _mm256_set1_epi32(0x01010101));
         const __m256i zero = _mm256_setzero_si256();
         const __m256i low =
-            blendChannels256(_mm256_unpacklo_epi8(cv, zero), _mm256_unpacklo_epi8(tv, zero),
-                             _mm256_unpacklo_epi8(ab, zero));
+            targetShares256(_mm256_unpacklo_epi8(tv, zero), _mm256_unpacklo_epi8(inverse, zero));
         const __m256i high =
-            blendChannels256(_mm256_unpackhi_epi8(cv, zero), _mm256_unpackhi_epi8(tv, zero),
-                             _mm256_unpackhi_epi8(ab, zero));
+            targetShares256(_mm256_unpackhi_epi8(tv, zero), _mm256_unpackhi_epi8(inverse, zero));
+        const __m256i blended = _mm256_add_epi8(cv, _mm256_packus_epi16(low, high));
         const __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi32(av, _mm256_set1_epi32(255)),
                                               _mm256_cmpeq_epi32(av, zero));
-        return keepOpaque256(_mm256_packus_epi16(low, high), sv, tv, whole,
-                             _mm256_cmpeq_epi32(sv, key));
+        return keepOpaque256(blended, sv, tv, whole, _mm256_cmpeq_epi32(sv, key));
     }
 };
 
@@ -426,9 +424,11 @@ ORVEX_AVX512 Vec512 loadWhole512(const std::uint8_t* p) { return _mm512_loadu_si
 ORVEX_AVX512 void storeWhole512(std::uint8_t* p, Vec512 v) { _mm512_storeu_si512(p, v); }
 
 // What the blends use: 16-bit lane arithmetic, bytes widened and packed back.
+ORVEX_AVX512 Vec512 add8(Vec512 a, Vec512 b) { return _mm512_add_epi8(a, b); }
 ORVEX_AVX512 Vec512 add16(Vec512 a, Vec512 b) { return _mm512_add_epi16(a, b); }
 ORVEX_AVX512 Vec512 sub16(Vec512 a, Vec512 b) { return _mm512_sub_epi16(a, b); }
 ORVEX_AVX512 Vec512 mullo16(Vec512 a, Vec512 b) { return _mm512_mullo_epi16(a, b); }
+ORVEX_AVX512 Vec512 mulhi16(Vec512 a, Vec512 b) { return _mm512_mulhi_epu16(a, b); }
 ORVEX_AVX512 Vec512 mullo32(Vec512 a, Vec512 b) { return _mm512_mullo_epi32(a, b); }
 template <unsigned N>
 ORVEX_AVX512 Vec512 srli16(Vec512 a) {
@@ -528,12 +528,10 @@ struct Avx512Rows {
     }
 };
 
-// blendChannel on 32 lanes of 16 bits.
-ORVEX_AVX512 Vec512 blendChannels512(Vec512 c, Vec512 t, Vec512 a) {
-    const Vec512 x =
-        add16(add16(mullo16(c, a), mullo16(t, sub16(broadcast512<std::uint16_t>(255), a))),
-              broadcast512<std::uint16_t>(128));
-    return srli16<8>(add16(x, srli16<8>(x)));
+// targetShare on 32 lanes of 16 bits, as targetShares256 computes it.
+ORVEX_AVX512 Vec512 targetShares512(Vec512 t, Vec512 inverse) {
+    const Vec512 q = add16(mullo16(t, inverse), broadcast512<std::uint16_t>(128));
+    return mulhi16(q, broadcast512<std::uint16_t>(257));
 }
 
 template <class T>
@@ -544,11 +542,11 @@ struct Avx512Blend<std::uint16_t> {
     using Mask = Lanes512<std::uint16_t>::Mask;
     ORVEX_AVX512 static Vec512 blended(Vec512 cv, Vec512 tv, Vec512 av) {
         const Vec512 m5 = broadcast512<std::uint16_t>(31), m6 = broadcast512<std::uint16_t>(63);
-        const Vec512 red = blendChannels512(srli16<11>(cv), srli16<11>(tv), av);
-        const Vec512 green =
-            blendChannels512(and512(srli16<5>(cv), m6), and512(srli16<5>(tv), m6), av);
-        const Vec512 blue = blendChannels512(and512(cv, m5), and512(tv, m5), av);
-        return or512(or512(slli16<11>(red), slli16<5>(green)), blue);
+        const Vec512 inverse = sub16(broadcast512<std::uint16_t>(255), av);
+        const Vec512 red = targetShares512(srli16<11>(tv), inverse);
+        const Vec512 green = targetShares512(and512(srli16<5>(tv), m6), inverse);
+        const Vec512 blue = targetShares512(and512(tv, m5), inverse);
+        return add16(cv, or512(or512(slli16<11>(red), slli16<5>(green)), blue));
     }
     ORVEX_AVX512 static Vec512 alphaOf(Vec512 bytes) { return widen8to16(bytes); }
 };
@@ -557,11 +555,13 @@ template <>
 struct Avx512Blend<std::uint32_t> {
     using Mask = Lanes512<std::uint32_t>::Mask;
     ORVEX_AVX512 static Vec512 blended(Vec512 cv, Vec512 tv, Vec512 av) {
-        // Each pixel's alpha in each of its bytes, widened the way the pixels are.
-        const Vec512 ab = mullo32(av, broadcast512<std::uint32_t>(0x01010101u));
-        const Vec512 low = blendChannels512(unpackLow8(cv), unpackLow8(tv), unpackLow8(ab));
-        const Vec512 high = blendChannels512(unpackHigh8(cv), unpackHigh8(tv), unpackHigh8(ab));
-        return pack16(low, high);
+        // Each pixel's 255 - alpha in each of its bytes (the lanes' top halves stay 0),
+        // widened the way the pixels are.
+        const Vec512 inverse = mullo32(sub16(broadcast512<std::uint32_t>(255u), av),
+                                       broadcast512<std::uint32_t>(0x01010101u));
+        const Vec512 low = targetShares512(unpackLow8(tv), unpackLow8(inverse));
+        const Vec512 high = targetShares512(unpackHigh8(tv), unpackHigh8(inverse));
+        return add8(cv, pack16(low, high));
     }
     ORVEX_AVX512 static Vec512 alphaOf(Vec512 bytes) { return widen8to32(bytes); }
 };

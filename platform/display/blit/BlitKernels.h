@@ -190,45 +190,71 @@ inline __attribute__((always_inline)) void copyBytes(std::uint8_t* __restrict d,
 }
 
 // Source-over of one channel of a colour onto the target's at alpha a (0 to 255), in the
-// channel's own width (5, 6 or 8 bits): the integer nearest to (c * a + t * (255 - a)) / 255,
-// never a tie since 255 is odd, so alpha 0 leaves the target and 255 gives the colour. The
-// vector kernels compute the same in 16-bit lanes, where every step of it fits.
+// channel's own width (5, 6 or 8 bits), rounded as Tiled's renderer rounds it (measured over
+// every colour, alpha and target at 8 bits): the colour premultiplied by its alpha,
+// (p + p / 256 + 128) / 256 with p = c * a and every division cut, which is c * a / 255
+// rounded but a step below it for a few products, plus the target's share, t * (255 - a) /
+// 255 rounded to the nearest integer. Two roundings instead of one: under layers stacked a
+// dozen deep a single rounding drifts up to five steps from what Tiled shows. Alpha 0 leaves
+// the target and 255 gives the colour, and the sum never passes the channel's largest value,
+// so whole pixels add without carries. The premultiplied colour is kept beside the picture
+// (PartialPixels.h): a blend adds the target's share to it, one multiply a channel, which
+// the vector kernels compute in 16-bit lanes, where every step of it fits.
+inline __attribute__((always_inline)) std::uint32_t premultipliedChannel(std::uint32_t c,
+                                                                         std::uint32_t a) {
+    const std::uint32_t p = c * a;
+    return (p + (p >> 8) + 128) >> 8;
+}
+inline __attribute__((always_inline)) std::uint32_t targetShare(std::uint32_t t, std::uint32_t a) {
+    const std::uint32_t q = t * (255 - a) + 128;
+    return (q + (q >> 8)) >> 8;
+}
 inline __attribute__((always_inline)) std::uint32_t blendChannel(std::uint32_t c, std::uint32_t t,
                                                                  std::uint32_t a) {
-    const std::uint32_t x = c * a + t * (255 - a) + 128;
-    return (x + (x >> 8)) >> 8;
+    return premultipliedChannel(c, a) + targetShare(t, a);
 }
 
-// A whole pixel: 5-6-5 at 16 bits; at 32 bits every byte, the unused top one too (it comes
-// out as the target's and the colour's, 0 in pictures and screens alike).
-inline __attribute__((always_inline)) std::uint16_t blendPixel(std::uint16_t c, std::uint16_t t,
-                                                               std::uint32_t a) {
-    return std::uint16_t(blendChannel(c >> 11, t >> 11, a) << 11 |
-                         blendChannel(c >> 5 & 63, t >> 5 & 63, a) << 5 |
-                         blendChannel(c & 31, t & 31, a));
+// A whole pixel, channel by channel: 5-6-5 at 16 bits; at 32 bits every byte, the unused top
+// one too (0 in pictures and screens alike, and 0 over 0 stays 0).
+inline std::uint16_t premultipliedPixel(std::uint16_t c, std::uint32_t a) {
+    return std::uint16_t(premultipliedChannel(c >> 11, a) << 11 |
+                         premultipliedChannel(c >> 5 & 63, a) << 5 |
+                         premultipliedChannel(c & 31, a));
 }
-inline __attribute__((always_inline)) std::uint32_t blendPixel(std::uint32_t c, std::uint32_t t,
-                                                               std::uint32_t a) {
+inline std::uint32_t premultipliedPixel(std::uint32_t c, std::uint32_t a) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8)
-        out |= blendChannel(c >> shift & 255, t >> shift & 255, a) << shift;
+        out |= premultipliedChannel(c >> shift & 255, a) << shift;
     return out;
+}
+// premultiplied (premultipliedPixel) over the target.
+inline __attribute__((always_inline)) std::uint16_t blendPixel(std::uint16_t premultiplied,
+                                                               std::uint16_t t, std::uint32_t a) {
+    return std::uint16_t(premultiplied + (targetShare(t >> 11, a) << 11 |
+                                          targetShare(t >> 5 & 63, a) << 5 |
+                                          targetShare(t & 31, a)));
+}
+inline __attribute__((always_inline)) std::uint32_t blendPixel(std::uint32_t premultiplied,
+                                                               std::uint32_t t, std::uint32_t a) {
+    std::uint32_t share = 0;
+    for (int shift = 0; shift < 32; shift += 8) share |= targetShare(t >> shift & 255, a) << shift;
+    return premultiplied + share;
 }
 
 // What a source-keyed blit from a picture with partly transparent pixels writes to a pixel
 // (PartialPixels.h): at alpha 0 or 255 the picture's own pixel, keyed as ever, as a row
 // without partial pixels draws it (alpha 0 shows the key, unless a new key was set without
-// the pixels taking it); between, its colour blended onto the target.
+// the pixels taking it); between, its premultiplied colour blended onto the target.
 template <class T>
-inline __attribute__((always_inline)) T blendedPixel(T source, T colour, std::uint8_t alpha,
+inline __attribute__((always_inline)) T blendedPixel(T source, T premultiplied, std::uint8_t alpha,
                                                      T target, T key) {
     if (alpha == 0 || alpha == 255) return source != key ? source : target;
-    return blendPixel(colour, target, alpha);
+    return blendPixel(premultiplied, target, alpha);
 }
 
 // The rows of a source-keyed blit that hold partly transparent pixels, blended pixel by
 // pixel (blendedPixel): `count` rows of `rows`, relative to the top-left of the target, the
-// source, its colours and its alpha (one byte a pixel).
+// source, its premultiplied colours and its alpha (one byte a pixel).
 using BlendBlit = void (*)(Plane d, ConstPlane s, ConstPlane colours, ConstPlane alpha,
                            const Extent* rows, std::int32_t count, std::uint32_t key);
 

@@ -15,34 +15,19 @@
 #include "platform/display/PartialPixels.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/display/blit/KernelChoice.h"
+#include "support/SourceOver.h"
 #include "support/SurfaceHelpers.h"
 
 namespace orvex::platform::testing {
 namespace {
 
 using orvex::testing::makeSurface;
+using orvex::testing::sourceOver;
+using orvex::testing::sourceOverChannel;
 using orvex::testing::SurfacePtr;
 
 constexpr std::int32_t kW = 300, kH = 6;
 constexpr std::uint32_t kKey = 0x0821;
-
-// The nearest integer to (c a + t (255 - a)) / 255, worked out in floating point.
-std::uint32_t referenceChannel(std::uint32_t c, std::uint32_t t, std::uint32_t a) {
-    return std::uint32_t(std::floor((double(c) * a + double(t) * (255 - a)) / 255.0 + 0.5));
-}
-
-// Per channel, 5-6-5 at 16 bits (each channel in its own width, as the screen holds it) and
-// every byte at 32.
-std::uint32_t referenceBlend(int bpp, std::uint32_t c, std::uint32_t t, std::uint32_t a) {
-    if (bpp == 2)
-        return referenceChannel(c >> 11, t >> 11, a) << 11 |
-               referenceChannel(c >> 5 & 63, t >> 5 & 63, a) << 5 |
-               referenceChannel(c & 31, t & 31, a);
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= referenceChannel(c >> shift & 255, t >> shift & 255, a) << shift;
-    return out;
-}
 
 std::uint32_t at(const Surface& s, std::int32_t x, std::int32_t y) {
     std::uint32_t v = 0;
@@ -150,7 +135,7 @@ void expectBlits(PixelFormat format, const std::vector<std::pair<Rect, Place>>& 
                     if (sx >= from.left && sx < from.right && sy >= from.top && sy < from.bottom) {
                         const std::size_t i = std::size_t(sy * kW + sx);
                         const std::uint32_t a = p.alpha[i];
-                        want = a == 255 ? p.colour[i] : referenceBlend(bpp, p.colour[i], was, a);
+                        want = a == 255 ? p.colour[i] : sourceOver(bpp, p.colour[i], was, a);
                     }
                     ASSERT_EQ(at(*screen, x, y), want)
                         << kernels::activeInstructionSet().name << " " << bpp * 8
@@ -162,12 +147,27 @@ void expectBlits(PixelFormat format, const std::vector<std::pair<Rect, Place>>& 
 
 }  // namespace
 
-TEST(BlendRounding, TheChannelRuleIsTheNearestIntegerForEveryValueAndAlpha) {
+TEST(BlendRounding, TheChannelRuleIsTiledsForEveryValueAndAlpha) {
     for (std::uint32_t a = 0; a < 256; ++a)
         for (std::uint32_t c = 0; c < 256; ++c)
             for (std::uint32_t t = 0; t < 256; t += 5)
-                ASSERT_EQ(kernels::blendChannel(c, t, a), referenceChannel(c, t, a))
+                ASSERT_EQ(kernels::blendChannel(c, t, a), sourceOverChannel(c, t, a))
                     << c << " over " << t << " at " << a;
+}
+
+// Channels as tmxrasterizer drew them, one layer of colour c at alpha a over an opaque one of
+// t: where the premultiplied colour is a step below c a / 255 rounded, and where one rounding
+// of the whole sum would come out a step lighter or darker.
+TEST(BlendRounding, ChannelsComeOutAsTiledDrewThem) {
+    const struct {
+        std::uint32_t c, a, t, tiled;
+    } drawn[] = {
+        {229, 152, 0, 136}, {229, 152, 9, 140}, {44, 1, 150, 149}, {85, 1, 179, 178},
+        {167, 1, 63, 64},   {167, 1, 121, 122}, {255, 1, 0, 1},    {0, 254, 255, 1},
+    };
+    for (const auto& d : drawn)
+        EXPECT_EQ(kernels::blendChannel(d.c, d.t, d.a), d.tiled)
+            << d.c << " over " << d.t << " at " << d.a;
 }
 
 TEST_P(Blending, EveryAlphaAtEveryRowLengthMatchesTheReference) {
@@ -219,7 +219,7 @@ TEST_P(Blending, AFullyTransparentPixelIsDrawnAsItShowsOnceItsKeyIsNoMore) {
                 const std::uint32_t want =
                     a == 0     ? kKey
                     : a == 255 ? p.colour[i]
-                               : referenceBlend(bytesPerPixel(format), p.colour[i], was, a);
+                               : sourceOver(bytesPerPixel(format), p.colour[i], was, a);
                 ASSERT_EQ(at(*screen, x, y), want) << kernels::activeInstructionSet().name << " "
                                                    << x << "," << y << " alpha " << a;
             }
@@ -257,7 +257,7 @@ TEST(BlendingAfterWrites, AWriteMakesWhatItWritesOpaqueAndTheRestStillBlends) {
     const std::int32_t other = x64 + 1;
     const std::size_t i = std::size_t(kW + other);
     EXPECT_EQ(at(*screen, other, 1),
-              p.alpha[i] == 255 ? p.colour[i] : referenceBlend(2, p.colour[i], 0xFFFF, p.alpha[i]));
+              p.alpha[i] == 255 ? p.colour[i] : sourceOver(2, p.colour[i], 0xFFFF, p.alpha[i]));
     // A lock is a write of every pixel: the picture is keyed as it shows.
     LockedSurface locked;
     ASSERT_EQ(s.lock(&locked), kOk);
@@ -288,7 +288,7 @@ TEST(BlendingAfterWrites, AWriteAcrossARunLeavesBothSidesBlending) {
         const std::uint32_t want = x >= 100 && x < 140 ? 0x4321u
                                    : p.alpha[i] == 255
                                        ? p.colour[i]
-                                       : referenceBlend(2, p.colour[i], 0xFFFF, p.alpha[i]);
+                                       : sourceOver(2, p.colour[i], 0xFFFF, p.alpha[i]);
         ASSERT_EQ(at(*screen, x, 2), want) << "at " << x;
     }
 }

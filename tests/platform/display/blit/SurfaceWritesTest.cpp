@@ -18,6 +18,7 @@
 #include "platform/drawing/Shapes.h"
 #include "support/BmpWriter.h"
 #include "support/HeadlessPlatform.h"
+#include "support/SourceOver.h"
 #include "support/SurfaceHelpers.h"
 
 namespace orvex::platform::testing {
@@ -372,20 +373,6 @@ std::vector<std::uint8_t> paintPartials(Surface& s) {
     return alpha;
 }
 
-// The nearest integer to (c a + t (255 - a)) / 255 per channel, 5-6-5 at 16 bits.
-std::uint32_t blendReference(int bpp, std::uint32_t c, std::uint32_t t, std::uint32_t a) {
-    const auto channel = [a](std::uint32_t cc, std::uint32_t tt) {
-        return std::uint32_t(std::floor((double(cc) * a + double(tt) * (255 - a)) / 255.0 + 0.5));
-    };
-    if (bpp == 2)
-        return channel(c >> 11, t >> 11) << 11 | channel(c >> 5 & 63, t >> 5 & 63) << 5 |
-               channel(c & 31, t & 31);
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= channel(c >> shift & 255, t >> shift & 255) << shift;
-    return out;
-}
-
 // The alpha the surface keeps for a pixel now (255 once none are kept), and its colour.
 std::uint8_t keptAlpha(Surface& s, std::int32_t x, std::int32_t y) {
     const PartialPixels* p = implOf(&s)->partials();
@@ -413,7 +400,8 @@ void expectBlendedBlitsMatchTheReference(Surface& s, const std::string& when) {
                         const std::uint8_t a = keptAlpha(s, x, y);
                         if (a == 0 || a == 255) continue;
                         const std::size_t i = std::size_t(y - r.top) * kW + std::size_t(x - r.left);
-                        want[i] = blendReference(bpp, keptColour(s, x, y), freshPixels[i], a);
+                        want[i] = orvex::testing::sourceOver(int(bpp), keptColour(s, x, y),
+                                                             freshPixels[i], a);
                     }
             for (int i = 0; i < 4; ++i) {
                 ASSERT_EQ(dst->bltFast(0, 0, fresh.get(), nullptr, 0), kOk);
