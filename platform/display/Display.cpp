@@ -61,8 +61,9 @@ void dropPrimary(DisplayState& s) {
 
 Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps,
                      Result* result) {
-    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) {
-        *result = failWith(kErrInvalidParams, "surface size out of range");
+    if (const std::string refusal = surfaceSizeRefusal(w, h, format); !refusal.empty()) {
+        setErrorDetail(refusal);
+        *result = kErrInvalidParams;
         return nullptr;
     }
     Surface* surface = newSurface(w, h, format, caps);
