@@ -61,9 +61,10 @@ void dropPrimary(DisplayState& s) {
 
 Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps,
                      Result* result) {
-    if (const std::string refusal = surfaceSizeRefusal(w, h, format); !refusal.empty()) {
+    std::string refusal;
+    if (const Result size = checkSurfaceSize(w, h, format, &refusal); size != kOk) {
         setErrorDetail(refusal);
-        *result = kErrInvalidParams;
+        *result = size;
         return nullptr;
     }
     Surface* surface = newSurface(w, h, format, caps);

@@ -165,9 +165,11 @@ inline const Surface::Impl* implOf(const Surface* surface) { return surface->imp
 constexpr std::int32_t kMaxSurfaceSide = 16384;
 constexpr std::size_t kMaxSurfaceBytes = std::size_t(512) << 20;
 
-// Why a surface of w x h pixels in that format cannot be made, naming the size and the
-// limit it passes; "" when it can.
-std::string surfaceSizeRefusal(std::int32_t w, std::int32_t h, PixelFormat format);
+// Whether a surface of w x h pixels in that format can be made: kOk, kErrInvalidParams for a
+// side out of range or no format, kErrOutOfMemory beyond kMaxSurfaceBytes; *why (when
+// given) names the size and the limit it passes.
+Result checkSurfaceSize(std::int32_t w, std::int32_t h, PixelFormat format,
+                        std::string* why = nullptr);
 
 // A new surface of w x h pixels with those caps; nullptr when the size is refused or
 // memory runs out.
