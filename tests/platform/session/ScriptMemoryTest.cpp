@@ -19,9 +19,10 @@ namespace {
 std::atomic<std::size_t> live{0}, peak{0};
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
+// nullptr when memory runs out.
 void* counted(std::size_t bytes) {
     auto* block = static_cast<unsigned char*>(std::malloc(bytes + kHeader));
-    if (!block) throw std::bad_alloc();
+    if (!block) return nullptr;
     *reinterpret_cast<std::size_t*>(block) = bytes;
     const std::size_t now = live += bytes;
     for (std::size_t seen = peak; now > seen && !peak.compare_exchange_weak(seen, now);) {}
@@ -37,12 +38,20 @@ void uncounted(void* p) {
 
 }  // namespace
 
-void* operator new(std::size_t bytes) { return counted(bytes); }
-void* operator new[](std::size_t bytes) { return counted(bytes); }
+// Every form that a delete of these may reach (a sanitizer's runtime has its own of each).
+void* operator new(std::size_t bytes) {
+    if (void* p = counted(bytes)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t bytes) { return operator new(bytes); }
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return counted(bytes); }
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return counted(bytes); }
 void operator delete(void* p) noexcept { uncounted(p); }
 void operator delete[](void* p) noexcept { uncounted(p); }
 void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
 void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { uncounted(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { uncounted(p); }
 
 namespace orvex::platform::headless {
 namespace {
