@@ -59,4 +59,19 @@ void BM_KeyScriptSnapshots(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyScriptSnapshots)->Iterations(50);
 
+// Reading a long recording: 16 MB of lines of a few keys over a range, as a session of many
+// hours records them, reported in bytes of script a second.
+void BM_KeyScriptReading(benchmark::State& state) {
+    std::string text;
+    for (std::uint32_t frame = 1; text.size() < (std::size_t(16) << 20); frame += 7)
+        text += std::to_string(frame) + "-" + std::to_string(frame + 5) + " LEFT UP SPACE\n";
+    for (auto _ : state) {
+        KeyScript script;
+        std::string error;
+        benchmark::DoNotOptimize(parseKeyScript(text, "bench", &script, &error));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_KeyScriptReading)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/BeforeMain.h"
 #include "core/Display.h"
 #include "core/Exception.h"
+#include "core/FailureReason.h"
 #include "core/Game.h"
 #include "core/Registries.h"
 #include "graphics/BitmapLoading.h"
@@ -42,8 +43,11 @@ Picture::Picture(std::int32_t pictureWidth, std::int32_t pictureHeight) {
     desc.caps = kCapsOffscreenPlain;
     desc.width = pictureWidth;
     desc.height = pictureHeight;
-    if (!directDraw || directDraw->createSurface(desc, &surface) != kOk || !surface)
+    platform::clearErrorDetail();
+    if (!directDraw || directDraw->createSurface(desc, &surface) != kOk || !surface) {
+        reportPlatformReason();
         throw Exception("Unable to create off-screen surface for empty picture object.");
+    }
     transparentColour = 0;
     width = pictureWidth;
     height = pictureHeight;

@@ -62,8 +62,10 @@ void dropPrimary(DisplayState& s) {
 
 Surface* makeSurface(std::int32_t w, std::int32_t h, PixelFormat format, std::uint32_t caps,
                      Result* result) {
-    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) {
-        *result = failWith(kErrInvalidParams, "surface size out of range");
+    std::string refusal;
+    if (const Result size = checkSurfaceSize(w, h, format, &refusal); size != kOk) {
+        setErrorDetail(refusal);
+        *result = size;
         return nullptr;
     }
     Surface* surface = newSurface(w, h, format, caps);

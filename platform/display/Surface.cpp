@@ -20,14 +20,37 @@
 
 namespace orvex::platform {
 
-bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
-    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return false;
-    if (f != PixelFormat::Indexed8 && f != PixelFormat::Rgb565 && f != PixelFormat::Xrgb8888)
-        return false;
+namespace {
+
+std::size_t alignedPitchOf(std::int32_t w, PixelFormat f) {
     const std::size_t rowBytes = std::size_t(w) * std::size_t(bytesPerPixel(f));
-    const std::size_t alignedPitch = PixelMemory::pitchFor(rowBytes);
+    return PixelMemory::pitchFor(rowBytes);
+}
+
+}  // namespace
+
+Result checkSurfaceSize(std::int32_t w, std::int32_t h, PixelFormat f, std::string* why) {
+    const auto refuse = [&](Result result, const std::string& what) {
+        if (why)
+            *why =
+                "a surface of " + std::to_string(w) + " x " + std::to_string(h) + " pixels " + what;
+        return result;
+    };
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide)
+        return refuse(kErrInvalidParams, "is out of range: each side is 1 to " +
+                                             std::to_string(kMaxSurfaceSide) + " pixels");
+    if (f != PixelFormat::Indexed8 && f != PixelFormat::Rgb565 && f != PixelFormat::Xrgb8888)
+        return refuse(kErrInvalidParams, "has no pixel format");
+    if (alignedPitchOf(w, f) * std::size_t(h) > kMaxSurfaceBytes)
+        return refuse(kErrOutOfMemory,
+                      "would take more than " + std::to_string(kMaxSurfaceBytes >> 20) + " MiB");
+    return kOk;
+}
+
+bool Surface::Impl::allocate(std::int32_t w, std::int32_t h, PixelFormat f) {
+    if (checkSurfaceSize(w, h, f) != kOk) return false;
+    const std::size_t alignedPitch = alignedPitchOf(w, f);
     const std::size_t bytes = alignedPitch * std::size_t(h);
-    if (bytes > kMaxSurfaceBytes) return false;
     // 63 extra bytes to align the start, 64 of slack after the last row for vector loads.
     PixelMemory memory;
     if (!memory.allocate(bytes + 64 + 63)) return false;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/Geometry.h"
@@ -163,6 +164,12 @@ inline const Surface::Impl* implOf(const Surface* surface) { return surface->imp
 // Largest surface accepted, in pixels per side and in bytes.
 constexpr std::int32_t kMaxSurfaceSide = 16384;
 constexpr std::size_t kMaxSurfaceBytes = std::size_t(512) << 20;
+
+// Whether a surface of w x h pixels in that format can be made: kOk, kErrInvalidParams for a
+// side out of range or no format, kErrOutOfMemory beyond kMaxSurfaceBytes; *why (when
+// given) names the size and the limit it passes.
+Result checkSurfaceSize(std::int32_t w, std::int32_t h, PixelFormat format,
+                        std::string* why = nullptr);
 
 // A new surface of w x h pixels with those caps; nullptr when the size is refused or
 // memory runs out.

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,6 +24,18 @@ std::string environmentText(const char* name) {
 }
 
 }  // namespace
+
+std::string x11FailureReason(const std::string& display, const char* sdlError, int systemError) {
+    const std::string headless = " (ORVEX_DRIVER=headless runs without a display)";
+    // SDL says only that its x11 driver is not available, however the connection failed;
+    // the system's reason left behind tells a display nobody serves from one that answered.
+    if (systemError == ECONNREFUSED || systemError == ENOENT)
+        return "display " + display + " cannot be opened: no X server answers there" + headless;
+    std::string reason = "display " + display + " cannot be opened: SDL says '" +
+                         std::string(sdlError ? sdlError : "") + "'";
+    if (systemError != 0) reason += " (" + std::string(std::strerror(systemError)) + ")";
+    return reason + headless;
+}
 
 bool displayNamed() {
 #ifdef __EMSCRIPTEN__
@@ -63,11 +76,11 @@ bool startVideo() {
     }
     if (!videoNamed && waylandDisplay.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (!videoNamed && x11Display.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    errno = 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const int systemError = errno;
         if (!videoNamed && waylandDisplay.empty()) {
-            setErrorDetail("display " + x11Display +
-                           " cannot be opened: no X server answers there (ORVEX_DRIVER=headless "
-                           "runs without a display)");
+            setErrorDetail(x11FailureReason(x11Display, SDL_GetError(), systemError));
         } else if (!videoNamed && x11Display.empty()) {
             setErrorDetail("Wayland display " + waylandDisplay +
                            " cannot be opened (ORVEX_DRIVER=headless runs without a display)");

@@ -3,6 +3,8 @@
 /// on no other (an invisible driver only when asked for by name).
 #pragma once
 
+#include <string>
+
 namespace orvex::platform::sdl {
 
 // False, with the reason in setErrorDetail, when neither SDL_VIDEODRIVER, DISPLAY nor
@@ -11,5 +13,10 @@ bool displayNamed();
 // Starts SDL's video and events on the display named. false: no display; the reason goes
 // to setErrorDetail and nothing of SDL's video is left running.
 bool startVideo();
+// The reason an X display failed to open, from what SDL said and the system's errno left
+// behind: "no X server answers there" only when the connection was refused or found no
+// server, else SDL's own words and the system's reason (a process out of file handles
+// reaches a server that answers).
+std::string x11FailureReason(const std::string& display, const char* sdlError, int systemError);
 
 }  // namespace orvex::platform::sdl

@@ -1,9 +1,11 @@
 #include "platform/session/KeyScript.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "platform/PrintableText.h"
 #include "platform/input/KeyNames.h"
@@ -15,10 +17,12 @@ namespace {
 // A word of the script as it may appear in an error line.
 std::string quoted(const std::string& word) { return "'" + printable(word, 40) + "'"; }
 
+constexpr std::size_t kSlots = 256 + std::size(kMouseButtonNames);
+
 struct ScriptLine {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    std::vector<std::uint16_t> held;  // key codes, then 256 + button
+    std::bitset<kSlots> held;  // key codes, then 256 + button: a key named twice is held once
     bool close = false;
     bool pointer = false;
     bool pointerOff = false;
@@ -97,25 +101,50 @@ bool looksLikePoint(const std::string& s) {
            s.find_first_not_of("-0123456789,") == std::string::npos;
 }
 
+// The words of a line, split at blanks as a stream splits them, read from the line where it
+// lies: a line is never copied whole, however long.
+class Words {
+public:
+    explicit Words(std::string_view line) : line_(line) {}
+    // Takes the next word; false at the end of the line.
+    bool next(std::string* word) {
+        const std::string_view next = peek();
+        if (next.empty()) return false;
+        word->assign(next);
+        at_ = std::size_t(next.data() + next.size() - line_.data());
+        return true;
+    }
+    // The next word, left to be taken; empty at the end of the line.
+    std::string_view peek() {
+        while (at_ < line_.size() && blank(line_[at_])) ++at_;
+        std::size_t end = at_;
+        while (end < line_.size() && !blank(line_[end])) ++end;
+        return line_.substr(at_, end - at_);
+    }
+
+private:
+    static bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    std::string_view line_;
+    std::size_t at_ = 0;
+};
+
 // The words after "pointer": off, X,Y, X,Y off, or X,Y X,Y over a range of frames.
-bool parsePointer(std::istringstream& words, ScriptLine* line, std::string* what) {
+bool parsePointer(Words& words, ScriptLine* line, std::string* what) {
     if (line->pointer) {
         *what = "one pointer word to a line";
         return false;
     }
     line->pointer = true;
     std::string token;
-    while (line->points < 2 && words >> std::ws && words.peek() != EOF) {
-        const std::streampos at = words.tellg();
-        words >> token;
+    while (line->points < 2 && !words.peek().empty()) {
+        token.assign(words.peek());
         if (upperCase(token) == "OFF") {
+            words.next(&token);
             line->pointerOff = true;
             break;
         }
-        if (!looksLikePoint(token)) {
-            words.seekg(at);  // the next word of the line
-            break;
-        }
+        if (!looksLikePoint(token)) break;  // the next word of the line
+        words.next(&token);
         if (!parsePoint(token, &line->x[line->points], &line->y[line->points])) {
             *what = "bad pointer point " + quoted(token) + " (expected X,Y in whole pixels, " +
                     "at most " + std::to_string(kMaxPointerPixels) + " from 0)";
@@ -134,7 +163,7 @@ bool parsePointer(std::istringstream& words, ScriptLine* line, std::string* what
     return true;
 }
 
-bool parseWheel(std::istringstream& words, bool sideways, ScriptLine* line, std::string* what) {
+bool parseWheel(Words& words, bool sideways, ScriptLine* line, std::string* what) {
     const char* name = sideways ? "hwheel" : "wheel";
     bool& seen = sideways ? line->wheelX : line->wheel;
     if (seen) {
@@ -144,7 +173,7 @@ bool parseWheel(std::istringstream& words, bool sideways, ScriptLine* line, std:
     seen = true;
     std::string token;
     std::int64_t steps = 0;
-    if (!(words >> token) || !parseSigned(token, kMaxWheelSteps, &steps)) {
+    if (!words.next(&token) || !parseSigned(token, kMaxWheelSteps, &steps)) {
         *what = std::string(name) + " needs its steps, a whole number from -" +
                 std::to_string(kMaxWheelSteps) + " to " + std::to_string(kMaxWheelSteps);
         return false;
@@ -153,12 +182,12 @@ bool parseWheel(std::istringstream& words, bool sideways, ScriptLine* line, std:
     return true;
 }
 
-bool parseLine(const std::string& text, ScriptLine* line, std::string* what) {
-    std::istringstream words(text);
+bool parseLine(std::string_view text, ScriptLine* line, std::string* what) {
+    Words words(text);
     std::string token;
-    words >> token;
+    words.next(&token);
     if (!parseFrames(token, line, what)) return false;
-    while (words >> token) {
+    while (words.next(&token)) {
         const std::string upper = upperCase(token);
         if (upper == "POINTER") {
             if (!parsePointer(words, line, what)) return false;
@@ -192,31 +221,31 @@ bool parseLine(const std::string& text, ScriptLine* line, std::string* what) {
             }
             code = std::uint64_t(named);
         }
-        line->held.push_back(std::uint16_t(code));
+        line->held.set(std::size_t(code));
     }
-    if (line->held.empty() && !line->close && !line->pointer && !line->wheel && !line->wheelX) {
+    if (line->held.none() && !line->close && !line->pointer && !line->wheel && !line->wheelX) {
         *what = "no keys after the frames";
         return false;
     }
     return true;
 }
 
-// Splits the text at LF, CRLF and CR alike.
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
+// Calls take(line) for each line of the text, split at LF, CRLF and CR alike, each line a
+// view of the text where it lies. Stops at the first false.
+template <typename Take>
+bool forEachLine(const std::string& text, Take take) {
+    const std::string_view all(text);
     std::size_t start = 0;
     // A UTF-8 byte-order mark, as some editors write, is no part of the first line.
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    if (all.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
+    while (start < all.size()) {
+        std::size_t end = all.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = all.size();
+        if (!take(all.substr(start, end - start))) return false;
+        if (end == all.size()) break;
+        start = end + (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n' ? 2 : 1);
     }
-    return lines;
+    return true;
 }
 
 }  // namespace
@@ -228,14 +257,22 @@ int mouseButtonForName(const std::string& name) {
     return -1;
 }
 
+void KeyScript::hold(const HeldLine& line, std::uint32_t delta) {
+    const std::size_t count = heldSlots[line.slotsAt];
+    for (std::size_t i = 1; i <= count; ++i) holders[heldSlots[line.slotsAt + i]] += delta;
+}
+
 void KeyScript::applyChangesTo(std::uint32_t frame) {
     if (frame < lastFrame) {  // back in time: start over
-        applied = 0;
+        started = ended = 0;
         holders.fill(0);
     }
     lastFrame = frame;
-    for (; applied < changes.size() && changes[applied].frame <= frame; ++applied)
-        holders[changes[applied].slot] += std::uint32_t(std::int32_t(changes[applied].delta));
+    for (; started < heldLines.size() && heldLines[started].first <= frame; ++started)
+        hold(heldLines[started], 1);
+    // A line ends after its last frame; one that ends has begun, since it began no later.
+    for (; ended < endOrder.size() && heldLines[endOrder[ended]].last < frame; ++ended)
+        hold(heldLines[endOrder[ended]], std::uint32_t(-1));
 }
 
 void KeyScript::keysAt(std::uint32_t frame, std::uint8_t state[256]) {
@@ -259,8 +296,10 @@ void KeyScript::placeAt(const PointerLine& line, std::uint32_t frame, ScriptedMo
 }
 
 void KeyScript::resolvePointerLines() {
-    std::stable_sort(pointerLines.begin(), pointerLines.end(),
-                     [](const PointerLine& a, const PointerLine& b) { return a.first < b.first; });
+    std::sort(pointerLines.begin(), pointerLines.end(),
+              [](const PointerLine& a, const PointerLine& b) {
+                  return a.first != b.first ? a.first < b.first : a.order < b.order;
+              });
     for (std::size_t i = 0; i < pointerLines.size(); ++i) {
         PointerLine& line = pointerLines[i];
         if (!line.wherePlaced) continue;
@@ -270,8 +309,8 @@ void KeyScript::resolvePointerLines() {
         while (before > 0 && pointerLines[before - 1].first == line.first) --before;
         ScriptedMouse place;
         if (before > 0) placeAt(pointerLines[before - 1], line.first - 1, &place);
-        line.fromX = line.toX = place.x;
-        line.fromY = line.toY = place.y;
+        line.fromX = line.toX = std::int32_t(place.x);
+        line.fromY = line.toY = std::int32_t(place.y);
     }
 }
 
@@ -302,38 +341,54 @@ bool parseKeyScript(const std::string& text, const std::string& source, KeyScrip
                     std::string* error) {
     KeyScript script;
     int number = 0;
-    for (const std::string& raw : splitLines(text)) {
+    const bool parsed = forEachLine(text, [&](std::string_view raw) {
         ++number;
         const auto start = raw.find_first_not_of(" \t");
-        if (start == std::string::npos || raw[start] == '#') continue;
+        if (start == std::string_view::npos || raw[start] == '#') return true;
         ScriptLine line;
         std::string what;
         if (!parseLine(raw.substr(start), &line, &what)) {
             if (error) *error = source + " line " + std::to_string(number) + ": " + what;
             return false;
         }
-        for (std::uint16_t slot : line.held) {
-            script.changes.push_back({line.first, slot, +1});
-            script.changes.push_back({std::uint64_t(line.last) + 1, slot, -1});
+        if (line.held.any()) {
+            script.heldLines.push_back(
+                {line.first, line.last, std::uint32_t(script.heldSlots.size())});
+            script.heldSlots.push_back(std::uint16_t(line.held.count()));
+            for (std::size_t slot = 0; slot < kSlots; ++slot)
+                if (line.held.test(slot)) script.heldSlots.push_back(std::uint16_t(slot));
         }
         if (line.close) script.closeFrames.push_back(line.first);
         if (line.pointer) {
             const int to = line.points == 2 ? 1 : 0;
-            script.pointerLines.push_back({line.first, line.points == 2 ? line.last : line.first,
-                                           line.x[0], line.y[0], line.x[to], line.y[to],
-                                           line.pointerOff, line.points == 0});
+            script.pointerLines.push_back(
+                {line.first, line.points == 2 ? line.last : line.first, std::int32_t(line.x[0]),
+                 std::int32_t(line.y[0]), std::int32_t(line.x[to]), std::int32_t(line.y[to]),
+                 std::uint32_t(script.pointerLines.size()), line.pointerOff, line.points == 0});
         }
         if (line.wheel || line.wheelX)
             script.wheelTurns.push_back({line.first, line.steps, line.stepsX});
-    }
-    std::stable_sort(
-        script.changes.begin(), script.changes.end(),
-        [](const KeyScript::Change& a, const KeyScript::Change& b) { return a.frame < b.frame; });
+        return true;
+    });
+    if (!parsed) return false;
+    // Sorted in place, with no buffer the size of a list: lines beginning, ending, closing
+    // or turning the wheel in one frame count together, so their order among themselves
+    // does not matter.
+    std::sort(script.heldLines.begin(), script.heldLines.end(),
+              [](const KeyScript::HeldLine& a, const KeyScript::HeldLine& b) {
+                  return a.first < b.first;
+              });
+    for (std::size_t i = 0; i < script.heldLines.size(); ++i)
+        script.endOrder.push_back(std::uint32_t(i));
+    std::sort(script.endOrder.begin(), script.endOrder.end(),
+              [&](std::uint32_t a, std::uint32_t b) {
+                  return script.heldLines[a].last < script.heldLines[b].last;
+              });
     std::sort(script.closeFrames.begin(), script.closeFrames.end());
-    std::stable_sort(script.wheelTurns.begin(), script.wheelTurns.end(),
-                     [](const KeyScript::WheelTurn& a, const KeyScript::WheelTurn& b) {
-                         return a.frame < b.frame;
-                     });
+    std::sort(script.wheelTurns.begin(), script.wheelTurns.end(),
+              [](const KeyScript::WheelTurn& a, const KeyScript::WheelTurn& b) {
+                  return a.frame < b.frame;
+              });
     script.resolvePointerLines();
     *out = std::move(script);
     return true;

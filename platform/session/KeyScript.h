@@ -21,6 +21,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,18 +62,20 @@ private:
     friend bool parseKeyScript(const std::string&, const std::string&, KeyScript*, std::string*);
 
     // Keys 0-255 and then the mouse buttons: what a line holds.
-    static constexpr std::size_t kHeldSlots = 256 + 5;
-    // A key or button starts (+1) or stops (-1) being held by one line at a frame.
-    struct Change {
-        std::uint64_t frame;
-        std::uint16_t slot;
-        std::int8_t delta;
+    static constexpr std::size_t kHeldSlots = 256 + std::size(kMouseButtonNames);
+    // A line holding keys or buttons from its first frame to its last: 12 bytes, its slots
+    // kept apart (heldSlots[slotsAt] counts them, the slots follow), so that a script costs
+    // memory in proportion to its own size, whatever the shape of its lines. The lists are
+    // deques: they grow without ever holding an old copy beside a new one.
+    struct HeldLine {
+        std::uint32_t first, last, slotsAt;
     };
     // Where a pointer line puts the pointer from its first frame on. A line that only takes
     // it off keeps the place it had (worked out once the lines are sorted).
     struct PointerLine {
         std::uint32_t first, last;            // last: where a moving pointer arrives
-        std::int64_t fromX, fromY, toX, toY;  // equal unless it moves
+        std::int32_t fromX, fromY, toX, toY;  // equal unless it moves
+        std::uint32_t order;  // of the lines: of two starting together, the later rules
         bool off;
         bool wherePlaced;  // "pointer off": the place the frame before had
     };
@@ -80,16 +84,20 @@ private:
         std::int32_t steps, stepsX;
     };
     void applyChangesTo(std::uint32_t frame);
+    void hold(const HeldLine& line, std::uint32_t delta);
     void placeAt(const PointerLine& line, std::uint32_t frame, ScriptedMouse* mouse) const;
     void resolvePointerLines();
 
-    std::vector<Change> changes;             // by frame
-    std::vector<std::uint32_t> closeFrames;  // sorted
-    std::vector<PointerLine> pointerLines;   // by first frame, then line
-    std::vector<WheelTurn> wheelTurns;       // by frame
-    // Where the last read left off: the changes applied and how many lines hold each slot.
-    std::size_t applied = 0;
-    std::uint64_t lastFrame = 0;
+    std::deque<HeldLine> heldLines;         // by first frame
+    std::deque<std::uint16_t> heldSlots;    // each line's count, then its slots
+    std::deque<std::uint32_t> endOrder;     // heldLines by last frame
+    std::deque<std::uint32_t> closeFrames;  // sorted
+    std::deque<PointerLine> pointerLines;   // by first frame, then line
+    std::deque<WheelTurn> wheelTurns;       // by frame
+    // Where the last read left off: the lines begun and ended, and how many lines hold
+    // each slot.
+    std::size_t started = 0, ended = 0;
+    std::uint32_t lastFrame = 0;
     std::array<std::uint32_t, kHeldSlots> holders{};
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,11 @@ bool readRegularFile(const std::string& name, std::uint64_t maxBytes, const char
         return false;
     }
     bytes->clear();
+    // Room for the whole file at once: grown a piece at a time, the text would be copied
+    // each time it outgrew its room, the old copy held beside the new.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0)
+        bytes->reserve(std::size_t(std::min<std::uint64_t>(std::uint64_t(info.st_size), maxBytes)));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

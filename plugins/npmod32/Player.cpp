@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <vector>
@@ -75,12 +76,18 @@ bool Player::load(const char* fileName) {
     if (!fresh) return false;
     applyOptions(fresh);
 
+    // As the stopping line shows it: no byte of the name may act on the terminal.
+    std::string name = fileName;
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     openmpt_module* old = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         catchUpSilently();
         old = module_;
         module_ = fresh;
+        fileName_.swap(name);
+        budget_.reset();
         ended_ = false;
         silentSince_ = Clock::now();
     }
@@ -102,7 +109,7 @@ bool Player::play() {
             openmpt_module_set_position_seconds(module_, 0.0);
             ended_ = false;
         }
-        playing_ = true;
+        playing_ = !budget_.over();
         silentSince_ = Clock::now();
     }
     // Never call into SDL's device while holding the mutex: its callback takes both locks.
@@ -190,13 +197,28 @@ void Player::catchUpSilently() {
     std::int16_t scratch[1024];
     while (frames > 0) {
         const std::size_t chunk = std::min<std::size_t>(frames, std::size(scratch));
+        const double started = threadSeconds();
         const std::size_t done = openmpt_module_read_mono(module_, kSilentRate, chunk, scratch);
+        if (!withinBudget(started, done, kSilentRate)) return;
         if (done == 0) {
             ended_ = true;
             return;
         }
         frames -= done;
     }
+}
+
+bool Player::withinBudget(double since, std::size_t frames, int rate) {
+    if (budget_.spend(threadSeconds() - since, double(frames) / double(rate))) return true;
+    playing_ = false;
+    // Once, on whichever thread rendered, and formatted without allocating.
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  ": the music stops: it took %.2f s of processor time to render %.2f s of music "
+                  "(at most %.0f s for each second it plays)",
+                  budget_.cost(), budget_.music(), RenderBudget::kCostPerSecond);
+    std::cerr << "npmod32: " << fileName_ << line << std::endl;
+    return false;
 }
 
 void Player::audioCallback(void* self, Uint8* stream, int length) {
@@ -209,11 +231,13 @@ int Player::render(float* frames, int count) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         while (playing_ && module_ && !ended_ && filled < count) {
+            const double since = threadSeconds();
             const std::size_t done = openmpt_module_read_interleaved_float_stereo(
                 module_, sampleRate_, static_cast<std::size_t>(count - filled),
                 frames + filled * kChannels);
             if (done == 0) ended_ = true;
             filled += static_cast<int>(done);
+            withinBudget(since, done, sampleRate_);
         }
     }
     std::fill(frames + filled * kChannels, frames + count * kChannels, 0.0f);

@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "ParamText.h"
+#include "RenderBudget.h"
 
 struct openmpt_module;
 
@@ -48,6 +50,9 @@ private:
     // Without a device: plays the module forward by the time gone since the last call.
     void catchUpSilently();
     void applyOptions(openmpt_module* module) const;
+    // Counts a read that began at processor time `since` and made `frames` at `rate`; false
+    // once the module costs more than it plays, when it stops with one line saying so.
+    bool withinBudget(double since, std::size_t frames, int rate);
 
     PlayerOptions options_;
     void* window_ = nullptr;
@@ -57,6 +62,8 @@ private:
     bool playing_ = false;
     bool ended_ = false;
     Clock::time_point silentSince_{};
+    std::string fileName_;  // of the module loaded, for the line that stops it
+    RenderBudget budget_;   // over: the module stays silent until another is loaded
     std::atomic<float> gain_{1.0f};
 
     // Touched only on the host's thread.

@@ -53,8 +53,12 @@ TEST_F(ShipTest, CannonNeedsMoreThanSeventy) {
 
 TEST_F(ShipTest, WSwitchesOncePerPress) {
     clearTheSky();
-    for (int i = 0; i < 5; ++i) runFrame({W});
-    EXPECT_EQ(game->ship->weaponIndex, 1);
+    // Held for an even number of frames, and looked at in each: switching on every frame
+    // held would end where it began.
+    for (int i = 0; i < 4; ++i) {
+        runFrame({W});
+        EXPECT_EQ(game->ship->weaponIndex, 1) << "frame " << i + 1 << " of the press";
+    }
     EXPECT_NE(dynamic_cast<Flamethrower*>(game->ship->weapon), nullptr);
     runFrame();
     runFrame({W});

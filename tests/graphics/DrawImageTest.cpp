@@ -154,6 +154,33 @@ TEST(DrawImage, BlackIsDrawnUntilTheTransparentColourIsSet) {
     EXPECT_EQ(rawPixel(*backBuffer, 11, 10), red);
 }
 
+// A key whose red and blue differ, in raw values worked out by hand (not by the engine's own
+// conversion, which a swap of red and blue would turn the same way): the pure red of the key
+// is left out, the pure blue beside it drawn.
+TEST(DrawImage, TheKeyColourIsTheOneWhoseRedAndBlueAreGiven) {
+    struct Depth {
+        int bits;
+        std::uint32_t red, blue, grey;
+    };
+    for (const Depth d :
+         {Depth{16, 0xF800u, 0x001Fu, 0x8410u}, Depth{32, 0x00FF0000u, 0x000000FFu, 0x00808080u}}) {
+        HeadlessGame g(800, 600, d.bits);
+        Picture picture(2, 1);
+        setRawPixel(*picture.getSurface(), 0, 0, d.red);
+        setRawPixel(*picture.getSurface(), 1, 0, d.blue);
+        picture.setTransparentColour(255, 0, 0);
+        platform::ColorKey key;
+        ASSERT_EQ(picture.getSurface()->getColorKey(platform::kColorKeySrcBlt, &key),
+                  platform::kOk);
+        EXPECT_EQ(key.low, d.red) << d.bits << " bits";
+        Image image(&picture, 0, 0, 2, 1);
+        fillRaw(*backBuffer, d.grey);
+        drawImage(&image, 10, 10, 0, true, false);
+        EXPECT_EQ(rawPixel(*backBuffer, 10, 10), d.grey) << d.bits << " bits: red is the key";
+        EXPECT_EQ(rawPixel(*backBuffer, 11, 10), d.blue) << d.bits << " bits: blue is drawn";
+    }
+}
+
 struct StillWorld : AbstractWorld {
     void draw() override {}
     std::uint32_t getPixelWidth() override { return 4000; }

@@ -192,6 +192,26 @@ TEST(EmptyPicture, SizeRegistryAndFailures) {
     EXPECT_EQ(pictureRegistry.getCount(), before);
 }
 
+TEST(EmptyPicture, AnImpossibleSizeIsRefusedWithTheSizeAndTheLimit) {
+    HeadlessGame g(800, 600, 16);
+    struct Case {
+        std::int32_t width, height;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {30000, 30000,
+         "a surface of 30000 x 30000 pixels is out of range: each side is 1 to 16384 pixels"},
+        {0, 10, "a surface of 0 x 10 pixels is out of range: each side is 1 to 16384 pixels"},
+        {-5, 10, "a surface of -5 x 10 pixels is out of range: each side is 1 to 16384 pixels"},
+    };
+    for (const Case& c : cases) {
+        CapturedOutput out;
+        EXPECT_EQ(thrownMessage([&] { Picture p(c.width, c.height); }),
+                  "Unable to create off-screen surface for empty picture object.");
+        EXPECT_EQ(out.stderrText(), std::string(c.reason) + "\n") << c.width << " x " << c.height;
+    }
+}
+
 TEST(EmptyPicture, TransparentColourSetsTheSourceKey) {
     HeadlessGame g(800, 600, 16);
     Picture picture(8, 8);

@@ -87,6 +87,37 @@ TEST(TextImage, WithoutShadowTheBoxIsTheText) {
     EXPECT_EQ(countColour(picture, text, 0x00111111), 0);
 }
 
+// The shadow is the letters themselves, 5 pixels right and 5 down, in its dark grey, under
+// the letters: pixel by pixel against the same text painted without it.
+TEST(TextImage, TheShadowIsTheLettersMovedFivePixelsRightAndDown) {
+    HeadlessGame g(800, 600, 32);
+    Picture shadowed(200, 60), plain(200, 60);
+    shadowed.setTransparentColour(0, 0, 0);
+    plain.setTransparentColour(0, 0, 0);
+    TextImage withShadow(&shadowed, 10, 10, "Wy#");
+    TextImage without(&plain, 10, 10, "");
+    without.shadow = false;
+    without.setText("Wy#");
+    const platform::PixelFormat format = shadowed.getSurface()->format();
+    const std::uint32_t white = platform::colourToPixel(format, 0x00FFFFFF);
+    const std::uint32_t grey = platform::colourToPixel(format, 0x00111111);
+    const auto letter = [&](std::int32_t x, std::int32_t y) {
+        return x >= 0 && y >= 0 && rawPixel(*plain.getSurface(), x, y) == white;
+    };
+    int letters = 0, shadows = 0, wrong = 0;
+    for (std::int32_t y = 0; y < 60; ++y)
+        for (std::int32_t x = 0; x < 200; ++x) {
+            const std::uint32_t want = letter(x, y) ? white : letter(x - 5, y - 5) ? grey : 0;
+            letters += want == white;
+            shadows += want == grey;
+            if (rawPixel(*shadowed.getSurface(), x, y) != want && ++wrong <= 5)
+                ADD_FAILURE() << "at " << x << "," << y;
+        }
+    EXPECT_GT(letters, 20);
+    EXPECT_GT(shadows, 20);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(TextImage, FixedSizeKeepsTheRectangleAndPaintsOnlyInsideIt) {
     HeadlessGame g(800, 600, 16);
     Picture picture(300, 100);

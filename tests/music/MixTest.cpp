@@ -134,6 +134,43 @@ float loudest(const std::vector<float>& samples, std::size_t from, std::size_t t
 }
 
 // A plug-in built without the entry points for rendering into the engine's mix.
+// Modules that cost many times what they play (found by fuzzing): the music stops with one
+// line naming the file and the cost, and the game's sounds play on.
+TEST(MixTest, AModuleThatCostsMoreThanItPlaysStopsWithALine) {
+    for (const char* name : {"slow-min.xm", "slow-43ch-8136orders.xm"}) {
+        TempFolder temp;
+        const std::string beep = temp.file("beep.wav");
+        ASSERT_TRUE(writeBytes(beep, levelWav(8000, kRate)));
+        const std::string module = std::string(MUSIC_FIXTURES) + "/" + name;
+        CapturedGame captured(temp);
+        platform::setLibraryDirectoryForTesting(NPMOD32_DIR);
+        CapturedOutput output;
+        Capture c;
+        std::size_t beepStart = 0;
+        {
+            ModPlayer music;
+            music.load(module.c_str());
+            music.play();
+            captured.advanceMs(1000);
+            Sound sound(beep.c_str());
+            beepStart = std::size_t(captured.now()) * kFramesPerMs;
+            sound.play();
+            captured.advanceMs(100);
+            music.play();  // once over, it stays silent: no second line
+            captured.advanceMs(100);
+            c = captured.finish();
+        }
+        platform::setLibraryDirectoryForTesting(nullptr);
+        const std::string err = output.stderrText();
+        EXPECT_EQ(err.rfind("npmod32: " + module + ": the music stops: it took ", 0), 0u) << err;
+        EXPECT_NE(err.find(" s of processor time to render "), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        ASSERT_TRUE(c.valid) << c.problem;
+        EXPECT_GT(peak(c.left, beepStart, beepStart + kFramesPerMs * 90), 1000)
+            << name << ": the sound after it";
+    }
+}
+
 struct OwnDeviceCase {
     const char* name;
     const char* folder;

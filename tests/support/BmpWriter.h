@@ -1,4 +1,4 @@
-// BMP files written by the tests: every depth the loaders meet, RLE8 data, bit-field masks,
+// BMP files written by the tests: every depth the loaders meet, RLE data, bit-field masks,
 // top-down rows, and (patched into the bytes afterwards with platform::writeLe16 and writeLe32)
 // header fields that lie.
 #pragma once
@@ -36,7 +36,7 @@ struct BmpImage {
     std::int32_t width = 1;
     std::int32_t height = 1;  // negative: the rows are stored top row first
     std::uint16_t bits = 24;
-    std::uint32_t compression = 0;  // 0 plain, 1 RLE8, 3 bit fields
+    std::uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
     // The colour table; the top byte of each entry is written as its reserved byte.
     std::vector<platform::ColorRef> table;
     // Pixel data as it goes into the file (see packRows); when empty, `pixels` is encoded.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,58 @@ TEST_F(MapWorldTest, PaintsTheBlocksImagesIntoTheBackBuffer) {
     EXPECT_EQ(worldtest::backBufferColour(32, 0), blue);
     EXPECT_EQ(worldtest::backBufferColour(0, 32), blue);
     EXPECT_EQ(worldtest::backBufferColour(799, 599), red);  // cell (24, 18)
+}
+
+// Across the seams of a map that wraps both ways, by the pixels: every cell its own colours,
+// changing across it, and each pixel of the screen the colour of the map pixel it shows,
+// taken round the map's width and height, on both sides of each seam.
+TEST_F(MapWorldTest, AWrappingMapShowsEachPixelOfItsCellAcrossTheSeams) {
+    using orvex::platform::rgb;
+    constexpr int kColumns = 20, kRows = 15, kSide = 64;  // 1280 x 960 pixels
+    // Red the cell's column, green its row and a quarter of the height, blue the column
+    // within it: distinct at 16 bits to two pixels across and sixteen down.
+    const auto colourOf = [](int mapX, int mapY) {
+        return rgb(std::uint8_t(mapX / kSide * 12),
+                   std::uint8_t(mapY / kSide * 16 + mapY % kSide / 16 * 4),
+                   std::uint8_t(mapX % kSide * 4));
+    };
+    std::vector<std::unique_ptr<orvex::Block>> cells;
+    orvex::BlockTable table(kColumns * kRows);
+    orvex::MapLayout layout(kColumns, kRows);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            auto* picture = new orvex::Picture(kSide, kSide);
+            orvex::platform::Surface* surface = picture->getSurface();
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    orvex::testing::setRawPixel(
+                        *surface, x, y,
+                        orvex::platform::colourToPixel(surface->format(),
+                                                       colourOf(c * kSide + x, r * kSide + y)));
+            cells.push_back(
+                std::make_unique<orvex::Block>(new orvex::Image(picture, 0, 0, kSide, kSide)));
+            table.setBlock(std::uint32_t(r * kColumns + c), cells.back().get());
+            layout.setBlock(c, r, r * kColumns + c);
+        }
+    MapWorld world(&table, &layout);
+    world.setBlockSize(kSide, kSide);
+    world.setWrap(true, true);
+    scrollTo(world, 1270, 900);  // the seams at screen x 10 and y 60
+    worldtest::clearBackBuffer();
+    world.draw();
+    int wrong = 0;
+    const auto check = [&](int x, int y) {
+        const auto want = worldtest::shownAs(
+            colourOf((x + 1270) % (kColumns * kSide), (y + 900) % (kRows * kSide)));
+        if (worldtest::backBufferColour(x, y) != want && ++wrong <= 5)
+            ADD_FAILURE() << "screen pixel " << x << "," << y;
+    };
+    // Whole rows and columns of the screen, on either side of each seam and of a cell edge.
+    for (int y : {0, 59, 60, 123, 124, 599})
+        for (int x = 0; x < 800; ++x) check(x, y);
+    for (int x : {0, 9, 10, 73, 74, 799})
+        for (int y = 0; y < 600; ++y) check(x, y);
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

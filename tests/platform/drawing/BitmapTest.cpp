@@ -96,6 +96,11 @@ TEST_F(BitmapTest, DecodesEveryDepthToTheSameColours) {
         1, 3, 1, 4, 1, 5, 0, 0,  // runs, end of line
         0, 3, 0, 1, 2, 0,        // literal of 3 (padded), end of line follows
         0, 0, 0, 1};             // end of bitmap
+    // RLE4: bottom row a run of two alternating indices then a run of one, top row a literal
+    // run of three (two bytes of nibbles, a whole word).
+    std::vector<std::uint8_t> rle4 = {2, 0x34, 1,    0x50, 0, 0,  // runs, end of line
+                                      0, 3,    0x01, 0x20,        // literal of 3
+                                      0, 0,    0,    1};          // end of line, end of bitmap
     struct Case {
         const char* name;
         BmpImage layout;
@@ -106,6 +111,7 @@ TEST_F(BitmapTest, DecodesEveryDepthToTheSameColours) {
         {"bits8", {3, 2, 8, 0, full, packRows(indexRows(full), 8)}},
         {"bits4", {3, 2, 4, 0, sixteen, packRows(indexRows(sixteen), 4)}},
         {"rle8", {3, 2, 8, 1, full, rle}},
+        {"rle4", {3, 2, 4, 2, sixteen, rle4}},
         {"topdown24", {3, -2, 24, 0, {}, packRows(directRows(24, true), 24)}},
         {"topdown8", {3, -2, 8, 0, full, packRows(indexRows(full, true), 8)}},
     };

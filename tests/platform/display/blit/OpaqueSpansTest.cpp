@@ -308,6 +308,40 @@ TEST(OpaqueSpans, EveryWriteToThePictureIsSeenByTheNextKeyedBlit) {
         }
 }
 
+// Two writes at two places between keyed blits: the area read again must hold both, on
+// whichever side of the first the second lies, and the whole of each (a patch that crosses
+// the table's column blocks, so that an area cut short at either end misses some of it).
+TEST(OpaqueSpans, TwoWritesBetweenKeyedBlitsAreBothSeen) {
+    struct Second {
+        const char* side;
+        std::int32_t x, y;
+    };
+    const Second seconds[] = {
+        {"right", 135, 70}, {"left", 5, 70}, {"above", 90, 10}, {"below", 90, 140}};
+    const Rect whole{0, 0, kW, kH};
+    for (PixelFormat f : {PixelFormat::Indexed8, PixelFormat::Rgb565, PixelFormat::Xrgb8888})
+        for (const Second& second : seconds) {
+            SCOPED_TRACE(::testing::Message() << "format " << int(f) << ", " << second.side);
+            SurfacePtr src = keyedSource(f, Content::Empty);
+            SurfacePtr scratch = target(f);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(scratch->bltFast(0, 0, src.get(), &whole, kBltFastSrcColorKey), kOk);
+            ASSERT_TRUE(hasTable(src));
+
+            setRawPixel(*src, 100, 72, 5);
+            SurfacePtr patch = makeSurface(60, 3, f);
+            fillRaw(*patch, 6);
+            ASSERT_EQ(src->bltFast(second.x, second.y, patch.get(), nullptr, kBltFastWait), kOk);
+            SurfacePtr dst = target(f);
+            const std::vector<std::uint32_t> want =
+                expected(constant(src), constant(dst), whole, 0, 0, kBltFastSrcColorKey);
+            ASSERT_EQ(dst->bltFast(0, 0, src.get(), &whole, kBltFastSrcColorKey), kOk);
+            EXPECT_EQ(rawPixel(constant(dst), 100, 72), 5u);
+            EXPECT_EQ(rawPixel(constant(dst), second.x + 59, second.y + 2), 6u);
+            EXPECT_EQ(rawPixels(constant(dst)), want);
+        }
+}
+
 TEST(OpaqueSpans, AFullyTransparentRectangleLeavesTheTargetAlone) {
     SurfacePtr src = keyedSource(PixelFormat::Rgb565, Content::Empty);
     SurfacePtr dst = target(PixelFormat::Rgb565);
