@@ -8,7 +8,7 @@
 #               tests (make web-test)
 #   make web    the demo and every example as web pages (build-web/demo/index.html,
 #               build-web/examples/<name>/index.html) and node programs (build-web/node/)
-#   make web-test  the node programs against the native ones, and the demo's page in Chromium
+#   make web-test  the node programs against the native ones, and pages in Chromium
 #   make web-run   serves build-web on 127.0.0.1 and prints the address
 BUILD ?= build
 WEB   ?= build-web

@@ -6,19 +6,18 @@ Debian's headless Chromium, less the game's start-up pause (2 s in every game he
     web_pages.py [BUILD_WEB] [RUNS]      (defaults: build-web, 3 runs a page; medians)
 Goals: the demo at most 4 MB gzipped, its first frame 2 s after the pause at most.
 """
-import functools
 import gzip
-import http.server
 import os
-import shutil
 import statistics
 import sys
-import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-import page_test  # noqa: E402  (the page test's browser and PNG helpers)
+try:
+    import browser as pages_browser  # noqa: E402  (the page tests' browser and pictures)
+    import page_test  # noqa: E402  (what the demo's page test counts as shown)
+except SystemExit:  # selenium is missing
+    pages_browser = None
 
 STARTUP_PAUSE_S = 2.0
 
@@ -44,16 +43,17 @@ def transfer_bytes(folder):
     return total
 
 
-def first_frame_seconds(driver, url):
+def first_frame_seconds(browser, page_path):
     started = time.monotonic()
-    driver.get(url)
-    canvas = driver.find_element("id", "canvas")
+    page = browser.open(page_path)
+    # The pointer kept moving over the canvas: a game that draws only the pointer's cross
+    # shows too.
+    from selenium.webdriver.common.action_chains import ActionChains
+    step = 0
     while time.monotonic() - started < 30:
-        try:
-            picture = page_test.decode_png(canvas.screenshot_as_png)
-        except Exception:  # the canvas has no size until the game sets its mode
-            picture = (0, 0, [])
-        if page_test.lit(picture) > 100:
+        step = 1 - step
+        ActionChains(browser.driver).move_to_element_with_offset(page.canvas, step, 0).perform()
+        if page_test.lit(page.picture()) > 50:  # the cross is about 100 pixels
             return time.monotonic() - started
         time.sleep(0.02)
     return float("nan")
@@ -62,45 +62,18 @@ def first_frame_seconds(driver, url):
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    browser, chromedriver = page_test.find_browser()
-    if not browser or not chromedriver:
-        print("Chromium or chromedriver not installed (scripts/install-deps.sh web): skipped")
+    if pages_browser is None or not all(pages_browser.find_browser()):
+        print("Chromium, chromedriver or selenium not installed (scripts/install-deps.sh web): skipped")
         return 0
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(Quiet, directory=root))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    profile = tempfile.mkdtemp(prefix="orvex-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = browser
-    for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--enable-unsafe-swiftshader", "--window-size=800,700",
-                 "--user-data-dir=" + profile):
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    driver = webdriver.Chrome(service=Service(chromedriver), options=options)
     print("%-22s %12s %22s" % ("page", "gzipped MB", "first frame s (median)"))
-    try:
+    with pages_browser.Browser(root) as browser:
         for page in pages(root):
             size = transfer_bytes(os.path.join(root, page))
-            url = "http://127.0.0.1:%d/%s/index.html" % (server.server_port, page)
             times = []
             for _ in range(runs):
-                times.append(first_frame_seconds(driver, url) - STARTUP_PAUSE_S)
-                driver.get("about:blank")
+                times.append(first_frame_seconds(browser, page + "/index.html") - STARTUP_PAUSE_S)
+                browser.driver.get("about:blank")
             print("%-22s %12.2f %22.2f" % (page, size / 1e6, statistics.median(times)))
-    finally:
-        driver.quit()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
     return 0
 
 

@@ -1,4 +1,4 @@
-# orvex_add_game(NAME SOURCES file... [ASSETS file...] [STATIC] [INSTALL])
+# orvex_add_game(NAME SOURCES file... [ASSETS file...] [FONTS family...] [STATIC] [INSTALL])
 #
 # Builds a game on Orvex: an executable linked with the engine's entry point
 # Orvex::orvex_main and the engine, Orvex::orvex (liborvex.so) or, with STATIC,
@@ -9,6 +9,11 @@
 # too (their rule must be in the same folder, or the caller adds a dependency on
 # NAME_staging).
 #
+# FONTS: the installed families the game opens with FontFamily, each as "Family", or with
+# ":bold", ":italic" or ":bold:italic" ("DejaVu Serif:bold"). Natively fontconfig finds them
+# when the game runs; the web build packs the file fontconfig gives for each one on the
+# build machine, at its path there, so that the page finds the same face (docs/web.md).
+#
 # INSTALL: `cmake --install` also puts the program, its assets and the plug-in side by
 # side in the binary folder (bin/) of the install prefix, with liborvex.so beside them
 # unless the game is STATIC; the program finds it there wherever the folder is moved.
@@ -17,15 +22,19 @@
 # (STATIC there needs find_package(Orvex COMPONENTS static)).
 include_guard(GLOBAL)
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/OrvexFonts.cmake)
 
 function(orvex_add_game name)
-  cmake_parse_arguments(PARSE_ARGV 1 game "STATIC;INSTALL" "" "SOURCES;ASSETS")
+  cmake_parse_arguments(PARSE_ARGV 1 game "STATIC;INSTALL" "" "SOURCES;ASSETS;FONTS")
   if(game_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "orvex_add_game(${name}): unknown arguments: ${game_UNPARSED_ARGUMENTS}")
   endif()
   if(NOT game_SOURCES)
     message(FATAL_ERROR "orvex_add_game(${name}): no SOURCES given")
   endif()
+  foreach(entry IN LISTS game_FONTS)
+    orvex_parse_font_request(${name} "${entry}" font)
+  endforeach()
   if(ORVEX_WEB)
     orvex_web_add_game(${ARGV})
     return()

@@ -47,7 +47,7 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/OrvexConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/OrvexConfigVersion.cmake
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/OrvexConfig.cmake ${PROJECT_BINARY_DIR}/OrvexConfigVersion.cmake
-              ${CMAKE_CURRENT_LIST_DIR}/OrvexGame.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/OrvexGame.cmake ${CMAKE_CURRENT_LIST_DIR}/OrvexFonts.cmake
               ${CMAKE_CURRENT_LIST_DIR}/OrvexReplayTest.cmake
               ${CMAKE_CURRENT_LIST_DIR}/RunReplayTest.cmake
         DESTINATION ${ORVEX_CMAKE_DIR})

@@ -104,7 +104,7 @@ endfunction()
 
 # orvex_add_game on the web: the page (target NAME) and the node program (NAME_node).
 function(orvex_web_add_game name)
-  cmake_parse_arguments(PARSE_ARGV 1 game "INSTALL" "" "SOURCES;ASSETS")
+  cmake_parse_arguments(PARSE_ARGV 1 game "INSTALL" "" "SOURCES;ASSETS;FONTS")
   add_executable(${name} ${game_SOURCES})
   target_link_libraries(${name} PRIVATE Orvex::orvex Orvex::orvex_main orvex_web_plugins)
   set(assets)
@@ -115,12 +115,15 @@ function(orvex_web_add_game name)
     list(APPEND assets "${path}")
     list(APPEND pack "SHELL:--preload-file ${path}@/${file}")
   endforeach()
+  orvex_font_files(${name} fonts ${game_FONTS})
+  list(APPEND fonts ${ORVEX_WEB_FONT})
+  list(REMOVE_DUPLICATES fonts)
+  foreach(font IN LISTS fonts)
+    list(APPEND pack "SHELL:--preload-file ${font}@${font}")
+  endforeach()
   set_target_properties(${name} PROPERTIES SUFFIX ".js" ORVEX_WEB_ASSETS "${assets}")
-  target_link_options(${name} PRIVATE ${ORVEX_WEB_COMMON_LINK} -sENVIRONMENT=web
-                      "SHELL:--preload-file ${ORVEX_WEB_FONT}@${ORVEX_WEB_FONT}" ${pack})
-  if(assets)
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${assets})
-  endif()
+  target_link_options(${name} PRIVATE ${ORVEX_WEB_COMMON_LINK} -sENVIRONMENT=web ${pack})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${assets} ${fonts})
   # The page beside the program, wherever the caller puts the program.
   set(property "$<TARGET_PROPERTY:${name},RUNTIME_OUTPUT_DIRECTORY>")
   set(folder "$<IF:$<BOOL:${property}>,${property},${CMAKE_CURRENT_BINARY_DIR}>")
@@ -161,11 +164,17 @@ function(orvex_web_add_replay_test name target script golden)
   set_tests_properties(web_${name} PROPERTIES TIMEOUT ${timeout} LABELS web)
 endfunction()
 
-# A game's page in headless Chromium (tests/web/page_test.py): skipped when no browser,
-# chromedriver or selenium is installed. Alone on the machine: it reads the page in real time.
+# A game's page in headless Chromium, driven by a script of tests/web (page_test.py, the
+# demo's, unless SCRIPT names another): skipped when no browser, chromedriver or selenium
+# is installed. Alone on the machine: it reads the page in real time.
 function(orvex_web_add_page_test name page)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "SCRIPT" "")
+  set(script page_test.py)
+  if(arg_SCRIPT)
+    set(script ${arg_SCRIPT})
+  endif()
   add_test(NAME ${name}
-           COMMAND ${ORVEX_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/page_test.py
+           COMMAND ${ORVEX_WEB_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/${script}
                    ${PROJECT_BINARY_DIR} ${page} ${CMAKE_CURRENT_BINARY_DIR}/${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS web SKIP_RETURN_CODE 77
                                           RUN_SERIAL TRUE)

@@ -9,6 +9,7 @@
 #include "core/Display.h"
 #include "core/Exception.h"
 #include "core/FailureReason.h"
+#include "platform/system/LoopDriver.h"
 
 namespace orvex {
 
@@ -145,7 +146,7 @@ void OrvexGame::takeStartupPause() {
         refuseStartupPause(startupPauseMs, "the pause must be from 0 to " +
                                                std::to_string(kMaxStartupPauseMs) + " ms");
     }
-    platform::sleepMs(static_cast<std::uint32_t>(startupPauseMs));
+    platform::pauseBeforeLoop(static_cast<std::uint32_t>(startupPauseMs));
 }
 
 void setWindowTitle(const char* title) { platform::setWindowText(mainWindow, title); }

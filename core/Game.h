@@ -41,7 +41,8 @@ public:
     /// Sets how long the base init waits before it sets the display mode: 2000 ms unless
     /// set, 0 for no wait, at most 60000. Call it before OrvexGame::init() (from the
     /// game's constructor or its init); called later it fails, and a value out of range
-    /// makes the base init fail.
+    /// makes the base init fail. In a browser page the wait comes after the game's init,
+    /// before its first frame, and the page keeps drawing and answering while it lasts.
     void setStartupPause(std::int32_t milliseconds);
 
 private:

@@ -70,6 +70,14 @@ Loop& loop() {
     return l;
 }
 
+// The clock starts when the loop begins: in a browser page after the start-up pause, which
+// the frames must not catch up with.
+void begin() {
+    loop() = Loop{};
+    loop().startTime = platform::timeMs();
+    loop().lastFrameTime = loop().startTime;
+}
+
 // One turn: a message handled, a frame run, or (Idle) neither was due.
 platform::LoopTurn turn() {
     Loop& l = loop();
@@ -145,11 +153,7 @@ int runMain() {
 
     platform::setWindowProcedure(mainWindow, windowProcedure);
     platform::beginTimerPeriod(1);
-
-    loop() = Loop{};
-    loop().startTime = platform::timeMs();
-    loop().lastFrameTime = loop().startTime;
-    return platform::runLoop(turn, finish);
+    return platform::runLoop(begin, turn, finish);
 }
 
 std::intptr_t windowProcedure(platform::Window* window, std::uint32_t message,

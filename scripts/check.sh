@@ -8,7 +8,7 @@
 #   sanitize   clang with AddressSanitizer and UndefinedBehaviorSanitizer, and the tests
 #              with leak detection on
 #   web        make web-test: the web build (emscripten, from Debian's packages and source
-#              packages), its node programs against the native ones, the demo's page in
+#              packages), its node programs against the native ones, its pages in
 #              headless Chromium
 # Usage: check.sh [commits|format|tidy|clang|sanitize|web]...   (no argument: all six, the
 # quick ones first). BUILD and JOBS as in the Makefile.

@@ -203,7 +203,14 @@ Font* createFontFromFamily(const char* family, std::int32_t pixels, std::uint32_
     if (!sizeInRange(name, pixels)) return nullptr;
     FoundFont found;
     if (!lookUpFont(family, (style & kFontBold) != 0, (style & kFontItalic) != 0, &found)) {
+#ifdef __EMSCRIPTEN__
+        // No fontconfig: only the files packed with the program are there to find.
+        setErrorDetail(name +
+                       ": no font file for it is packed with the program (the web build packs "
+                       "the families named in orvex_add_game's FONTS)");
+#else
         setErrorDetail(name + ": fontconfig names no font file for it");
+#endif
         return nullptr;
     }
     if (!namesFamily(found, family)) {

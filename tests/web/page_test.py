@@ -2,7 +2,8 @@
 """The demo's page in a real browser: Debian's Chromium, headless, driven through
 chromedriver by python3-selenium, the page served on 127.0.0.1.
 
-Checks that the game shows within a few seconds of its start-up pause, that nothing is
+Checks that the game shows within a few seconds of its start-up pause, which holds back
+the game but never the browser's drawing, that nothing is
 logged as an error, that the ship turns on the arrow keys and that the picture moves with
 it, that firing draws the laser, that the page's audio context runs and receives sounding
 samples, that F12 offers the game's picture as a download, that Alt+Enter goes to the
@@ -13,99 +14,13 @@ the console.
                                 folder for the canvas at each step)
 Exit code 77 (skipped) when Chromium, chromedriver or selenium is missing.
 """
-import functools
-import http.server
 import os
-import shutil
-import struct
 import sys
-import tempfile
-import threading
 import time
-import zlib
 
-SKIP = 77
-
-try:
-    from selenium import webdriver
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.chrome.service import Service
-except ImportError:
-    print("skipped: python3-selenium is not installed")
-    sys.exit(SKIP)
-
-
-def find_browser():
-    browser = os.environ.get("ORVEX_CHROMIUM") or shutil.which("chromium")
-    driver = os.environ.get("ORVEX_CHROMEDRIVER") or shutil.which("chromedriver")
-    return browser, driver
-
-
-def decode_png(data):
-    """(width, height, rows of RGB tuples) of an 8-bit RGB or RGBA PNG, as Chromium writes."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), "unexpected PNG format"
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
-
-
-class Page:
-    def __init__(self, driver):
-        self.driver = driver
-        self.canvas = driver.find_element("id", "canvas")
-        self.console = []
-        self.shots = None
-
-    def picture(self, name=None):
-        png = self.canvas.screenshot_as_png
-        if name and self.shots:
-            with open(os.path.join(self.shots, name + ".png"), "wb") as f:
-                f.write(png)
-        return decode_png(png)
-
-    def logs(self):
-        self.console += self.driver.get_log("browser")
-        return self.console
-
-    def lines(self):
-        return [entry["message"] for entry in self.logs()]
-
-    def hold(self, key, seconds):
-        ActionChains(self.driver).key_down(key).perform()
-        time.sleep(seconds)
-        ActionChains(self.driver).key_up(key).perform()
+from browser import Browser, decode_png  # exits with SKIP when selenium is missing
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 
 def region_changes(before, after, box):
@@ -127,36 +42,6 @@ def lit(picture):
 def main():
     root, page_path = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None  # the canvas at each step, as PNGs
-    browser, chromedriver = find_browser()
-    if not browser or not chromedriver:
-        print("skipped: Chromium or chromedriver is not installed")
-        return SKIP
-
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/%s" % (server.server_port, page_path)
-
-    profile = tempfile.mkdtemp(prefix="orvex-chromium-")
-    downloads = os.path.join(profile, "downloads")
-    os.makedirs(downloads)
-    options = webdriver.ChromeOptions()
-    options.add_experimental_option("prefs", {"download.default_directory": downloads,
-                                              "download.prompt_for_download": False})
-    options.binary_location = browser
-    for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--enable-unsafe-swiftshader", "--window-size=800,700",
-                 "--user-data-dir=" + profile):
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(chromedriver), options=options)
     failures = []
 
     def check(ok, what):
@@ -164,11 +49,10 @@ def main():
         if not ok:
             failures.append(what)
 
-    try:
-        driver.set_page_load_timeout(30)
+    with Browser(root) as browser:
+        driver, downloads = browser.driver, browser.downloads
         started = time.monotonic()
-        driver.get(url)
-        page = Page(driver)
+        page = browser.open(page_path)
         if shots:
             os.makedirs(shots, exist_ok=True)
             page.shots = shots
@@ -186,6 +70,12 @@ def main():
             print("the console said:\n  " + "\n  ".join(page.lines()))
             return 1
         time.sleep(0.5)
+        # The pause holds the game's first frame back, never the browser's thread: the
+        # browser's animation frames go on while it lasts.
+        stall = page.longest_stall()
+        check(shown >= 2.0 and stall < 1000,
+              "the start-up pause holds the game back (shown after %.1f s), not the page "
+              "(at most %d ms between its animation frames)" % (shown, stall))
 
         width, height = picture[0], picture[1]
         centre = (width // 2 - width // 10, height // 2 - height // 8,
@@ -285,10 +175,6 @@ def main():
         check(not errors, "no error in the console" + (": " + " | ".join(errors) if errors else ""))
         if failures:
             print("the console said:\n  " + "\n  ".join(lines))
-    finally:
-        driver.quit()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
     return 1 if failures else 0
 
 
