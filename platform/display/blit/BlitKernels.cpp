@@ -636,13 +636,27 @@ inline void prefetchFirstRows(Plane d, std::size_t rowBytes, std::int32_t h) {
         prefetchRow(d.pixels + y * d.pitch, rowBytes);
 }
 
-void copyPortable(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
+// The rows of a copy, each by move(to, from, rowBytes).
+template <class Move>
+inline __attribute__((always_inline)) void copyRowsBy(Plane d, ConstPlane s, std::size_t rowBytes,
+                                                      std::int32_t h, Move move) {
     prefetchFirstRows(d, rowBytes, h);
     for (std::int32_t y = 0; y < h; ++y) {
         if (y + kCopyPrefetchRows < h)
             prefetchRow(d.pixels + (y + kCopyPrefetchRows) * d.pitch, rowBytes);
-        std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
+        move(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
     }
+}
+
+void copyPortable(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
+    if (rowBytes <= kShortRow)
+        return copyRowsBy(d, s, rowBytes, h,
+                          [](std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+                              copyBytes(to, from, n);
+                          });
+    copyRowsBy(d, s, rowBytes, h, [](std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+        std::memcpy(to, from, n);
+    });
 }
 
 #if ORVEX_BLIT_X86
