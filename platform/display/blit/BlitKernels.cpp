@@ -26,26 +26,44 @@ namespace orvex::platform::kernels {
 
 namespace {
 
-// One instruction set's rows in one key mode: Rows<T, Mode>::run(d, s, w, h, list, keys).
-// byMode turns the run-time mode into the compile-time one.
+// One instruction set's rows in one key mode and one walk:
+// Rows<T, Mode>::run<Kind>(d, s, w, h, list, keys). byMode turns the run-time mode and the
+// list's walk kind into compile-time ones, so that neither is looked at again row by row.
+template <template <class, KeyMode> class Rows, class T, KeyMode Mode>
+void byKind(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const RowList& list,
+            std::uint32_t srcKey, std::uint32_t destKey) {
+    switch (walkKindOf(list)) {
+        case WalkKind::Whole:
+            return Rows<T, Mode>::template run<WalkKind::Whole>(d, s, w, h, list, T(srcKey),
+                                                                T(destKey));
+        case WalkKind::Listed:
+            return Rows<T, Mode>::template run<WalkKind::Listed>(d, s, w, h, list, T(srcKey),
+                                                                 T(destKey));
+        case WalkKind::Packed:
+            return Rows<T, Mode>::template run<WalkKind::Packed>(d, s, w, h, list, T(srcKey),
+                                                                 T(destKey));
+    }
+}
+
 template <template <class, KeyMode> class Rows, class T>
 void byMode(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const RowList& list,
             KeyMode mode, std::uint32_t srcKey, std::uint32_t destKey) {
     switch (mode) {
         case KeyMode::Source:
-            return Rows<T, KeyMode::Source>::run(d, s, w, h, list, T(srcKey), T(destKey));
+            return byKind<Rows, T, KeyMode::Source>(d, s, w, h, list, srcKey, destKey);
         case KeyMode::Destination:
-            return Rows<T, KeyMode::Destination>::run(d, s, w, h, list, T(srcKey), T(destKey));
+            return byKind<Rows, T, KeyMode::Destination>(d, s, w, h, list, srcKey, destKey);
         case KeyMode::Both:
-            return Rows<T, KeyMode::Both>::run(d, s, w, h, list, T(srcKey), T(destKey));
+            return byKind<Rows, T, KeyMode::Both>(d, s, w, h, list, srcKey, destKey);
     }
 }
 
 template <class T, KeyMode Mode>
 struct PortableRows {
+    template <WalkKind Kind>
     static void run(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const RowList& list,
                     T srcKey, T destKey) {
-        for (RowWalk<T> walk(d, s, w, h, list); walk.next();) {
+        for (RowWalk<T, Kind> walk(d, s, w, h, list); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes(reinterpret_cast<std::uint8_t*>(walk.target),
                           reinterpret_cast<const std::uint8_t*>(walk.source),
@@ -233,12 +251,13 @@ private:
 
 template <class T, KeyMode Mode>
 struct Avx2Rows {
+    template <WalkKind Kind>
     __attribute__((target("avx2"))) static void run(Plane d, ConstPlane s, std::int32_t w,
                                                     std::int32_t h, const RowList& list, T srcKey,
                                                     T destKey) {
         const Avx2Row<T, Mode> row{broadcast256<T>(srcKey), broadcast256<T>(destKey), srcKey,
                                    destKey};
-        for (RowWalk<T> walk(d, s, w, h, list); walk.next();) {
+        for (RowWalk<T, Kind> walk(d, s, w, h, list); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes256(reinterpret_cast<std::uint8_t*>(walk.target),
                              reinterpret_cast<const std::uint8_t*>(walk.source),
@@ -513,11 +532,12 @@ struct Avx512Row {
 
 template <class T, KeyMode Mode>
 struct Avx512Rows {
+    template <WalkKind Kind>
     __attribute__((ORVEX_AVX512_TARGET)) static void run(Plane d, ConstPlane s, std::int32_t w,
                                                          std::int32_t h, const RowList& list,
                                                          T srcKey, T destKey) {
         const Avx512Row<T, Mode> row{broadcast512<T>(srcKey), broadcast512<T>(destKey)};
-        for (RowWalk<T> walk(d, s, w, h, list); walk.next();) {
+        for (RowWalk<T, Kind> walk(d, s, w, h, list); walk.next();) {
             if (Mode == KeyMode::Source && walk.solid)
                 copyBytes512(reinterpret_cast<std::uint8_t*>(walk.target),
                              reinterpret_cast<const std::uint8_t*>(walk.source),
@@ -616,13 +636,27 @@ inline void prefetchFirstRows(Plane d, std::size_t rowBytes, std::int32_t h) {
         prefetchRow(d.pixels + y * d.pitch, rowBytes);
 }
 
-void copyPortable(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
+// The rows of a copy, each by move(to, from, rowBytes).
+template <class Move>
+inline __attribute__((always_inline)) void copyRowsBy(Plane d, ConstPlane s, std::size_t rowBytes,
+                                                      std::int32_t h, Move move) {
     prefetchFirstRows(d, rowBytes, h);
     for (std::int32_t y = 0; y < h; ++y) {
         if (y + kCopyPrefetchRows < h)
             prefetchRow(d.pixels + (y + kCopyPrefetchRows) * d.pitch, rowBytes);
-        std::memcpy(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
+        move(d.pixels + y * d.pitch, s.pixels + y * s.pitch, rowBytes);
     }
+}
+
+void copyPortable(Plane d, ConstPlane s, std::size_t rowBytes, std::int32_t h) {
+    if (rowBytes <= kShortRow)
+        return copyRowsBy(d, s, rowBytes, h,
+                          [](std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+                              copyBytes(to, from, n);
+                          });
+    copyRowsBy(d, s, rowBytes, h, [](std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+        std::memcpy(to, from, n);
+    });
 }
 
 #if ORVEX_BLIT_X86

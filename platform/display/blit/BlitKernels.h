@@ -79,20 +79,29 @@ inline __attribute__((always_inline)) void prefetchSourceRow(const std::uint8_t*
     __builtin_prefetch(row + bytes - 1, 0, 3);
 }
 
+// How a blit's rows are walked: every row whole (no list), the rows of a list read from the
+// picture, or the rows of a list read from their packed copy.
+enum class WalkKind { Whole, Listed, Packed };
+
+inline WalkKind walkKindOf(const RowList& list) {
+    return !list.rows ? WalkKind::Whole : list.packed ? WalkKind::Packed : WalkKind::Listed;
+}
+
 // Walks the rows of a w x h blit: those of the list, each confined to its extent, or
 // (list.rows nullptr) every row whole, prefetching the rows ahead of whole rows:
-//     for (RowWalk<T> walk(d, s, w, h, list); walk.next();)
+//     for (RowWalk<T, Kind> walk(d, s, w, h, list); walk.next();)
 //         row(walk.target, walk.source, walk.count);
 // A walker rather than a function taking the row's work, so that the work, compiled for
-// one instruction set, can be inlined into a loop compiled for the same set.
-template <class T>
+// one instruction set, can be inlined into a loop compiled for the same set. The kind
+// (walkKindOf the list) is fixed for the walk: decided once a blit, not once a row.
+template <class T, WalkKind Kind>
 struct RowWalk {
     // The rows before the first one prefetched in the walk are asked for at once.
     RowWalk(Plane d, ConstPlane s, std::int32_t w, std::int32_t h, const RowList& list)
         : dst(d),
           src(s),
           width(w),
-          total(list.rows ? list.count : h),
+          total(Kind == WalkKind::Whole ? h : list.count),
           rows(list.rows),
           cursor(list.packed) {
         std::size_t ahead = 0;
@@ -101,12 +110,12 @@ struct RowWalk {
             const std::ptrdiff_t column = std::ptrdiff_t(e.begin) * std::ptrdiff_t(sizeof(T));
             const std::size_t bytes = std::size_t(e.end - e.begin) * sizeof(T);
             prefetchRow(dst.pixels + e.row * dst.pitch + column, bytes);
-            if (cursor)
+            if (Kind == WalkKind::Packed)
                 ahead += bytes;
             else
                 prefetchSourceRow(src.pixels + e.row * src.pitch + column, bytes);
         }
-        if (cursor && ahead) prefetchSourceRow(cursor, ahead);
+        if (Kind == WalkKind::Packed && ahead) prefetchSourceRow(cursor, ahead);
     }
 
     inline __attribute__((always_inline)) bool next() {
@@ -115,7 +124,7 @@ struct RowWalk {
         std::uint8_t* to = dst.pixels + e.row * dst.pitch + e.begin * std::ptrdiff_t(sizeof(T));
         count = e.end - e.begin;
         const std::uint8_t* from;
-        if (cursor) {
+        if constexpr (Kind == WalkKind::Packed) {
             from = cursor;
             cursor += std::size_t(count) * sizeof(T);
         } else {
@@ -127,7 +136,7 @@ struct RowWalk {
         // Whole rows: the same columns some rows down. The pieces of a row list vary in
         // place and length, and their prefetch cost more than it saved; the processor's
         // own prefetch follows them.
-        if (!rows && index + kPrefetchRows < total) {
+        if (Kind == WalkKind::Whole && index + kPrefetchRows < total) {
             const std::size_t bytes = std::size_t(count) * sizeof(T);
             prefetchRow(to + kPrefetchRows * dst.pitch, bytes);
             prefetchSourceRow(from + kPrefetchRows * src.pitch, bytes);
@@ -142,16 +151,19 @@ struct RowWalk {
 
 private:
     inline __attribute__((always_inline)) Piece piece(std::int32_t at) const {
-        if (!rows) return Piece{at, 0, width, false};
-        const Extent e = rows[at];
-        return Piece{e.row, e.begin, e.end, e.solid};
+        if constexpr (Kind == WalkKind::Whole) {
+            return Piece{at, 0, width, false};
+        } else {
+            const Extent e = rows[at];
+            return Piece{e.row, e.begin, e.end, e.solid};
+        }
     }
 
     Plane dst;
     ConstPlane src;
     std::int32_t width, total;
     const Extent* rows;
-    const std::uint8_t* cursor;  // the next piece's packed source, or nullptr
+    const std::uint8_t* cursor;  // the next piece's packed source (Packed)
     std::int32_t index = -1;
 };
 
