@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Noise.h"
+#include "WavWriter.h"
 
 namespace orvex::assetgen {
 
@@ -33,23 +35,7 @@ double envelope(double t, double attack, double decay) {
     return std::exp(-(t - attack) / decay);
 }
 
-// Scaled so that its loudest sample is `peak` of full scale, with the first and last
-// few milliseconds faded so no effect starts or ends with a click.
-Pcm finish(Wave wave, double peak) {
-    const std::size_t fade = std::min<std::size_t>(wave.size() / 4, kRate / 200);
-    for (std::size_t i = 0; i < fade; ++i) {
-        const double f = double(i) / double(fade);
-        wave[i] *= f;
-        wave[wave.size() - 1 - i] *= f;
-    }
-    double loudest = 0;
-    for (double s : wave) loudest = std::max(loudest, std::fabs(s));
-    Pcm pcm;
-    pcm.rate = kRate;
-    for (double s : wave)
-        pcm.samples.push_back(std::int16_t(std::lround(s / loudest * peak * 32767.0)));
-    return pcm;
-}
+Pcm finish(Wave wave, double peak) { return finishedPcm(std::move(wave), peak, kRate); }
 
 // A bright zap falling from 1900 Hz to 260 Hz, its overtones fading first.
 Pcm laser() {

@@ -1,5 +1,7 @@
 #include "WavWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -38,6 +40,22 @@ bool writeWav(const std::string& path, const Pcm& sound) {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     return bool(file);
+}
+
+Pcm finishedPcm(std::vector<double> wave, double peak, int rate) {
+    const std::size_t fade = std::min<std::size_t>(wave.size() / 4, std::size_t(rate) / 200);
+    for (std::size_t i = 0; i < fade; ++i) {
+        const double f = double(i) / double(fade);
+        wave[i] *= f;
+        wave[wave.size() - 1 - i] *= f;
+    }
+    double loudest = 0;
+    for (double s : wave) loudest = std::max(loudest, std::fabs(s));
+    Pcm pcm;
+    pcm.rate = rate;
+    for (double s : wave)
+        pcm.samples.push_back(std::int16_t(std::lround(s / loudest * peak * 32767.0)));
+    return pcm;
 }
 
 }  // namespace orvex::assetgen

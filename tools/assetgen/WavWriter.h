@@ -14,4 +14,9 @@ struct Pcm {
 
 bool writeWav(const std::string& path, const Pcm& sound);
 
+// A synthesised wave at `rate` as 16-bit samples, scaled so that its loudest sample is
+// `peak` of full scale, its first and last few milliseconds faded so that it neither starts
+// nor ends with a click.
+Pcm finishedPcm(std::vector<double> wave, double peak, int rate);
+
 }  // namespace orvex::assetgen

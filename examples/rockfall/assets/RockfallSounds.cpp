@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Noise.h"
+#include "WavWriter.h"
 
 using orvex::assetgen::Pcm;
 
@@ -20,22 +22,8 @@ using Wave = std::vector<double>;
 
 double at(std::size_t i) { return double(i) / kRate; }
 
-// Scaled so that its loudest sample is `peak` of full scale, the first and last few
-// milliseconds faded so that it neither starts nor ends with a click.
 Pcm finish(Wave wave, double peak) {
-    const std::size_t fade = std::min<std::size_t>(wave.size() / 4, kRate / 200);
-    for (std::size_t i = 0; i < fade; ++i) {
-        const double f = double(i) / double(fade);
-        wave[i] *= f;
-        wave[wave.size() - 1 - i] *= f;
-    }
-    double loudest = 0;
-    for (double s : wave) loudest = std::max(loudest, std::fabs(s));
-    Pcm pcm;
-    pcm.rate = kRate;
-    for (double s : wave)
-        pcm.samples.push_back(std::int16_t(std::lround(s / loudest * peak * 32767.0)));
-    return pcm;
+    return orvex::assetgen::finishedPcm(std::move(wave), peak, kRate);
 }
 
 // Notes one after another, each `length` seconds of a bell-like tone dying away
